@@ -63,8 +63,9 @@ Route Route::trickle(std::string body, std::size_t bytes, std::chrono::milliseco
   r.trickleInterval = interval;
   return r;
 }
-Route Route::stallAfterHeaders(std::uint64_t announcedLength) {
+Route Route::stallAfterHeaders(std::uint64_t announcedLength, std::string firstPart) {
   Route r;
+  r.body = std::move(firstPart);
   r.mode = Mode::StallAfterHeaders;
   r.declaredLength = announcedLength;
   return r;
@@ -252,7 +253,7 @@ void HttpTestServer::serve(int fd) {
       sendAll(fd, headWith(&declared) + route.body);
       break;
     case Route::Mode::StallAfterHeaders:
-      if (sendAll(fd, headWith(&declared))) waitStop(fd, std::chrono::hours(1));
+      if (sendAll(fd, headWith(&declared) + route.body)) waitStop(fd, std::chrono::hours(1));
       break;
     case Route::Mode::Trickle: {
       if (!sendAll(fd, headWith(&bodyLength))) break;
