@@ -21,7 +21,8 @@ void BM_Md5Streamed200MB(benchmark::State& state) {
     benchmark::DoNotOptimize(d.finishHex());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(total) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(static_cast<double>(total) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Md5Streamed200MB)->Arg(64 * 1024)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -32,7 +33,8 @@ void BM_Md5UpperHexText(benchmark::State& state) {
   const std::size_t total = 50ull * 1000 * 1000;
   for (auto _ : state) {
     engine::Digest d;
-    for (std::size_t done = 0; done < total; done += chunk.size()) d.update(engine::Digest::toHex(chunk, true));
+    for (std::size_t done = 0; done < total; done += chunk.size())
+      d.update(engine::Digest::toHex(chunk, true));
     benchmark::DoNotOptimize(d.finishHex());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));

@@ -1,12 +1,12 @@
 #include "engine/core/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -79,8 +79,14 @@ TEST_F(FilesTest, WritableFolderFollowsXdgRulesAndIsPrivate) {
   c.setWritablePath(path("custom"));
   EXPECT_EQ(c.writablePath(), path("custom/"));
 
-  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST_F(FilesTest, WholeFileRoundTripKeepsEveryByte) {
@@ -105,8 +111,8 @@ TEST_F(FilesTest, WholeFileRoundTripKeepsEveryByte) {
 
 TEST_F(FilesTest, FailedWriteAtAnyStepKeepsTheOldFileAndSaysWhy) {
   ASSERT_TRUE(files.writeFile(path("flist"), "old list"));
-  for (auto step : {Files::WriteStep::Open, Files::WriteStep::Write, Files::WriteStep::Sync,
-                    Files::WriteStep::Rename}) {
+  for (auto step :
+       {Files::WriteStep::Open, Files::WriteStep::Write, Files::WriteStep::Sync, Files::WriteStep::Rename}) {
     SCOPED_TRACE(static_cast<int>(step));
     Files::setWriteFaultForTests([step](Files::WriteStep s) { return s == step ? ENOSPC : 0; });
     std::string error;

@@ -154,7 +154,8 @@ TEST_F(HttpClientTest, FailuresAreReportedAndLeaveNoPartialFile) {
   const FailureCase cases[] = {
       {"reset", Route::reset(), false, 1 << 20, HttpClient::ErrorKind::Network},
       {"short body", Route::wrongLength("only ten b", 100), false, 1 << 20, HttpClient::ErrorKind::Network},
-      {"short body to file", Route::wrongLength("only ten b", 100), true, 1 << 20, HttpClient::ErrorKind::Network},
+      {"short body to file", Route::wrongLength("only ten b", 100), true, 1 << 20,
+       HttpClient::ErrorKind::Network},
       {"announced too large", Route::ok(big), false, 1000, HttpClient::ErrorKind::TooLarge},
       {"unannounced too large", Route::noLength(big), false, 1000, HttpClient::ErrorKind::TooLarge},
       {"too large to file", Route::noLength(big), true, 1000, HttpClient::ErrorKind::TooLarge},

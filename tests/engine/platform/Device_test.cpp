@@ -1,9 +1,9 @@
 #include "engine/platform/Device.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/core/Files.h"
@@ -47,12 +47,11 @@ TEST_F(DeviceTest, AlertsAreRecordedAndAnsweredLaterThroughTheCallback) {
   std::vector<int> pressed;
   int first = device.alert("网络连接失败", "errorCode: 1", {"重新连接", "退出游戏"},
                            [&](int button) { pressed.push_back(button); });
-  int second = device.alert("appVersion: 3.1.0.0", "old", {"进入游戏", "退出游戏"},
-                            [&](int button) {
-                              pressed.push_back(10 + button);
-                              // Raising an alert from a callback is allowed; it waits like any other.
-                              device.alert("again", "m", {"OK"});
-                            });
+  int second = device.alert("appVersion: 3.1.0.0", "old", {"进入游戏", "退出游戏"}, [&](int button) {
+    pressed.push_back(10 + button);
+    // Raising an alert from a callback is allowed; it waits like any other.
+    device.alert("again", "m", {"OK"});
+  });
   ASSERT_EQ(device.alerts().size(), 2u);
   EXPECT_EQ(device.alerts()[0].title, "网络连接失败");
   EXPECT_EQ(device.alerts()[0].message, "errorCode: 1");

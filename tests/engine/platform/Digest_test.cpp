@@ -1,10 +1,10 @@
 #include "engine/platform/Digest.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Files.h"
 
@@ -39,7 +39,8 @@ TEST(DigestTest, IncrementalAndFileDigestsMatchTheWholeText) {
   ASSERT_TRUE(engine::Files::shared().writeFile(file, data));
   EXPECT_EQ(Digest::md5FileHex(file), Digest::md5Hex(data));
   // The update list's form: the digest of the upper-case hexadecimal text of the bytes.
-  EXPECT_EQ(Digest::md5FileHex(file, Digest::FileForm::UpperHexText), Digest::md5Hex(Digest::toHex(data, true)));
+  EXPECT_EQ(Digest::md5FileHex(file, Digest::FileForm::UpperHexText),
+            Digest::md5Hex(Digest::toHex(data, true)));
   EXPECT_EQ(Digest::toHex("\x01\xab\xff", true), "01ABFF");
   EXPECT_EQ(Digest::md5FileHex(file + ".missing"), std::nullopt);
   engine::Files::shared().removeDirectory(tmpl);
@@ -47,8 +48,13 @@ TEST(DigestTest, IncrementalAndFileDigestsMatchTheWholeText) {
 
 TEST(DigestTest, Base64StandardTableBothWays) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
       {"{passport='p1',comefrom=2}", "e3Bhc3Nwb3J0PSdwMScsY29tZWZyb209Mn0="},
   };
   for (const auto& [plain, coded] : cases) {
@@ -62,7 +68,10 @@ TEST(DigestTest, Base64StandardTableBothWays) {
 
 TEST(DigestTest, Base64DecoderToleratesLayoutAndRefusesGarbage) {
   const std::pair<const char*, const char*> accepted[] = {
-      {"Zm9vYg", "foob"}, {"Zm9vYmE", "fooba"}, {"Zm9v\r\nYmFy\n", "foobar"}, {" Zm8= ", "fo"},
+      {"Zm9vYg", "foob"},
+      {"Zm9vYmE", "fooba"},
+      {"Zm9v\r\nYmFy\n", "foobar"},
+      {" Zm8= ", "fo"},
   };
   for (const auto& [coded, plain] : accepted) EXPECT_EQ(Digest::base64Decode(coded), plain) << coded;
   for (const char* bad : {"Zm9v$", "Z", "Zm9vY", "Zg=a", "Z===", "=Zg=", "Zg==Zg==", "Zm-_", "Zg=\x01"}) {

@@ -1,11 +1,11 @@
 #include "engine/platform/ProtectedStorage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/core/Files.h"
 
@@ -44,7 +44,8 @@ TEST_F(ProtectedStorageTest, RecordRoundTripsInAPrivateFileFromTheFirstByte) {
   std::vector<unsigned> modesWhileWriting;
   Files::setWriteFaultForTests([&](Files::WriteStep step) {
     if (step == Files::WriteStep::Write || step == Files::WriteStep::Rename) {
-      for (const auto& name : Files::shared().listDirectory(root)) modesWhileWriting.push_back(modeOf(root + "/" + name));
+      for (const auto& name : Files::shared().listDirectory(root))
+        modesWhileWriting.push_back(modeOf(root + "/" + name));
     }
     return 0;
   });
@@ -93,7 +94,8 @@ TEST_F(ProtectedStorageTest, UntrustedFilesAreRefusedOrNarrowed) {
   EXPECT_FALSE(linked.save("secret"));
   EXPECT_EQ(Files::shared().readFile(root + "/elsewhere"), "planted");
 
-  ASSERT_TRUE(Files::shared().writeFile(root + "/huge.dat", std::string(ProtectedStorage::kMaxRecordBytes + 1, 'x')));
+  ASSERT_TRUE(
+      Files::shared().writeFile(root + "/huge.dat", std::string(ProtectedStorage::kMaxRecordBytes + 1, 'x')));
   EXPECT_EQ(ProtectedStorage(root + "/huge.dat").load(), std::nullopt);
   EXPECT_EQ(ProtectedStorage(root).load(), std::nullopt) << "a folder is no record";
 }
