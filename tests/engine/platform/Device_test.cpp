@@ -8,6 +8,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
+#include "engine/platform/Digest.h"
 
 namespace {
 
@@ -93,9 +94,11 @@ TEST_F(DeviceTest, InstallIdIsRandomPrivateStableAndNeverLogged) {
 
   std::vector<std::string> lines;
   engine::Logger::setSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-  ENGINE_LOG_INFO("quick login {Passport='%s'}", id.c_str());
+  const std::string digest = engine::Digest::md5Hex(id);
+  ENGINE_LOG_INFO("quick login {Passport='%s',digest=%s}", id.c_str(), digest.c_str());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].find(id), std::string::npos);
+  EXPECT_EQ(lines[0].find(digest), std::string::npos);
 
   // A later start reads the same id back; a damaged file gives a fresh one.
   device.resetForTests();
