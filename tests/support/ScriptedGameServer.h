@@ -31,6 +31,7 @@ class ScriptedGameServer {
   struct Message {
     std::uint32_t msg = 0;
     std::string body;
+    friend bool operator==(const Message&, const Message&) = default;
   };
   // Called when a client sends the command it was registered for; `client` is the client's index.
   using Handler = std::function<void(ScriptedGameServer& server, std::size_t client, const Message& message)>;
