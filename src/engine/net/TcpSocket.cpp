@@ -186,10 +186,13 @@ TcpSocket::Status TcpSocket::receive(std::string& out, std::size_t maxBytes) {
   return Status::WouldBlock;
 }
 
-TcpSocket::Readiness TcpSocket::poll(int timeoutMs) const {
+TcpSocket::Readiness TcpSocket::poll(int timeoutMs, Interest interest) const {
   Readiness r;
   if (fd < 0) return r;
-  pollfd p{fd, POLLIN | POLLOUT, 0};
+  short events = 0;
+  if (interest != Interest::Write) events |= POLLIN;
+  if (interest != Interest::Read) events |= POLLOUT;
+  pollfd p{fd, events, 0};
   int rc;
   do {
     rc = ::poll(&p, 1, timeoutMs);

@@ -59,9 +59,10 @@ class TcpSocket {
   // peer sends before closing are never lost.
   Status receive(std::string& out, std::size_t maxBytes = kReadChunk);
 
-  // Readiness by poll(2); waits at most timeoutMs (0, the default, does not wait at all). A socket
-  // without a descriptor reads as not ready.
-  Readiness poll(int timeoutMs = 0) const;
+  // Readiness by poll(2) for reading, writing or both; waits at most timeoutMs (0, the default, does not
+  // wait at all). A socket without a descriptor reads as not ready.
+  enum class Interest { Read, Write, Both };
+  Readiness poll(int timeoutMs = 0, Interest interest = Interest::Both) const;
 
   // Ends both directions of an established connection; the descriptor stays open until close().
   void shutdown();

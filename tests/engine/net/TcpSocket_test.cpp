@@ -21,7 +21,7 @@ using testsupport::ScriptedGameServer;
 Status connectUntilDecided(TcpSocket& s, const std::string& host, std::uint16_t port) {
   Status st = s.connect(host, port);
   for (int i = 0; i < 40 && st == Status::InProgress; ++i) {
-    s.poll(50);
+    s.poll(50, TcpSocket::Interest::Write);
     st = s.connect(host, port);
   }
   return st;
@@ -30,7 +30,7 @@ Status connectUntilDecided(TcpSocket& s, const std::string& host, std::uint16_t 
 // Reads until `want` bytes have arrived or the stream reports something other than bytes.
 Status receiveAtLeast(TcpSocket& s, std::string& out, std::size_t want) {
   for (int i = 0; i < 40 && out.size() < want; ++i) {
-    s.poll(50);
+    s.poll(50, TcpSocket::Interest::Read);
     Status st = s.receive(out);
     if (st != Status::Ok && st != Status::WouldBlock) return st;
   }
@@ -39,7 +39,7 @@ Status receiveAtLeast(TcpSocket& s, std::string& out, std::size_t want) {
 
 Status receiveUntilEnd(TcpSocket& s, std::string& out) {
   for (int i = 0; i < 40; ++i) {
-    s.poll(50);
+    s.poll(50, TcpSocket::Interest::Read);
     Status st = s.receive(out);
     if (st != Status::Ok && st != Status::WouldBlock) return st;
   }
@@ -106,7 +106,7 @@ TEST_F(TcpSocketTest, SendingIntoABrokenLinkReportsClosedWithoutSignal) {
   for (int i = 0; i < 40 && st == Status::Ok; ++i) {
     std::size_t written = 0;
     st = socket.send("0123456789", written);
-    socket.poll(50);
+    socket.poll(50, TcpSocket::Interest::Read);
   }
   EXPECT_EQ(st, Status::Closed);
   EXPECT_FALSE(socket.error().empty());
@@ -180,7 +180,7 @@ TEST_F(TcpSocketTest, AClosedSocketNeverTouchesALaterDescriptor) {
   ASSERT_TRUE(server.waitForClients(2));
   server.send(1, "{}", 1);
   ASSERT_TRUE(server.flush());
-  later.poll(1000);
+  later.poll(1000, TcpSocket::Interest::Read);
 
   std::string stolen;
   std::size_t written = 0;
