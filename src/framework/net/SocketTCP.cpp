@@ -98,6 +98,9 @@ bool SocketTCP::connect(std::optional<std::string> newHost, std::optional<int> n
   stopTimer(tickScheduler);
   stopTimer(reconnectScheduler);
   waitConnect.reset();
+  // The new socket is not connected yet, whatever the last one was; otherwise the check would take
+  // the new attempt for established and never look at it.
+  isConnected = false;
   tcp = std::make_unique<engine::TcpSocket>();
   if (established(askConnect())) {
     onConnected();
@@ -120,8 +123,9 @@ void SocketTCP::connectTimeTick() {
   // ends at the tick that reaches the time-out and not one tick later.
   if (*waitConnect + SOCKET_TICK_TIME * 1e-6 >= SOCKET_CONNECT_FAIL_TIMEOUT) {
     waitConnect.reset();
+    const engine::TcpSocket* socket = tcp.get();
     close();
-    connectFailure();
+    if (tcp.get() == socket) connectFailure();
     return;
   }
   if (established(askConnect())) onConnected();
@@ -151,6 +155,9 @@ void SocketTCP::receiveTick() {
     const Status st = tcp->receive(bytes);
     if (st == Status::Closed || st == Status::NotConnected) {
       close();
+      // A listener of the close event started another attempt: the end of the old link is not
+      // reported on top of it.
+      if (tcp.get() != socket) return;
       if (isConnected) {
         onDisconnect();
       } else {

@@ -207,6 +207,20 @@ TEST_F(SocketTCPTest, WithRetryALostConnectionIsMadeAgainAfterTheDelay) {
   EXPECT_EQ(events.back(), SocketTCP::EVENT_CONNECTED);
 }
 
+// A listener that reconnects the same client when it hears the close gets a fresh attempt, and the
+// old link's end is not reported on top of it.
+TEST_F(SocketTCPTest, ReconnectingInsideTheCloseEventStartsAFreshAttempt) {
+  connectAndAccept();
+  react = [this](const engine::Event& e) {
+    if (e.name == SocketTCP::EVENT_CLOSE && events.size() == 1) client->connect();
+  };
+  server.closeClient();
+  tickWhenReady();
+  for (int i = 0; i < 20 && !client->isConnect(); ++i) tickWhenReady();
+  EXPECT_EQ(events, (Names{SocketTCP::EVENT_CLOSE, SocketTCP::EVENT_CONNECTED}));
+  EXPECT_TRUE(server.waitForClients(2));
+}
+
 TEST_F(SocketTCPTest, CloseTwiceGivesTwoCloseEvents) {
   connectAndAccept();
   client->close();
