@@ -285,6 +285,16 @@ std::optional<ScriptedGameServer::Message> ScriptedGameServer::waitForMessage(st
   return c.messages[c.unread++];
 }
 
+std::optional<ScriptedGameServer::Message> ScriptedGameServer::waitForCommand(std::uint32_t msg, std::size_t client,
+                                                                              std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    auto m = waitForMessage(client, std::max(left, std::chrono::milliseconds(0)));
+    if (!m || m->msg == msg) return m;
+  }
+}
+
 bool ScriptedGameServer::flush(std::chrono::milliseconds timeout) {
   return pumpUntil(
       [&] {

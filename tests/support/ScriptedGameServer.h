@@ -99,6 +99,10 @@ class ScriptedGameServer {
   bool waitForClients(std::size_t count, std::chrono::milliseconds timeout = kWait);
   // The next frame of the client that no earlier call returned, waiting for it if needed.
   std::optional<Message> waitForMessage(std::size_t client = kLast, std::chrono::milliseconds timeout = kWait);
+  // The next such frame with command id `msg`; frames with other ids before it (heartbeats, say) are
+  // passed over. Everything stays recorded in received().
+  std::optional<Message> waitForCommand(std::uint32_t msg, std::size_t client = kLast,
+                                        std::chrono::milliseconds timeout = kWait);
   // Waits until every queued byte has left (and closes that were asked for are done).
   bool flush(std::chrono::milliseconds timeout = kWait);
   bool waitForClientGone(std::size_t client = kLast, std::chrono::milliseconds timeout = kWait);

@@ -128,13 +128,15 @@ TEST_F(StreamOverSocketTest, ACloseInTheMiddleOfAFrameKeepsTheFramesBeforeIt) {
 TEST_F(StreamOverSocketTest, TheServerAnswersScriptedCommandsAndTheHeartbeat) {
   server.reply(kLogin, kLogin, "{Result=1}");
   server.answerPing(true);
-  sendFromClient(kLogin, "{Passport='p',pwd='d'}");
   sendFromClient(kPing, "{}");
-  ASSERT_TRUE(server.pumpUntil([&] { return server.received().size() == 2; }));
+  sendFromClient(kLogin, "{Passport='p',pwd='d'}");
+  auto login = server.waitForCommand(kLogin);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->body, "{Passport='p',pwd='d'}");
   deliver();
   for (int i = 0; i < 20 && cut.size() < 2; ++i) deliver();
-  EXPECT_EQ(cut, (std::vector<Msg>{{kLogin, "{Result=1}"}, {kPing, "{}"}}));
-  EXPECT_EQ(server.received(), (std::vector<Msg>{{kLogin, "{Passport='p',pwd='d'}"}, {kPing, "{}"}}));
+  EXPECT_EQ(cut, (std::vector<Msg>{{kPing, "{}"}, {kLogin, "{Result=1}"}}));
+  EXPECT_EQ(server.received(), (std::vector<Msg>{{kPing, "{}"}, {kLogin, "{Passport='p',pwd='d'}"}}));
   EXPECT_EQ(server.protocolErrors(), 0u);
 
   // Silent, it hears but does not answer.

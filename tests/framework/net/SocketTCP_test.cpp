@@ -177,6 +177,17 @@ TEST_F(SocketTCPTest, PeerCloseGivesCloseThenClosedAndNoRetry) {
   EXPECT_EQ(server.clientCount(), 1u);
 }
 
+// A server that accepts and closes at once: the system completed the handshake, so the client was
+// connected and then lost the link.
+TEST_F(SocketTCPTest, AServerThatClosesAtOnceIsALossNotAFailure) {
+  server.refuseNewClients(true);
+  client = makeClient();
+  ASSERT_TRUE(client->connect());
+  for (int i = 0; i < 20 && (events.empty() || events.back() != SocketTCP::EVENT_CLOSED); ++i) tickWhenReady();
+  EXPECT_EQ(events, (Names{SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CLOSE, SocketTCP::EVENT_CLOSED}));
+  EXPECT_TRUE(server.clientGone(0));
+}
+
 // The last bytes a server sends before it closes reach the listeners before the close.
 TEST_F(SocketTCPTest, DeliversTheLastBytesBeforeTheClose) {
   connectAndAccept();
