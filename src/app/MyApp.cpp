@@ -12,7 +12,6 @@
 
 namespace {
 
-// Channels and the account watchers they get. Each watcher is a repeating one-second timer of its own.
 bool inList(const std::string& id, std::initializer_list<const char*> ids) {
   for (const char* c : ids) {
     if (id == c) return true;
@@ -30,7 +29,10 @@ MyApp::MyApp(std::string version, bool showUpgradeLog, std::shared_ptr<AgentBrid
   applyConfiguration();
 }
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp() {
+  // The watchers run for the whole life of the shell; they must not outlive it.
+  for (engine::TimerId id : watchers) unscheduleGlobal(id);
+}
 
 MyApp* MyApp::instance() { return dynamic_cast<MyApp*>(app); }
 
@@ -53,6 +55,8 @@ void MyApp::run() {
 
 void MyApp::backToLogin() { enterScene("loginScene", {}, "fade", 1); }
 
+// Which channels get which watcher. Each watcher is a repeating one-second timer of its own, so two
+// flags raised together send the player back on two ticks.
 void MyApp::installAccountWatchers(const std::string& channelId) {
   // The login scene's own poll reads the login result too; whichever sees a failure first acts on it.
   if (inList(channelId, {"110000", "000020", "000108"})) {

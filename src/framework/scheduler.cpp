@@ -3,21 +3,18 @@
 #include <memory>
 
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
 engine::Scheduler* chosenScheduler = nullptr;
 
-engine::Scheduler& fallbackScheduler() {
-  static engine::Scheduler scheduler;
-  return scheduler;
-}
 
 }  // namespace
 
 void setGlobalScheduler(engine::Scheduler* scheduler) { chosenScheduler = scheduler; }
 
-engine::Scheduler& globalScheduler() { return chosenScheduler ? *chosenScheduler : fallbackScheduler(); }
+engine::Scheduler& globalScheduler() { return chosenScheduler ? *chosenScheduler : engine::Director::instance().getScheduler(); }
 
 engine::TimerId scheduleUpdateGlobal(std::function<void(double dt)> listener) {
   if (!listener) return {};
