@@ -27,6 +27,11 @@ MyApp::MyApp(std::string version, bool showUpgradeLog, std::shared_ptr<AgentBrid
       bridge(bridge ? std::move(bridge) : std::make_shared<AgentBridge>()) {
   // The engine settings apply before any screen of the game is built.
   applyConfiguration();
+  registerScenes();
+}
+
+void MyApp::registerScenes() {
+  // Each scene class of the game adds its line here: registerScene("<name>", <factory>).
 }
 
 MyApp::~MyApp() {

@@ -67,6 +67,8 @@ class MyApp : public AppBase {
   static std::string appVersionText();
 
  private:
+  // Every scene of the road by name: "logoScene", "loginScene", "selectScene", "initScene", "mainScene".
+  void registerScenes();
   void installAccountWatchers(const std::string& channelId);
   void backToLogin();
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "engine/app/Application.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
@@ -11,18 +12,10 @@
 
 AppBase* app = nullptr;
 
-namespace {
-
-// The engine's own names for the two notices.
-constexpr const char* kEngineBackground = "engine.enterBackground";
-constexpr const char* kEngineForeground = "engine.enterForeground";
-
-}  // namespace
-
 AppBase::AppBase() : terminate([](int code) { std::exit(code); }) {
   engine::EventSource& notices = engine::Director::instance().getEventSource();
-  backgroundNotice = notices.addEventListener(kEngineBackground, [this](const engine::Event&) { onEnterBackground(); });
-  foregroundNotice = notices.addEventListener(kEngineForeground, [this](const engine::Event&) { onEnterForeground(); });
+  backgroundNotice = notices.addEventListener(engine::Application::kEnterBackground, [this](const engine::Event&) { onEnterBackground(); });
+  foregroundNotice = notices.addEventListener(engine::Application::kEnterForeground, [this](const engine::Event&) { onEnterForeground(); });
   app = this;
 }
 
