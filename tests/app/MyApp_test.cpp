@@ -9,6 +9,7 @@
 
 #include "app/scenes/baseScene.h"
 #include "config.h"
+#include "engine/app/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 #include "engine/core/ReleasePool.h"
@@ -286,6 +287,19 @@ TEST_F(ShellTest, BackgroundAndForegroundNoticesReachTheListenersUntilRemoved) {
   s.onEnterForeground();
   EXPECT_EQ(heard, (std::vector<std::string>{"APP_ENTER_BACKGROUND_EVENT", "APP_ENTER_FOREGROUND_EVENT",
                                              "APP_ENTER_FOREGROUND_EVENT"}));
+}
+
+TEST_F(ShellTest, ThePlatformsNoticesArriveThroughTheEngine) {
+  engine::Application engineApp;  // before the shell: the main loop starts with a fresh director
+  MyApp& s = makeShell();
+  std::vector<std::string> heard;
+  for (const char* name : {AppBase::APP_ENTER_BACKGROUND_EVENT, AppBase::APP_ENTER_FOREGROUND_EVENT}) {
+    s.addEventListener(name, [&](const engine::Event& e) { heard.push_back(e.name); });
+  }
+  engineApp.enterBackground();
+  engineApp.step(1);
+  engineApp.enterForeground();
+  EXPECT_EQ(heard, (std::vector<std::string>{"APP_ENTER_BACKGROUND_EVENT", "APP_ENTER_FOREGROUND_EVENT"}));
 }
 
 TEST_F(ShellTest, ExitEndsTheLoopAndTheProcessExceptOnAndroid) {

@@ -9,6 +9,8 @@
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -150,6 +152,24 @@ TEST_F(GlobalHelpers, RefusedIntervalsGiveAnInvalidHandleAndNeverFire) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(scheduler.timerCount(), 0u);
   unscheduleGlobal(engine::TimerId{});
+}
+
+TEST(GlobalHelpersOnTheEngine, ADelayedCallSurvivesASceneChange) {
+  engine::Director& director = engine::Director::instance();
+  director.reset();
+  director.replaceScene(engine::Scene::create().get());
+  director.update(0.1);
+  int fired = 0;
+  performWithDelayGlobal([&] { ++fired; }, 3);
+  director.update(1);
+  director.replaceScene(engine::Scene::create().get(), 1);
+  for (int i = 0; i < 15; ++i) director.update(0.1);
+  EXPECT_EQ(fired, 0);
+  for (int i = 0; i < 5; ++i) director.update(0.1);
+  EXPECT_EQ(fired, 1);
+  for (int i = 0; i < 50; ++i) director.update(0.1);
+  EXPECT_EQ(fired, 1);
+  director.reset();
 }
 
 }  // namespace
