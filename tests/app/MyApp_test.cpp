@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameRunFixture.h"
 #include "app/scenes/baseScene.h"
 #include "config.h"
 #include "engine/app/Application.h"
@@ -50,22 +51,11 @@ class StandInBridge : public MyApp::AgentBridge {
   void exit() override { calls.push_back("exit"); }
 };
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public GameRunFixture {
  protected:
-  void SetUp() override {
-    engine::Director::instance().reset();
-    engine::Device::shared().resetForTests();
-    engine::Device::shared().setAlertMode(engine::Device::AlertMode::Record);
-    resetBuildFlagsForTesting();
-    engine::Logger::setSink([this](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
-  }
   void TearDown() override {
     shell.reset();
-    engine::Director::instance().reset();
-    engine::Device::shared().resetForTests();
-    resetBuildFlagsForTesting();
-    engine::Logger::setSink({});
-    engine::Logger::setLevel(engine::LogLevel::Debug);
+    GameRunFixture::TearDown();
   }
 
   // A shell with stand-ins for every scene of the road, built with the given flags.
@@ -96,7 +86,6 @@ class ShellTest : public ::testing::Test {
   std::vector<std::string> entered;
   std::function<void(const char*)> beforeEnter;
   std::vector<int> terminated;
-  std::vector<std::string> logged;
 };
 
 struct LoginReply {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameRunFixture.h"
 #include "app/MyApp.h"
 #include "app/common/cmd.h"
 #include "config.h"
@@ -19,29 +20,20 @@
 
 namespace {
 
-class ErrorTrapTest : public ::testing::Test {
+class ErrorTrapTest : public GameRunFixture {
  protected:
   void SetUp() override {
-    engine::Director::instance().reset();
-    engine::Device::shared().resetForTests();
-    engine::Device::shared().setAlertMode(engine::Device::AlertMode::Record);
-    resetBuildFlagsForTesting();
+    GameRunFixture::SetUp();
     errorTrap::shared().resetForTesting();
     errorTrap::shared().install();
     errorTrap::shared().setPacketSender([this](int cmd, const std::string& body) { sent.push_back({cmd, body}); });
     errorTrap::shared().setSdkErrorLog([this](int id, const std::string& text) { sdkLog.push_back({id, text}); });
-    engine::Logger::setSink([this](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
   }
   void TearDown() override {
     shell.reset();
     engine::ErrorTrap::setHandler({});
     errorTrap::shared().resetForTesting();
-    engine::Director::instance().reset();
-    engine::Device::shared().resetForTests();
-    resetBuildFlagsForTesting();
-    engine::Logger::setSink({});
-    engine::Logger::clearSecretValues();
-    engine::Logger::setLevel(engine::LogLevel::Debug);
+    GameRunFixture::TearDown();
   }
 
   // The platform the trap runs on, the release flag, and a shell made by a direct start.
@@ -75,7 +67,6 @@ class ErrorTrapTest : public ::testing::Test {
   std::unique_ptr<MyApp> shell;
   std::vector<Sent> sent;
   std::vector<std::pair<int, std::string>> sdkLog;
-  std::vector<std::string> logged;
   std::vector<int> terminated;
 };
 
