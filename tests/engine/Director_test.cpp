@@ -47,8 +47,8 @@ Shown shown(Application& app) {
 }
 
 TEST(DirectorTest, SceneWithoutTransitionRunsFromTheNextFrame) {
+  std::vector<std::string> events;  // before the application, which still exits scenes when it goes
   Application app;
-  std::vector<std::string> events;
   auto first = markedScene(1, &events, "first");
   app.director().runWithScene(first.get());
   EXPECT_EQ(app.director().getRunningScene(), nullptr);
@@ -70,8 +70,8 @@ TEST(DirectorTest, SceneWithoutTransitionRunsFromTheNextFrame) {
 }
 
 TEST(DirectorTest, FadeShowsTheOldSceneThenTheNewAndThenDestroysTheOld) {
+  std::vector<std::string> events;  // before the application, which still exits scenes when it goes
   Application app;
-  std::vector<std::string> events;
   auto oldScene = markedScene(1, &events, "old");
   app.director().runWithScene(oldScene.get());
   app.step(0.016);
@@ -138,6 +138,23 @@ TEST(DirectorTest, AChangeDuringAFadeCompletesItFirst) {
   EXPECT_EQ(shown(app).mark, 2);
   app.step(1.0);
   EXPECT_EQ(app.director().getRunningScene(), c.get());
+}
+
+TEST(DirectorTest, WhatATimerDropsIsGoneBeforeTheNextTimerRuns) {
+  Application app;
+  auto scene = Scene::create();
+  app.director().runWithScene(scene.get());
+  app.step(0);
+  auto victim = Node::create();
+  scene->addChild(victim.get());
+  WeakRef<Node> weak(victim);
+  victim.reset();
+  bool goneInSecondTimer = false;
+  Scheduler& s = app.director().getScheduler();
+  s.scheduleOnce([&](double) { weak.get()->removeFromParent(); }, 1);
+  s.scheduleOnce([&](double) { goneInSecondTimer = weak.get() == nullptr; }, 1);
+  app.step(1);
+  EXPECT_TRUE(goneInSecondTimer);
 }
 
 TEST(DirectorTest, ResolutionPoliciesMapDesignToWindow) {

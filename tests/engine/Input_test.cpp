@@ -159,6 +159,10 @@ TEST_F(InputTest, KeysReachEveryListenerAndNoticesGoOutOnce) {
 
   Log notices;
   EventSource& events = app.director().getEventSource();
+  events.addEventListener(Application::kTextInput,
+                          [&](const Event& e) { notices.push_back(std::any_cast<std::string>(e.data)); });
+  app.typeText("");  // nothing typed, nothing sent
+  app.typeText("\xe9\x87\x91");
   events.addEventListener(Application::kEnterBackground, [&](const Event& e) { notices.push_back(e.name); });
   events.addEventListener(Application::kEnterForeground, [&](const Event& e) { notices.push_back(e.name); });
   box("held", 0, 0, 0, true);
@@ -166,7 +170,7 @@ TEST_F(InputTest, KeysReachEveryListenerAndNoticesGoOutOnce) {
   app.enterBackground();
   app.enterBackground();
   app.enterForeground();
-  EXPECT_EQ(notices, (Log{Application::kEnterBackground, Application::kEnterForeground}));
+  EXPECT_EQ(notices, (Log{"\xe9\x87\x91", Application::kEnterBackground, Application::kEnterForeground}));
   EXPECT_EQ(log, (Log{"held began", "held cancelled"}));  // a finger held while leaving is cancelled
 }
 
