@@ -129,6 +129,12 @@ void Application::keyReleased(KeyCode key) {
   ReleasePool::drain();
 }
 
+void Application::textInput(const std::string& utf8) {
+  if (utf8.empty()) return;
+  Director::instance().getEventSource().dispatchEvent(Event{kTextInput, utf8});
+  ReleasePool::drain();
+}
+
 void Application::enterBackground() {
   if (background) return;  // platforms may report it more than once
   background = true;
