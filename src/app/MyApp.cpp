@@ -39,7 +39,9 @@ MyApp::~MyApp() {
   for (engine::TimerId id : watchers) unscheduleGlobal(id);
 }
 
-MyApp* MyApp::instance() { return dynamic_cast<MyApp*>(app); }
+MyApp* MyApp::instance() {
+  return dynamic_cast<MyApp*>(app);
+}
 
 std::string MyApp::appVersionText() {
   const engine::Device& device = engine::Device::shared();
@@ -58,7 +60,9 @@ void MyApp::run() {
   if (channel) installAccountWatchers(*channel);
 }
 
-void MyApp::backToLogin() { enterScene("loginScene", {}, "fade", 1); }
+void MyApp::backToLogin() {
+  enterScene("loginScene", {}, "fade", 1);
+}
 
 // Which channels get which watcher. Each watcher is a repeating one-second timer of its own, so two
 // flags raised together send the player back on two ticks.

@@ -9,12 +9,15 @@ namespace {
 
 engine::Scheduler* chosenScheduler = nullptr;
 
-
 }  // namespace
 
-void setGlobalScheduler(engine::Scheduler* scheduler) { chosenScheduler = scheduler; }
+void setGlobalScheduler(engine::Scheduler* scheduler) {
+  chosenScheduler = scheduler;
+}
 
-engine::Scheduler& globalScheduler() { return chosenScheduler ? *chosenScheduler : engine::Director::instance().getScheduler(); }
+engine::Scheduler& globalScheduler() {
+  return chosenScheduler ? *chosenScheduler : engine::Director::instance().getScheduler();
+}
 
 engine::TimerId scheduleUpdateGlobal(std::function<void(double dt)> listener) {
   if (!listener) return {};
@@ -44,7 +47,8 @@ engine::TimerId performWithDelayGlobal(std::function<void()> listener, double de
   return *self;
 }
 
-engine::TimerId performGlobal(std::function<bool()> listener, double interval, std::function<void()> callback) {
+engine::TimerId performGlobal(std::function<bool()> listener, double interval,
+                              std::function<void()> callback) {
   if (!listener) return {};
   auto self = std::make_shared<engine::TimerId>();
   engine::Scheduler* scheduler = &globalScheduler();

@@ -39,14 +39,26 @@ class StandInBridge : public MyApp::AgentBridge {
   void init() override { calls.push_back("init"); }
   std::optional<std::string> getChannelId() override { return channel; }
   bool getSwitchAccount() override { return switchAccount; }
-  void resetSwitchAccount() override { switchAccount = false; calls.push_back("resetSwitchAccount"); }
+  void resetSwitchAccount() override {
+    switchAccount = false;
+    calls.push_back("resetSwitchAccount");
+  }
   std::optional<int> getLoginResult() override { return loginResult; }
-  void resetLoginResult() override { loginResult.reset(); calls.push_back("resetLoginResult"); }
+  void resetLoginResult() override {
+    loginResult.reset();
+    calls.push_back("resetLoginResult");
+  }
   int loginFailedCode() const override { return kLoginFailed; }
   bool getSwitchAccountFail() override { return switchAccountFail; }
-  void resetSwitchAccountFail() override { switchAccountFail = false; calls.push_back("resetSwitchAccountFail"); }
+  void resetSwitchAccountFail() override {
+    switchAccountFail = false;
+    calls.push_back("resetSwitchAccountFail");
+  }
   bool getLogoutSuccess() override { return logoutSuccess; }
-  void resetLogoutSuccess() override { logoutSuccess = false; calls.push_back("resetLogoutSuccess"); }
+  void resetLogoutSuccess() override {
+    logoutSuccess = false;
+    calls.push_back("resetLogoutSuccess");
+  }
   void logout() override { calls.push_back("logout"); }
   void exit() override { calls.push_back("exit"); }
 };
@@ -267,8 +279,10 @@ TEST_F(ShellTest, OnChannel000108SwitchAndLogoutEachSendBackOnATickOfTheirOwn) {
 TEST_F(ShellTest, BackgroundAndForegroundNoticesReachTheListenersUntilRemoved) {
   MyApp& s = makeShell();
   std::vector<std::string> heard;
-  auto bg = s.addEventListener(AppBase::APP_ENTER_BACKGROUND_EVENT, [&](const engine::Event& e) { heard.push_back(e.name); });
-  s.addEventListener(AppBase::APP_ENTER_FOREGROUND_EVENT, [&](const engine::Event& e) { heard.push_back(e.name); });
+  auto bg = s.addEventListener(AppBase::APP_ENTER_BACKGROUND_EVENT,
+                               [&](const engine::Event& e) { heard.push_back(e.name); });
+  s.addEventListener(AppBase::APP_ENTER_FOREGROUND_EVENT,
+                     [&](const engine::Event& e) { heard.push_back(e.name); });
   s.onEnterBackground();
   s.onEnterForeground();
   s.removeEventListener(bg);
@@ -292,8 +306,8 @@ TEST_F(ShellTest, ThePlatformsNoticesArriveThroughTheEngine) {
 }
 
 TEST_F(ShellTest, ExitEndsTheLoopAndTheProcessExceptOnAndroid) {
-  const std::pair<const char*, bool> cases[] = {{"linux", true}, {"windows", true}, {"ios", true}, {"mac", true},
-                                                {"android", false}};
+  const std::pair<const char*, bool> cases[] = {
+      {"linux", true}, {"windows", true}, {"ios", true}, {"mac", true}, {"android", false}};
   for (auto [platform, ends] : cases) {
     SCOPED_TRACE(platform);
     TearDown();

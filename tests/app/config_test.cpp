@@ -44,8 +44,10 @@ TEST_F(ConfigTest, ConfigurationSetsTheLoggerToInformationalLinesOnce) {
 }
 
 TEST(ConfigDebugLevel, MapsToLoggerLevels) {
-  const std::pair<int, engine::LogLevel> cases[] = {{-1, engine::LogLevel::Error}, {0, engine::LogLevel::Error},
-                                                    {1, engine::LogLevel::Warn},   {2, engine::LogLevel::Info},
+  const std::pair<int, engine::LogLevel> cases[] = {{-1, engine::LogLevel::Error},
+                                                    {0, engine::LogLevel::Error},
+                                                    {1, engine::LogLevel::Warn},
+                                                    {2, engine::LogLevel::Info},
                                                     {3, engine::LogLevel::Debug}};
   for (auto [debug, level] : cases) EXPECT_EQ(logLevelForDebug(debug), level) << debug;
 }

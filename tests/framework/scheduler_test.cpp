@@ -20,7 +20,8 @@ class GlobalHelpers : public ::testing::Test {
   void SetUp() override {
     setGlobalScheduler(&scheduler);
     engine::Logger::setSink([this](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
-    engine::ErrorTrap::setHandler([this](const std::string& what, const std::string&) { errors.push_back(what); });
+    engine::ErrorTrap::setHandler(
+        [this](const std::string& what, const std::string&) { errors.push_back(what); });
   }
   void TearDown() override {
     setGlobalScheduler(nullptr);
@@ -39,7 +40,12 @@ class GlobalHelpers : public ::testing::Test {
 
 TEST_F(GlobalHelpers, PerformGlobalFalseAtOnceCallsTheCallbackOnceOneIntervalAfterTheStart) {
   int listenerCalls = 0, callbackCalls = 0;
-  performGlobal([&] { ++listenerCalls; return false; }, 0.5, [&] { ++callbackCalls; });
+  performGlobal(
+      [&] {
+        ++listenerCalls;
+        return false;
+      },
+      0.5, [&] { ++callbackCalls; });
   step(0.4);
   EXPECT_EQ(listenerCalls, 0);
   EXPECT_EQ(callbackCalls, 0);
@@ -57,7 +63,12 @@ TEST_F(GlobalHelpers, PerformGlobalRunsWhileTrueAndCallsTheCallbackInAFiringOfIt
   // firing and not in the earlier ones.
   std::vector<std::string> events;
   int calls = 0;
-  performGlobal([&] { events.push_back("listener"); return ++calls < 3; }, 0.1, [&] { events.push_back("callback"); });
+  performGlobal(
+      [&] {
+        events.push_back("listener");
+        return ++calls < 3;
+      },
+      0.1, [&] { events.push_back("callback"); });
   step(0.2);
   EXPECT_EQ(events, (std::vector<std::string>{"listener", "listener"}));
   step(0.1);
@@ -68,14 +79,24 @@ TEST_F(GlobalHelpers, PerformGlobalRunsWhileTrueAndCallsTheCallbackInAFiringOfIt
 
 TEST_F(GlobalHelpers, PerformGlobalThatStaysTrueNeverCallsTheCallbackAndWorksWithoutOne) {
   int callbackCalls = 0, calls = 0;
-  auto forever = performGlobal([&] { ++calls; return true; }, 0.1, [&] { ++callbackCalls; });
+  auto forever = performGlobal(
+      [&] {
+        ++calls;
+        return true;
+      },
+      0.1, [&] { ++callbackCalls; });
   step(10);
   EXPECT_EQ(calls, 100);
   EXPECT_EQ(callbackCalls, 0);
   unscheduleGlobal(forever);
 
   int once = 0;
-  performGlobal([&] { ++once; return false; }, 0.1);
+  performGlobal(
+      [&] {
+        ++once;
+        return false;
+      },
+      0.1);
   step(1);
   EXPECT_EQ(once, 1);
   EXPECT_EQ(scheduler.timerCount(), 0u);
@@ -144,7 +165,12 @@ TEST_F(GlobalHelpers, RefusedIntervalsGiveAnInvalidHandleAndNeverFire) {
   const engine::TimerId refused[] = {
       scheduleGlobal([&](double) { ++calls; }, 0),
       performWithDelayGlobal([&] { ++calls; }, -1),
-      performGlobal([&] { ++calls; return false; }, 0, [&] { ++calls; }),
+      performGlobal(
+          [&] {
+            ++calls;
+            return false;
+          },
+          0, [&] { ++calls; }),
       scheduleGlobal(nullptr, 1),
   };
   for (auto h : refused) EXPECT_FALSE(h.valid());

@@ -16,7 +16,8 @@ errorTrap& errorTrap::shared() {
 }
 
 void errorTrap::install() {
-  engine::ErrorTrap::setHandler([this](const std::string& what, const std::string& stack) { onError(what, stack); });
+  engine::ErrorTrap::setHandler(
+      [this](const std::string& what, const std::string& stack) { onError(what, stack); });
 }
 
 void errorTrap::resetForTesting() {
@@ -29,7 +30,8 @@ void errorTrap::resetForTesting() {
   alertShowing = false;
 }
 
-std::string errorTrap::reportText(const std::string& version, const std::string& what, const std::string& stack) {
+std::string errorTrap::reportText(const std::string& version, const std::string& what,
+                                  const std::string& stack) {
   return engine::Logger::redact("{version=" + version + ",errorStack=" + what + "\n" + stack + "}");
 }
 
@@ -94,7 +96,8 @@ void errorTrap::handle(const std::string& what, const std::string& stack) {
       if (!firstTime || seen.find(key) == seen.end()) return;  // each distinct error is reported once
       if (reports >= kMaxReports) {
         if (!reportLimitLogged) {
-          ENGINE_LOG_WARN("error trap: %d reports sent in this run; further errors stay on the console", reports);
+          ENGINE_LOG_WARN("error trap: %d reports sent in this run; further errors stay on the console",
+                          reports);
           reportLimitLogged = true;
         }
         return;

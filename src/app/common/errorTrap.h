@@ -44,7 +44,8 @@ class errorTrap {
 
   // The body of the report: "{version=<version>,errorStack=<error>\n<stack>}", unquoted as the server
   // expects it, after the logger's redaction so no registered secret leaves the device.
-  static std::string reportText(const std::string& version, const std::string& what, const std::string& stack);
+  static std::string reportText(const std::string& version, const std::string& what,
+                                const std::string& stack);
 
   // The version text of the application shell, or, before the shell exists, the application version
   // code followed by ".unknown".

@@ -14,8 +14,10 @@ AppBase* app = nullptr;
 
 AppBase::AppBase() : terminate([](int code) { std::exit(code); }) {
   engine::EventSource& notices = engine::Director::instance().getEventSource();
-  backgroundNotice = notices.addEventListener(engine::Application::kEnterBackground, [this](const engine::Event&) { onEnterBackground(); });
-  foregroundNotice = notices.addEventListener(engine::Application::kEnterForeground, [this](const engine::Event&) { onEnterForeground(); });
+  backgroundNotice = notices.addEventListener(engine::Application::kEnterBackground,
+                                              [this](const engine::Event&) { onEnterBackground(); });
+  foregroundNotice = notices.addEventListener(engine::Application::kEnterForeground,
+                                              [this](const engine::Event&) { onEnterForeground(); });
   app = this;
 }
 
@@ -34,8 +36,8 @@ void AppBase::registerScene(const std::string& name, SceneFactory factory) {
   factories[name] = std::move(factory);
 }
 
-engine::Scene* AppBase::enterScene(const std::string& sceneName, SceneArgs args, const std::string& transitionType,
-                                   double time, std::any more) {
+engine::Scene* AppBase::enterScene(const std::string& sceneName, SceneArgs args,
+                                   const std::string& transitionType, double time, std::any more) {
   auto it = factories.find(sceneName);
   if (it == factories.end()) {
     ENGINE_LOG_ERROR("enterScene: no scene is registered as \"%s\"", sceneName.c_str());
@@ -56,7 +58,8 @@ engine::Scene* AppBase::enterScene(const std::string& sceneName, SceneArgs args,
     director.replaceScene(next.get(), time, color);
   } else {
     if (!transitionType.empty() && transitionType != "fade") {
-      ENGINE_LOG_WARN("enterScene: unknown transition \"%s\"; the scene is shown without one", transitionType.c_str());
+      ENGINE_LOG_WARN("enterScene: unknown transition \"%s\"; the scene is shown without one",
+                      transitionType.c_str());
     }
     director.replaceScene(next.get());
   }
@@ -72,14 +75,23 @@ void AppBase::exit() {
   if (platform != "android" && terminate) terminate(0);
 }
 
-engine::ListenerId AppBase::addEventListener(const std::string& eventName, engine::EventSource::Listener listener) {
+engine::ListenerId AppBase::addEventListener(const std::string& eventName,
+                                             engine::EventSource::Listener listener) {
   return events.addEventListener(eventName, std::move(listener));
 }
 
-void AppBase::removeEventListener(engine::ListenerId handle) { events.removeEventListener(handle); }
+void AppBase::removeEventListener(engine::ListenerId handle) {
+  events.removeEventListener(handle);
+}
 
-void AppBase::dispatchEvent(const engine::Event& event) { events.dispatchEvent(event); }
+void AppBase::dispatchEvent(const engine::Event& event) {
+  events.dispatchEvent(event);
+}
 
-void AppBase::onEnterBackground() { dispatchEvent(engine::Event{APP_ENTER_BACKGROUND_EVENT, {}}); }
+void AppBase::onEnterBackground() {
+  dispatchEvent(engine::Event{APP_ENTER_BACKGROUND_EVENT, {}});
+}
 
-void AppBase::onEnterForeground() { dispatchEvent(engine::Event{APP_ENTER_FOREGROUND_EVENT, {}}); }
+void AppBase::onEnterForeground() {
+  dispatchEvent(engine::Event{APP_ENTER_FOREGROUND_EVENT, {}});
+}

@@ -49,8 +49,8 @@ class AppBase {
   // shows the new scene from its next frame on. `more` is passed on to the transition: a fade takes
   // an engine::Color3B for its colour (black otherwise). Returns the new scene, or nullptr (with a log
   // line) when the name is unknown, the factory fails or gives nothing; the current scene then stays.
-  engine::Scene* enterScene(const std::string& sceneName, SceneArgs args = {}, const std::string& transitionType = "",
-                            double time = 0, std::any more = {});
+  engine::Scene* enterScene(const std::string& sceneName, SceneArgs args = {},
+                            const std::string& transitionType = "", double time = 0, std::any more = {});
 
   // The current scene, or nullptr before the first scene was entered.
   engine::Scene* getCurrentScene() const { return scene.get(); }

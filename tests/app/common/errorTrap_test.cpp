@@ -26,8 +26,12 @@ class ErrorTrapTest : public GameRunFixture {
     GameRunFixture::SetUp();
     errorTrap::shared().resetForTesting();
     errorTrap::shared().install();
-    errorTrap::shared().setPacketSender([this](int cmd, const std::string& body) { sent.push_back({cmd, body}); });
-    errorTrap::shared().setSdkErrorLog([this](int id, const std::string& text) { sdkLog.push_back({id, text}); });
+    errorTrap::shared().setPacketSender([this](int cmd, const std::string& body) {
+      sent.push_back({cmd, body});
+    });
+    errorTrap::shared().setSdkErrorLog([this](int id, const std::string& text) {
+      sdkLog.push_back({id, text});
+    });
   }
   void TearDown() override {
     shell.reset();
@@ -114,8 +118,8 @@ TEST_F(ErrorTrapTest, EachPlatformAndFlagGetsItsReaction) {
     bool report;
   };
   const Case cases[] = {
-      {"linux", false, true, false},  {"windows", true, true, false}, {"android", false, true, false},
-      {"ios", false, true, false},    {"ios", true, false, true},     {"mac", true, false, false},
+      {"linux", false, true, false}, {"windows", true, true, false}, {"android", false, true, false},
+      {"ios", false, true, false},   {"ios", true, false, true},     {"mac", true, false, false},
       {"mac", false, false, false},
   };
   for (const Case& c : cases) {
@@ -223,7 +227,8 @@ TEST_F(ErrorTrapTest, SecretsNeverLeaveInAReportOrAnAlert) {
 
 TEST_F(ErrorTrapTest, TheTrapNeverThrowsEvenWhenItsHooksDo) {
   startOn("android", true);
-  errorTrap::shared().setPacketSender([](int, const std::string&) { throw std::runtime_error("socket gone"); });
+  errorTrap::shared().setPacketSender(
+      [](int, const std::string&) { throw std::runtime_error("socket gone"); });
   EXPECT_NO_THROW(errorTrap::shared().onError("x", "stack"));
   failOnce("y");
   int after = 0;
