@@ -95,29 +95,20 @@ void Application::typeKey(KeyCode key) {
   releaseKey(key);
 }
 
-void Application::touchBegan(int id, Vec2 w) {
+namespace {
+// Every touch from the platform takes this one road: window pixels to design space, the dispatcher,
+// then the release pool.
+void deliverTouch(void (InputDispatcher::*phase)(int, Vec2, Vec2), int id, Vec2 windowPoint) {
   Director& d = Director::instance();
-  d.getInputDispatcher().touchBegan(id, d.windowToDesign(w), w);
+  (d.getInputDispatcher().*phase)(id, d.windowToDesign(windowPoint), windowPoint);
   ReleasePool::drain();
 }
+}  // namespace
 
-void Application::touchMoved(int id, Vec2 w) {
-  Director& d = Director::instance();
-  d.getInputDispatcher().touchMoved(id, d.windowToDesign(w), w);
-  ReleasePool::drain();
-}
-
-void Application::touchEnded(int id, Vec2 w) {
-  Director& d = Director::instance();
-  d.getInputDispatcher().touchEnded(id, d.windowToDesign(w), w);
-  ReleasePool::drain();
-}
-
-void Application::touchCancelled(int id, Vec2 w) {
-  Director& d = Director::instance();
-  d.getInputDispatcher().touchCancelled(id, d.windowToDesign(w), w);
-  ReleasePool::drain();
-}
+void Application::touchBegan(int id, Vec2 w) { deliverTouch(&InputDispatcher::touchBegan, id, w); }
+void Application::touchMoved(int id, Vec2 w) { deliverTouch(&InputDispatcher::touchMoved, id, w); }
+void Application::touchEnded(int id, Vec2 w) { deliverTouch(&InputDispatcher::touchEnded, id, w); }
+void Application::touchCancelled(int id, Vec2 w) { deliverTouch(&InputDispatcher::touchCancelled, id, w); }
 
 void Application::keyPressed(KeyCode key) {
   Director::instance().getInputDispatcher().keyPressed(key);

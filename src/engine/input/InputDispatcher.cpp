@@ -232,29 +232,21 @@ void InputDispatcher::cancelAllTouches() {
   for (const auto& [id, t] : open) touchCancelled(id, t.location, t.viewLocation);
 }
 
-void InputDispatcher::keyPressed(KeyCode key) {
-  std::vector<ListenerId> order = orderFor(false);
-  ++dispatching;
-  for (ListenerId lid : order) {
-    Entry* e = find(lid);
-    if (!e || !e->enabled || !e->key->onKeyPressed) continue;
-    std::shared_ptr<KeyListener> listener = e->key;
-    Ref<Node> keep(e->node);
-    guarded("key pressed", [&] { listener->onKeyPressed(key); });
-  }
-  --dispatching;
-  compact();
-}
+void InputDispatcher::keyPressed(KeyCode key) { dispatchKey(key, true); }
 
-void InputDispatcher::keyReleased(KeyCode key) {
+void InputDispatcher::keyReleased(KeyCode key) { dispatchKey(key, false); }
+
+void InputDispatcher::dispatchKey(KeyCode key, bool pressed) {
   std::vector<ListenerId> order = orderFor(false);
   ++dispatching;
   for (ListenerId lid : order) {
     Entry* e = find(lid);
-    if (!e || !e->enabled || !e->key->onKeyReleased) continue;
+    if (!e || !e->enabled) continue;
     std::shared_ptr<KeyListener> listener = e->key;
+    auto& callback = pressed ? listener->onKeyPressed : listener->onKeyReleased;
+    if (!callback) continue;
     Ref<Node> keep(e->node);
-    guarded("key released", [&] { listener->onKeyReleased(key); });
+    guarded(pressed ? "key pressed" : "key released", [&] { callback(key); });
   }
   --dispatching;
   compact();
