@@ -49,6 +49,7 @@ Shown shown(Application& app) {
 TEST(DirectorTest, SceneWithoutTransitionRunsFromTheNextFrame) {
   std::vector<std::string> events;  // before the application, which still exits scenes when it goes
   Application app;
+  EXPECT_EQ(app.director().getRenderer(), &app.renderer());
   auto first = markedScene(1, &events, "first");
   app.director().runWithScene(first.get());
   EXPECT_EQ(app.director().getRunningScene(), nullptr);
@@ -155,6 +156,32 @@ TEST(DirectorTest, WhatATimerDropsIsGoneBeforeTheNextTimerRuns) {
   s.scheduleOnce([&](double) { goneInSecondTimer = weak.get() == nullptr; }, 1);
   app.step(1);
   EXPECT_TRUE(goneInSecondTimer);
+}
+
+TEST(DirectorTest, NodeTimersWaitWhileOffSceneAndDieWithTheNode) {
+  Application app;
+  auto scene = Scene::create();
+  app.director().runWithScene(scene.get());
+  app.step(0);
+  int fired = 0;
+  auto node = Node::create();
+  node->schedule([&](double) { ++fired; }, 1);
+  app.step(3);  // not on the scene yet: no firing, no time counted
+  scene->addChild(node.get());
+  app.step(0.5);
+  EXPECT_EQ(fired, 0);
+  app.step(0.5);
+  EXPECT_EQ(fired, 1);
+  node->removeFromParent(false);  // without cleanup: the timer waits for the node to come back
+  app.step(2);
+  scene->addChild(node.get());
+  app.step(1);
+  EXPECT_EQ(fired, 2);
+  node->removeFromParent();  // with cleanup: gone
+  scene->addChild(node.get());
+  app.step(2);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(app.director().getScheduler().timerCount(), 0u);
 }
 
 TEST(DirectorTest, ResolutionPoliciesMapDesignToWindow) {

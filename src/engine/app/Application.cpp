@@ -29,10 +29,15 @@ void Application::start() {
   d.reset();
   Size window = platform->windowSize();
   d.setWindowSize(static_cast<int>(window.width), static_cast<int>(window.height));
+  d.setRenderer(&platform->renderer());
   lastTime = engineClock->now();
 }
 
-Application::~Application() { Director::instance().reset(); }
+Application::~Application() {
+  Director& d = Director::instance();
+  d.reset();
+  d.setRenderer(nullptr);
+}
 
 Director& Application::director() { return Director::instance(); }
 

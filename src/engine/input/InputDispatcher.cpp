@@ -168,7 +168,9 @@ void InputDispatcher::touchBegan(int id, Vec2 location, Vec2 view) {
     std::shared_ptr<TouchListener> listener = e->touch;
     Ref<Node> keep(e->node);
     bool swallow = e->swallow;
-    Touch touch = active[id].touch;
+    auto current = active.find(id);
+    if (current == active.end()) break;  // a listener cancelled every touch
+    Touch touch = current->second.touch;
     touch.inside = insideNode(e->node, location);
     bool claimed = false;
     guarded("touch began", [&] { claimed = listener->onTouchBegan(touch); });
