@@ -40,8 +40,10 @@ struct Shown {
 Shown shown(Application& app) {
   Shown s;
   for (const Quad& q : app.nullRenderer()->frameQuads()) {
-    if (q.size.width < 100) s.mark = q.size.width;
-    else s.overlay = q.color.a;  // the overlay covers the screen
+    if (q.size.width < 100)
+      s.mark = q.size.width;
+    else
+      s.overlay = q.color.a;  // the overlay covers the screen
   }
   return s;
 }
@@ -194,9 +196,27 @@ TEST(DirectorTest, ResolutionPoliciesMapDesignToWindow) {
     Vec2 windowOfDesignOrigin;  // where the bottom-left design point lands in window pixels
   };
   const Case cases[] = {
-      {"fixed width, same shape", {1280, 720}, ResolutionPolicy::FixedWidth, 1280, 720, {1280, 720}, {0, 720}},
-      {"fixed width, taller window", {1280, 720}, ResolutionPolicy::FixedWidth, 640, 480, {1280, 960}, {0, 480}},
-      {"fixed height, wider window", {960, 640}, ResolutionPolicy::FixedHeight, 1600, 800, {1280, 640}, {0, 800}},
+      {"fixed width, same shape",
+       {1280, 720},
+       ResolutionPolicy::FixedWidth,
+       1280,
+       720,
+       {1280, 720},
+       {0, 720}},
+      {"fixed width, taller window",
+       {1280, 720},
+       ResolutionPolicy::FixedWidth,
+       640,
+       480,
+       {1280, 960},
+       {0, 480}},
+      {"fixed height, wider window",
+       {960, 640},
+       ResolutionPolicy::FixedHeight,
+       1600,
+       800,
+       {1280, 640},
+       {0, 800}},
   };
   for (const auto& c : cases) {
     Application app(Size(float(c.windowW), float(c.windowH)));
