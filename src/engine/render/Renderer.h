@@ -39,6 +39,12 @@ enum class BlendMode {
 };
 
 // One quad: the rectangle (0,0)-(size) in the node's own space, placed by `transform`.
+//
+// Texture mapping: the quad's bottom-left corner shows the bottom-left pixel of `source` (whose
+// coordinates count from the texture's top left, so that is (source.x, source.y + source.height)).
+// With `sourceRotated` the image is stored turned 90 degrees clockwise: the quad's bottom-left corner
+// shows the stored rectangle's top-left pixel and the quad's top-left corner its top-right one.
+// Flips mirror the image as shown, after that.
 struct Quad {
   AffineTransform transform;
   Size size;
