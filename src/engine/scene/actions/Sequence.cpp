@@ -11,7 +11,8 @@ double totalOf(std::vector<Ref<FiniteTimeAction>>& actions) {
 }
 }  // namespace
 
-Sequence::Sequence(std::vector<Ref<FiniteTimeAction>> list) : ActionInterval(totalOf(list)), actions(std::move(list)) {
+Sequence::Sequence(std::vector<Ref<FiniteTimeAction>> list)
+    : ActionInterval(totalOf(list)), actions(std::move(list)) {
   double at = 0;
   for (const auto& a : actions) {
     starts.push_back(at);

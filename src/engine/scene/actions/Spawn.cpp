@@ -13,7 +13,8 @@ double longestOf(std::vector<Ref<FiniteTimeAction>>& actions) {
 }
 }  // namespace
 
-Spawn::Spawn(std::vector<Ref<FiniteTimeAction>> list) : ActionInterval(longestOf(list)), actions(std::move(list)) {}
+Spawn::Spawn(std::vector<Ref<FiniteTimeAction>> list)
+    : ActionInterval(longestOf(list)), actions(std::move(list)) {}
 
 void Spawn::startWithTarget(Node* node) {
   ActionInterval::startWithTarget(node);
