@@ -60,8 +60,9 @@ uint64_t keyHash(const Value& key) {
 inline unsigned sketch(const Value& key) {
   std::string_view t = key.textView();
   if (!key.isString() || t.empty()) return static_cast<unsigned>(keyHash(key));
-  return static_cast<unsigned>(t.size() * 7 + static_cast<unsigned char>(t[0]) * 3 +
-                               static_cast<unsigned char>(t.back()));
+  uint64_t h = (uint64_t{t.size()} << 16) | (uint64_t{static_cast<unsigned char>(t[0])} << 8) |
+               static_cast<unsigned char>(t.back());
+  return static_cast<unsigned>((h * 0x9e3779b97f4a7c15ULL) >> 58);
 }
 
 }  // namespace
@@ -217,27 +218,28 @@ class Reader {
     }
   }
 
+  [[gnu::noinline]] Value::Table& newTable(std::unique_ptr<Value::Table>& t, int depth) {
+    t = std::make_unique<Value::Table>();
+    const Scratch::Shape& shape = scratch.shapes[static_cast<size_t>(depth)];
+    if (shape.fields) t->fields.reserve(std::min<uint32_t>(shape.fields, 8192));
+    if (shape.entries) t->array.reserve(std::min<uint32_t>(shape.entries, 8192));
+    return *t;
+  }
+
   bool record(Value& out, int depth) {
     if (depth > kMaxPayloadDepth) return fail("records nested too deep");
     ++p;
     // Made at the first field, so an empty record costs nothing. Nested records build tables of
     // their own, so a slot of this one stays where it is while its value is read.
     std::unique_ptr<Value::Table> t;
-    auto table = [&]() -> Value::Table& {
-      if (!t) {
-        t = std::make_unique<Value::Table>();
-        const Scratch::Shape& shape = scratch.shapes[static_cast<size_t>(depth)];
-        if (shape.fields) t->fields.reserve(std::min<uint32_t>(shape.fields, 256));
-        if (shape.entries) t->array.reserve(std::min<uint32_t>(shape.entries, 256));
-      }
-      return *t;
-    };
+    auto table = [&]() -> Value::Table& { return t ? *t : newTable(t, depth); };
     // Nil values and numeric keys need the slower rules of finishRecord, and so do keys that may
     // stand twice: a 64-bit sketch of the keys seen tells most records that none does.
     bool special = false;
     bool maybeRepeated = false;
     uint64_t seen = 0;
     auto noteKey = [&](const Value& key) {
+      if (maybeRepeated) return;
       uint64_t bit = uint64_t{1} << (sketch(key) & 63);
       if ((seen & bit) && !maybeRepeated && t) {
         // Only a key whose sketch was seen before is compared, against the fields before it. In a
@@ -490,6 +492,23 @@ class Reader {
     return -fracZeros - 1 + exponent;
   }
 
+  // Decimals of at most 15 digits with a small exponent are exact in one multiplication or division
+  // of two exactly represented doubles, so they need no general conversion.
+  static bool fastDecimal(const char* s, size_t intDigits, size_t fracDigits, long exponent, double& v) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (intDigits + fracDigits > 15) return false;
+    uint64_t digits = 0;
+    for (size_t i = 0; i < intDigits; ++i) digits = digits * 10 + static_cast<uint64_t>(s[i] - '0');
+    const char* f = s + intDigits + (fracDigits ? 1 : 0);
+    for (size_t i = 0; i < fracDigits; ++i) digits = digits * 10 + static_cast<uint64_t>(f[i] - '0');
+    long scale = exponent - static_cast<long>(fracDigits);
+    if (scale < -22 || scale > 22) return false;
+    v = static_cast<double>(digits);
+    v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+    return true;
+  }
+
   bool number(Value& out, const char* sign) {
     const char* s = p;
     double v;
@@ -534,7 +553,7 @@ class Reader {
       if (plain && intDigits <= 15) {
         v = static_cast<double>(whole);
         implicitText = intDigits <= 14 && (intDigits == 1 || *s != '0');
-      } else {
+      } else if (!fastDecimal(s, intDigits, fracDigits, exponent, v)) {
         auto [used, ec] = std::from_chars(s, p, v, std::chars_format::general);
         if (ec == std::errc::result_out_of_range) {
           // Too large or too small for a double. Tell the two apart by the decimal magnitude: a
