@@ -141,6 +141,8 @@ class Value {
 };
 
 struct Value::Field {
+  Field() = default;
+  Field(Value&& k, Value&& v) noexcept : key(std::move(k)), value(std::move(v)) {}
   Value key;
   Value value;
   bool operator==(const Field& other) const = default;

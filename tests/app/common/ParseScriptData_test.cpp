@@ -26,6 +26,8 @@ struct ReadCase {
   std::string expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.text; }
+
 class Readable : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(Readable, ReadsAsExpected) { EXPECT_EQ(readAs(GetParam().text), GetParam().expected) << GetParam().text; }
