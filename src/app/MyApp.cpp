@@ -4,6 +4,7 @@
 #include <ctime>
 #include <random>
 
+#include "app/common/Value.h"
 #include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
@@ -115,3 +116,5 @@ void MyApp::exit() {
   bridge->exit();
   AppBase::exit();
 }
+
+AppBase::SceneArgs MyApp::emptyArgs() const { return Value::table(); }

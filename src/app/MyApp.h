@@ -66,6 +66,10 @@ class MyApp : public AppBase {
   // failure that gives none).
   static std::string appVersionText();
 
+ protected:
+  // A scene entered without arguments gets an empty record, like a reply with no fields.
+  SceneArgs emptyArgs() const override;
+
  private:
   // Every scene of the road by name: "logoScene", "loginScene", "selectScene", "initScene", "mainScene".
   void registerScenes();
