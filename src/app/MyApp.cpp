@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/common/Value.h"
+#include "app/sdk/agentShellBridge.h"
 #include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
@@ -25,7 +26,7 @@ bool inList(const std::string& id, std::initializer_list<const char*> ids) {
 MyApp::MyApp(std::string version, bool showUpgradeLog, std::shared_ptr<AgentBridge> bridge)
     : version(appVersionText() + "." + version),
       showUpgradeLog(showUpgradeLog),
-      bridge(bridge ? std::move(bridge) : std::make_shared<AgentBridge>()) {
+      bridge(bridge ? std::move(bridge) : std::make_shared<agentShellBridge>()) {
   // The engine settings apply before any screen of the game is built.
   applyConfiguration();
   registerScenes();

@@ -38,7 +38,7 @@ class MyApp : public AppBase {
   };
 
   // version: the version of the scripts and resources ("0.0.0" on a direct start); showUpgradeLog:
-  // true when the updater has just applied an update. Without a bridge the desktop's is used.
+  // true when the updater has just applied an update. Without a bridge the run's `agent` is used.
   MyApp(std::string version, bool showUpgradeLog = false, std::shared_ptr<AgentBridge> bridge = nullptr);
   ~MyApp() override;
 
