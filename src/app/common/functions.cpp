@@ -1,0 +1,101 @@
+#include "app/common/functions.h"
+
+#include "app/data/filterWord.h"
+
+namespace {
+
+// Size of a character from its first byte. Bytes below 192 count as one character each, so a stray
+// continuation byte never swallows the bytes after it.
+int utf8CharSize(unsigned char c) {
+  if (c < 192) return 1;
+  if (c < 224) return 2;
+  if (c < 240) return 3;
+  if (c < 248) return 4;
+  if (c < 252) return 5;
+  return 6;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int getlenutf8(std::string_view text, int limit) {
+  if (limit <= 0) return 0;
+  const size_t cap = static_cast<size_t>(limit);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t size = static_cast<size_t>(utf8CharSize(static_cast<unsigned char>(text[pos])));
+    if (size > text.size() - pos) size = text.size() - pos;
+    if (pos + size > cap) break;
+    pos += size;
+  }
+  return static_cast<int>(pos);
+}
+
+std::string bracket2special(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '[') c = '\x01';
+    else if (c == ']') c = '\x02';
+  }
+  return out;
+}
+
+std::string special2bracket(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\x01') c = '[';
+    else if (c == '\x02') c = ']';
+  }
+  return out;
+}
+
+std::string num2expression(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '#' && i + 1 < text.size() && isDigit(text[i + 1])) {
+      size_t end = i + 1;
+      while (end < text.size() && isDigit(text[end])) ++end;
+      const std::string_view digits = text.substr(i + 1, end - i - 1);
+      out += "[image=#";
+      out += digits;
+      out += "]";
+      out += digits;
+      out += ".png[/image]";
+      i = end;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+std::string special2string(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\'': out += "\xE2\x80\x98"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+bool haveSpecial(std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '\\': case '"': case '\'': case '/': case ' ': case '\t': case '\n': case '\r':
+      case ',': case ';': case '=': case '{': case '}': case '[': case ']':
+        return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+bool isFilterWord(std::string_view text) { return filterWord::getInstance().contains(text); }

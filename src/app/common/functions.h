@@ -1,0 +1,33 @@
+// Plain functions shared by many screens: the settings record, text helpers for chat and role names,
+// the item count label, screen classes by short name, and the version and account data handed to the
+// channel SDK. They keep no state of their own except the settings record.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// ---- Text functions (UTF-8 byte strings in and out) ----
+
+// Length in bytes of the longest beginning of `text` made of whole characters and at most `limit`
+// bytes long; the whole length when the text fits. A character's size is read from its first byte
+// alone, and a character cut short by the end of the text ends there.
+int getlenutf8(std::string_view text, int limit);
+
+// Typed brackets become the bytes 1 and 2 so that they cannot open rich-text markup, and back.
+std::string bracket2special(std::string_view text);
+std::string special2bracket(std::string_view text);
+
+// Each emote code ("#" and all the digits after it) becomes its image markup. One pass from left to
+// right; replacements are not scanned again.
+std::string num2expression(std::string_view text);
+
+// Prepares typed text for a single-quoted body field: "\" doubles, a double quote gets a backslash,
+// and a single quote becomes U+2018 so that it cannot end the field.
+std::string special2string(std::string_view text);
+
+// True when the text holds a character that a bare body value cannot carry (quotes, backslash, slash,
+// blanks, line breaks, and , ; = { } [ ]).
+bool haveSpecial(std::string_view text);
+
+// True when the text holds an entry of the banned-word list.
+bool isFilterWord(std::string_view text);
