@@ -1,6 +1,8 @@
 #include "app/common/functions.h"
 
+#include "app/common/moduleRegistry.h"
 #include "app/data/filterWord.h"
+#include "engine/core/Logger.h"
 
 namespace {
 
@@ -99,3 +101,13 @@ bool haveSpecial(std::string_view text) {
 }
 
 bool isFilterWord(std::string_view text) { return filterWord::getInstance().contains(text); }
+
+const std::any* reloadModule(std::string_view name) {
+  const std::any* found = moduleRegistry::getInstance().find(name);
+  if (!found) ENGINE_LOG_WARN("can't find module: %.*s", static_cast<int>(name.size()), name.data());
+  return found;
+}
+
+void logModuleClassMismatch(std::string_view name) {
+  ENGINE_LOG_WARN("module %.*s is not of the class asked for", static_cast<int>(name.size()), name.data());
+}

@@ -3,6 +3,7 @@
 // channel SDK. They keep no state of their own except the settings record.
 #pragma once
 
+#include <any>
 #include <string>
 #include <string_view>
 
@@ -31,3 +32,19 @@ bool haveSpecial(std::string_view text);
 
 // True when the text holds an entry of the banned-word list.
 bool isFilterWord(std::string_view text);
+
+// ---- Modules ----
+
+// The class registered for the module whose path contains `name` (see moduleRegistry), or nullptr
+// with the line "can't find module: <name>" when there is none. The typed form also gives nullptr,
+// with its own line, when the class registered there is not a `Class`.
+const std::any* reloadModule(std::string_view name);
+void logModuleClassMismatch(std::string_view name);
+template <class Class>
+const Class* reloadModule(std::string_view name) {
+  const std::any* found = reloadModule(name);
+  if (!found) return nullptr;
+  const Class* typed = std::any_cast<Class>(found);
+  if (!typed) logModuleClassMismatch(name);
+  return typed;
+}
