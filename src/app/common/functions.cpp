@@ -2,7 +2,9 @@
 
 #include "app/common/moduleRegistry.h"
 #include "app/data/filterWord.h"
+#include "config.h"
 #include "engine/core/Logger.h"
+#include "engine/platform/Device.h"
 
 namespace {
 
@@ -110,4 +112,12 @@ const std::any* reloadModule(std::string_view name) {
 
 void logModuleClassMismatch(std::string_view name) {
   ENGINE_LOG_WARN("module %.*s is not of the class asked for", static_cast<int>(name.size()), name.data());
+}
+
+std::optional<int> getAppVersion() {
+  const std::string& platform = engine::Device::shared().platformName();
+  // Our Linux desktop takes the branch of the original desktop build.
+  if (platform == "linux" || platform == "windows" || platform == "ios") return buildFlags().APP_VERSION;
+  if (platform == "android") return engine::Device::shared().appVersionCode();
+  return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,3 +49,9 @@ const Class* reloadModule(std::string_view name) {
   if (!typed) logModuleClassMismatch(name);
   return typed;
 }
+
+// ---- Version and account ----
+
+// The application's version number: the build's APP_VERSION on the desktop and on iOS, the installed
+// package's version code on Android (nothing when the platform cannot tell), nothing elsewhere.
+std::optional<int> getAppVersion();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 
 namespace {
@@ -61,19 +62,14 @@ std::vector<std::string> filterWord::parseList(std::string_view fileText) {
   return out;
 }
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 bool filterWord::reload() {
-  const char* dir = std::getenv("CLIENT_RES_DIR");
-  std::ifstream in(std::string(dir ? dir : "res") + "/" + kListPath, std::ios::binary);
-  if (!in) {
+  engine::Files& files = engine::Files::shared();
+  const std::string path = files.fullPathFor(kListPath);
+  const std::optional<std::string> text = path.empty() ? std::nullopt : files.readFile(path);
+  if (!text) {
     ENGINE_LOG_WARN("filterWord: cannot read %s, no word is filtered", kListPath);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  setWords(parseList(ss.str()));
+  setWords(parseList(*text));
   return true;
 }
