@@ -1,21 +1,10 @@
 #include "app/data/friendData.h"
 
-#include <cmath>
-
 #include "app/common/Value.h"
+#include "app/data/recordNumbers.h"
 #include "engine/core/Logger.h"
 
 namespace {
-
-// A whole number sent as a number or as a text holding one.
-std::optional<long long> wholeNumber(const Value& v) {
-  if (!v.isNumber() && !v.isString()) return std::nullopt;
-  const double d = v.asNumber(NAN);
-  if (!std::isfinite(d)) return std::nullopt;
-  const long long a = v.asInt64(0);
-  if (a != v.asInt64(1)) return std::nullopt;
-  return a;
-}
 
 // The first of the fields that holds a text (a number counts, written as it came).
 std::optional<std::string> textOf(const Value& t, std::initializer_list<const char*> keys) {
@@ -26,9 +15,9 @@ std::optional<std::string> textOf(const Value& t, std::initializer_list<const ch
   return std::nullopt;
 }
 
-std::optional<long long> numberOf(const Value& t, std::initializer_list<const char*> keys) {
+std::optional<long long> firstWholeNumber(const Value& t, std::initializer_list<const char*> keys) {
   for (const char* k : keys) {
-    if (auto n = wholeNumber(t[k])) return n;
+    if (auto n = wholeNumberOf(t[k])) return n;
   }
   return std::nullopt;
 }
@@ -41,19 +30,19 @@ friendData& friendData::getInstance() {
 }
 
 void friendData::insertFriendData(const Value& t) {
-  const auto idx = wholeNumber(t["idx"]);
+  const auto idx = wholeNumberOf(t["idx"]);
   if (!idx) return;
   friendRecord rec;
   rec.idx = *idx;
-  rec.areaid = numberOf(t, {"areaid"}).value_or(0);
+  rec.areaid = firstWholeNumber(t, {"areaid"}).value_or(0);
   rec.name = textOf(t, {"name", "RoleName"}).value_or("");
-  rec.headimg = numberOf(t, {"headimg", "head_image"}).value_or(1);
+  rec.headimg = firstWholeNumber(t, {"headimg", "head_image"}).value_or(1);
   rec.location = textOf(t, {"location"}).value_or("未知地区");
   insertFriendData(rec);
 }
 
 void friendData::insertChatDataByName(const Value& t, const std::string& msg) {
-  const auto areaid = wholeNumber(t["areaid"]);
+  const auto areaid = wholeNumberOf(t["areaid"]);
   const Value& name = t["name"];
   if (!areaid || !(name.isString() || name.isNumber())) return;
   insertChatDataByName(*areaid, name.asString(), msg);

@@ -7,6 +7,7 @@
 #include "app/common/Body.h"
 #include "app/common/ParseScriptData.h"
 #include "app/data/friendData.h"
+#include "app/data/recordNumbers.h"
 #include "engine/core/EventSource.h"
 #include "engine/core/Logger.h"
 #include "engine/core/WallClock.h"
@@ -14,37 +15,12 @@
 
 namespace {
 
-// An id as the server sends it: a whole number, or a text holding one. Anything else is no id.
-std::optional<long long> idOf(const Value& v) {
-  if (v.isNumber()) {
-    if (!std::isfinite(v.asNumber())) return std::nullopt;
-  } else if (v.isString()) {
-    double d;
-    if (!readPayloadNumber(v.textView(), d)) return std::nullopt;
-  } else {
-    return std::nullopt;
-  }
-  // Out of range gives the fallback, so two different fallbacks tell it apart from a real value.
-  const long long a = v.asInt64(0);
-  const long long b = v.asInt64(1);
-  if (a != b) return std::nullopt;
-  return a;
-}
-
 // Sets a named field (a plain name never reads as a Value key here).
 void put(Value& t, std::string_view key, Value v) { t.set(key, std::move(v)); }
 
 bool sameId(const Value& a, const Value& b) {
-  const auto x = idOf(a);
-  return x && x == idOf(b);
-}
-
-std::optional<double> numberOf(const Value& v) {
-  if (!v.isNumber() && !v.isString()) return std::nullopt;
-  const double a = v.asNumber(0);
-  const double b = v.asNumber(1);
-  if (a != b || !std::isfinite(a)) return std::nullopt;
-  return a;
+  const auto x = wholeNumberOf(a);
+  return x && x == wholeNumberOf(b);
 }
 
 // Calls fn for every value of a record: positional entries first, then named fields in order.
@@ -263,7 +239,7 @@ void playerData::setItemList(const Value& t) {
   std::vector<Value>& items = bag();
   items.clear();
   forEachValue(t, [&](const Value& v) {
-    if (v.isTable() && idOf(v["ItemID"])) items.push_back(v);
+    if (v.isTable() && wholeNumberOf(v["ItemID"])) items.push_back(v);
   });
   std::stable_sort(items.begin(), items.end(), [](const Value& a, const Value& b) {
     return a["SortIdx"].asNumber(0) < b["SortIdx"].asNumber(0);
@@ -272,7 +248,7 @@ void playerData::setItemList(const Value& t) {
 
 void playerData::addItemToList(const Value& t) {
   std::vector<Value>& items = bag();
-  if (!t.isTable() || !idOf(t["ItemID"])) return;
+  if (!t.isTable() || !wholeNumberOf(t["ItemID"])) return;
   for (Value& rec : items) {
     if (sameId(rec["ItemID"], t["ItemID"])) {
       // Replaced in place: an item that changes keeps its position in the bag.
@@ -317,7 +293,7 @@ Value* playerData::isHaveDetailInfo(const Value& itemID) {
 void playerData::updateItemInfo(const Value& t) {
   std::vector<Value>& items = bag();
   const Value& lock = t["lock"];
-  if (lock.isNil() || !idOf(t["itemid"])) return;
+  if (lock.isNil() || !wholeNumberOf(t["itemid"])) return;
   for (Value& rec : items) {
     if (sameId(rec["ItemID"], t["itemid"])) put(rec, "Lock", lock);
   }
@@ -379,14 +355,14 @@ void playerData::setEquipList(const Value& t) {
 void playerData::changeEquip(const Value& t) {
   Value& map = worn();
   if (!t.isTable()) return;
-  const auto part = idOf(t["type"]);
+  const auto part = wholeNumberOf(t["type"]);
   const char* slot = part && *part >= 2 && *part <= 9 ? slotName(static_cast<int>(*part)) : nullptr;
   if (slot) put(map, slot, t);
 }
 
 void playerData::delEquipFromList(const Value& t) {
   Value& map = worn();
-  if (!idOf(t["ItemID"])) return;
+  if (!wholeNumberOf(t["ItemID"])) return;
   for (const std::string& slot : slotNames()) {
     Value* rec = map.find(slot);
     if (rec && sameId((*rec)["ItemID"], t["ItemID"])) *rec = Value::table();
@@ -395,7 +371,7 @@ void playerData::delEquipFromList(const Value& t) {
 
 std::optional<std::pair<Value*, std::string>> playerData::detailEquipInfo(const Value& t) {
   Value& map = worn();
-  if (!idOf(t["ItemID"])) return std::nullopt;
+  if (!wholeNumberOf(t["ItemID"])) return std::nullopt;
   for (const std::string& slot : slotNames()) {
     Value* rec = map.find(slot);
     if (rec && rec->isTable() && sameId((*rec)["ItemID"], t["ItemID"])) {
@@ -418,7 +394,7 @@ Value* playerData::isHaveEquipInfo(const Value& itemID) {
 void playerData::updateEquipInfo(const Value& t) {
   Value& map = worn();
   const Value& lock = t["lock"];
-  if (lock.isNil() || !idOf(t["itemid"])) return;
+  if (lock.isNil() || !wholeNumberOf(t["itemid"])) return;
   for (const std::string& slot : slotNames()) {
     Value* rec = map.find(slot);
     if (rec && rec->isTable() && sameId((*rec)["ItemID"], t["itemid"])) put(*rec, "Lock", lock);
@@ -469,12 +445,12 @@ void playerData::delSkillFromList(const Value& t) {
 void playerData::setEmialList(const Value& list) {
   forEachValue(list, [&](const Value& mail) {
     if (!mail.isTable()) return;
-    if (const auto idx = idOf(mail["idx"])) emailList.insert_or_assign(*idx, mail);
+    if (const auto idx = wholeNumberOf(mail["idx"])) emailList.insert_or_assign(*idx, mail);
   });
 }
 
 Value* playerData::detailEmailInfo(const Value& t) {
-  const auto idx = idOf(t["idx"]);
+  const auto idx = wholeNumberOf(t["idx"]);
   auto it = idx ? emailList.find(*idx) : emailList.end();
   if (it == emailList.end()) {
     ENGINE_LOG_INFO("playerData:detailEmailInfo    not find email!");
@@ -519,7 +495,7 @@ void playerData::setSceneList(const Value& t) {
       // "Button" and one digit: the 7th character.
       if (const auto n = key.size() > 6 ? digitsOf(key.substr(6, 1)) : std::nullopt) where.set(Value(*n), f.value);
     } else if (key.find("direction") != std::string_view::npos) {
-      const auto dir = idOf(f.value["dir"]);
+      const auto dir = wholeNumberOf(f.value["dir"]);
       if (f.value.isTable() && dir) direction.set(Value(*dir), f.value);
     } else if (key != "where") {
       // Every other place field is kept as sent; "where" is ours and is not overwritten.
