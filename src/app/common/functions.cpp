@@ -1,6 +1,12 @@
 #include "app/common/functions.h"
 
+#include <vector>
+
+#include "app/common/Body.h"
+#include "app/common/ParseScriptData.h"
+#include "app/common/Value.h"
 #include "app/common/moduleRegistry.h"
+#include "app/data/playerData.h"
 #include "app/data/filterWord.h"
 #include "config.h"
 #include "engine/core/Logger.h"
@@ -120,4 +126,91 @@ std::optional<int> getAppVersion() {
   if (platform == "linux" || platform == "windows" || platform == "ios") return buildFlags().APP_VERSION;
   if (platform == "android") return engine::Device::shared().appVersionCode();
   return std::nullopt;
+}
+
+accountInformation getAccountInformation() {
+  const playerData& pd = playerData::getInstance();
+  const Value& prop = pd.propData;
+  accountInformation info;
+  info.user = pd.loginInfo.user;
+  info.shortName = prop["short"].isString() || prop["short"].isNumber() ? prop["short"].asString() : std::string();
+  info.level = prop["level"].asInt(0);
+  info.age = prop["age"].asInt(0);
+  info.gender = prop["gender"].asInt(0);
+  info.comefrom = pd.comefrom.isString() || pd.comefrom.isNumber() ? pd.comefrom.asString() : std::string();
+  return info;
+}
+
+namespace {
+
+void appendScalar(std::string& out, const Value& v) {
+  switch (v.type()) {
+    case Value::Type::Nil: out += "nil"; break;
+    case Value::Type::Boolean: out += v.asBool() ? "true" : "false"; break;
+    case Value::Type::String: appendQuotedText(out, v.textView(), '"'); break;
+    default: out += v.asString(); break;
+  }
+}
+
+void appendKey(std::string& out, const Value& key) {
+  if (key.isString() && isBareText(key.textView())) {
+    out += key.textView();
+    return;
+  }
+  out += '[';
+  appendScalar(out, key);
+  out += ']';
+}
+
+void tableLines(std::vector<std::string>& lines, const Value& t, int depth) {
+  const std::string indent(static_cast<size_t>(depth) * 4, ' ');
+  auto line = [&](const Value& key, const Value& value) {
+    std::string text = indent;
+    appendKey(text, key);
+    text += " = ";
+    if (!value.isTable()) {
+      appendScalar(text, value);
+      lines.push_back(std::move(text));
+      return;
+    }
+    if (depth >= kMaxPayloadDepth) {
+      lines.push_back(text + "{...}");
+      return;
+    }
+    lines.push_back(text + "{");
+    tableLines(lines, value, depth + 1);
+    lines.push_back(indent + "}");
+  };
+  const auto entries = t.entries();
+  for (size_t i = 0; i < entries.size(); ++i) line(Value(static_cast<long long>(i + 1)), entries[i]);
+  for (const Value::Field& f : t.fields()) line(f.key, f.value);
+}
+
+std::vector<std::string> printLines(const Value& value) {
+  std::vector<std::string> lines;
+  if (!value.isTable()) {
+    std::string text;
+    appendScalar(text, value);
+    lines.push_back(std::move(text));
+    return lines;
+  }
+  lines.emplace_back("{");
+  tableLines(lines, value, 1);
+  lines.emplace_back("}");
+  return lines;
+}
+
+}  // namespace
+
+void printTable(const Value& value) {
+  for (const std::string& line : printLines(value)) ENGINE_LOG_INFO("%s", line.c_str());
+}
+
+std::string tableText(const Value& value) {
+  std::string out;
+  for (const std::string& line : printLines(value)) {
+    if (!out.empty()) out += '\n';
+    out += line;
+  }
+  return out;
 }

@@ -4,9 +4,30 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// ---- Settings ----
+// The six settings (saved account, password digest and four switches) are kept in protected storage.
+
+// The plain settings file of earlier installations, in the writable folder.
+inline constexpr const char* OLD_SETTINGS_FILE = "set.dat";
+
+// Writes the six values, as the player data holds them now, to protected storage. False (and the
+// previous record kept) when the record cannot be written.
+bool saveConfig();
+
+// Reads the record and applies it to the player data: the saved login, the four switches and
+// soundPlay. Without a record, the old plain file is read once as data, moved into protected storage
+// and deleted. A record or file that cannot be read changes nothing, and the file stays. True when a
+// record or file was applied.
+bool loadConfig();
+
+// The record text of an old settings file: from its first "{" to the matching "}", quotes respected.
+// Nothing when there is no complete record.
+std::optional<std::string_view> oldSettingsRecord(std::string_view fileText);
 
 // ---- Text functions (UTF-8 byte strings in and out) ----
 
@@ -55,3 +76,24 @@ const Class* reloadModule(std::string_view name) {
 // The application's version number: the build's APP_VERSION on the desktop and on iOS, the installed
 // package's version code on Android (nothing when the platform cannot tell), nothing elsewhere.
 std::optional<int> getAppVersion();
+
+// The six values the SDK's analytics login takes: the saved account, the character's name, level, age
+// and gender, and the login channel's origin.
+struct accountInformation {
+  std::string user;
+  std::string shortName;  // `short` of the attribute record
+  int level = 0;
+  int age = 0;
+  int gender = 0;
+  std::string comefrom;
+};
+accountInformation getAccountInformation();
+
+// ---- Debugging ----
+
+class Value;
+// Prints a record to the console, one key and value per line, texts quoted, nested records indented
+// by four blanks per level. Secrets are masked by the logger as on every line.
+void printTable(const Value& value);
+// The same lines joined by line breaks, without printing them.
+std::string tableText(const Value& value);

@@ -110,7 +110,11 @@ void playerData::resetForTesting() {
   instance = new playerData();
 }
 
-playerData::playerData() { init(); }
+playerData::playerData() {
+  // The saved digest is accepted by the login server as the password: it never reaches a log line.
+  for (const char* key : {"psw", "passwd", "pwd"}) engine::Logger::addSecretKey(key);
+  init();
+}
 
 playerData::~playerData() = default;
 
@@ -156,6 +160,7 @@ const Value& playerData::getSessionData() const {
 void playerData::setLoginInfo(const std::string& user, const std::string& passwd) {
   loginInfo.user = user;
   loginInfo.passwd = passwd;
+  if (!passwd.empty()) engine::Logger::addSecretValue(passwd);
   friendData::getInstance().bindOwner(user);
 }
 
