@@ -128,6 +128,8 @@ void Scheduler::update(double dt) {
       if (t.elapsed < 0) t.elapsed = 0;
     }
     guarded("timer", [&] { (*callback)(sinceLast); });
+    callback.reset();
+    if (afterFiring) afterFiring();
   }
   due.clear();
   updating = false;

@@ -60,6 +60,10 @@ class Scheduler {
 
   void update(double dt);
 
+  // Runs after every firing (the director drains the release pool there, so what a timer dropped is
+  // gone before the next timer runs).
+  void setAfterFiring(std::function<void()> hook) { afterFiring = std::move(hook); }
+
  private:
   enum class Kind { Repeat, Once, EveryFrame };
   struct Timer {
@@ -83,6 +87,7 @@ class Scheduler {
   std::unordered_map<const void*, Target> targets;
   std::vector<std::pair<std::uint64_t, double>> due;  // reused between updates
   bool updating = false;
+  std::function<void()> afterFiring;
 };
 
 }  // namespace engine
