@@ -1,12 +1,13 @@
 #include "HttpTestServer.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace testsupport {
 
@@ -14,16 +15,26 @@ namespace {
 
 const char* reasonFor(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 206:
+      return "Partial Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
@@ -38,7 +49,9 @@ bool sendAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-bool sendAll(int fd, const std::string& s) { return sendAll(fd, s.data(), s.size()); }
+bool sendAll(int fd, const std::string& s) {
+  return sendAll(fd, s.data(), s.size());
+}
 
 }  // namespace
 
@@ -63,8 +76,9 @@ Route Route::trickle(std::string body, std::size_t bytes, std::chrono::milliseco
   r.trickleInterval = interval;
   return r;
 }
-Route Route::stallAfterHeaders(std::uint64_t announcedLength) {
+Route Route::stallAfterHeaders(std::uint64_t announcedLength, std::string firstPart) {
   Route r;
+  r.body = std::move(firstPart);
   r.mode = Mode::StallAfterHeaders;
   r.declaredLength = announcedLength;
   return r;
@@ -90,7 +104,9 @@ Route Route::noLength(std::string body) {
 
 HttpTestServer::HttpTestServer() = default;
 
-HttpTestServer::~HttpTestServer() { stop(); }
+HttpTestServer::~HttpTestServer() {
+  stop();
+}
 
 void HttpTestServer::setRoute(const std::string& path, Route route) {
   std::lock_guard<std::mutex> lock(mutex);
@@ -175,7 +191,8 @@ void HttpTestServer::acceptLoop() {
 bool HttpTestServer::waitStop(int fd, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() < 0) return false;
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     int n = ::poll(fds, 2, static_cast<int>(left.count()));
@@ -196,7 +213,8 @@ void HttpTestServer::serve(int fd) {
   std::string head;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (head.find("\r\n\r\n") == std::string::npos && head.size() < 16384) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     if (left.count() <= 0 || ::poll(fds, 2, static_cast<int>(left.count())) <= 0 || fds[1].revents) {
       ::close(fd);
@@ -252,7 +270,7 @@ void HttpTestServer::serve(int fd) {
       sendAll(fd, headWith(&declared) + route.body);
       break;
     case Route::Mode::StallAfterHeaders:
-      if (sendAll(fd, headWith(&declared))) waitStop(fd, std::chrono::hours(1));
+      if (sendAll(fd, headWith(&declared) + route.body)) waitStop(fd, std::chrono::hours(1));
       break;
     case Route::Mode::Trickle: {
       if (!sendAll(fd, headWith(&bodyLength))) break;

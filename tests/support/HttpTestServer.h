@@ -22,7 +22,8 @@ class HttpTestServer {
     enum class Mode {
       Normal,             // status, headers, body
       Trickle,            // the body in pieces of `trickleBytes`, one every `trickleInterval`
-      StallAfterHeaders,  // headers (announcing the body's length), then nothing until the client leaves
+      StallAfterHeaders,  // headers announcing `declaredLength`, then `body` (a first part, may be empty),
+                          // then nothing until the client leaves or the server stops
       Reset,              // the request is read, then the connection is reset without a reply
       WrongLength,        // announces `declaredLength`, sends the body, closes
       NoLength,           // no Content-Length: the body ends when the connection closes
@@ -40,7 +41,7 @@ class HttpTestServer {
     static Route ok(std::string body);
     static Route withStatus(int status, std::string body = {});
     static Route trickle(std::string body, std::size_t bytes, std::chrono::milliseconds interval);
-    static Route stallAfterHeaders(std::uint64_t announcedLength);
+    static Route stallAfterHeaders(std::uint64_t announcedLength, std::string firstPart = {});
     static Route reset();
     static Route wrongLength(std::string body, std::uint64_t declared);
     static Route noLength(std::string body);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -15,7 +16,9 @@ Audio& Audio::shared() {
   return instance;
 }
 
-Audio::~Audio() { shutdown(); }
+Audio::~Audio() {
+  shutdown();
+}
 
 bool Audio::init() {
   if (initialised) return !silent;
@@ -51,18 +54,21 @@ bool Audio::isSilent() {
   return silent;
 }
 
+std::string Audio::resolve(const std::string& path) {
+  init();
+  std::string full = Files::shared().fullPathFor(path);
+  if (full.empty()) ENGINE_LOG_WARN("audio: can't find file: %s", path.c_str());
+  return full;
+}
+
 void Audio::record(Played::Kind kind, const std::string& path, bool loop) {
   if (played.size() >= kHistoryLimit) played.erase(played.begin());
   played.push_back({kind, path, loop});
 }
 
 bool Audio::playBackgroundMusic(const std::string& path, bool loop) {
-  init();
-  std::string full = Files::shared().fullPathFor(path);
-  if (full.empty()) {
-    ENGINE_LOG_WARN("audio: can't find file: %s", path.c_str());
-    return false;
-  }
+  std::string full = resolve(path);
+  if (full.empty()) return false;
   if (!silent) {
     Mix_Music* next = Mix_LoadMUS(full.c_str());
     if (!next) {
@@ -92,12 +98,8 @@ bool Audio::isBackgroundMusicPlaying() {
 }
 
 bool Audio::playEffect(const std::string& path) {
-  init();
-  std::string full = Files::shared().fullPathFor(path);
-  if (full.empty()) {
-    ENGINE_LOG_WARN("audio: can't find file: %s", path.c_str());
-    return false;
-  }
+  std::string full = resolve(path);
+  if (full.empty()) return false;
   if (!silent) {
     auto it = effects.find(full);
     if (it == effects.end()) {

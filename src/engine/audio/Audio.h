@@ -44,13 +44,15 @@ class Audio {
 
  private:
   Audio() = default;
+  // The file for `path` through the search paths (opening the device first); empty when missing.
+  std::string resolve(const std::string& path);
   void record(Played::Kind kind, const std::string& path, bool loop);
 
   bool initialised = false;
   bool silent = true;
   bool ownsSubsystem = false;
-  void* music = nullptr;  // the music now loaded
-  bool musicPlaying = false;  // for the silent mode, where nothing really plays
+  void* music = nullptr;                 // the music now loaded
+  bool musicPlaying = false;             // for the silent mode, where nothing really plays
   std::map<std::string, void*> effects;  // loaded effects by resolved path
   std::vector<Played> played;
 };

@@ -1,17 +1,18 @@
 #include "engine/core/Files.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
-#include <pwd.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/core/Logger.h"
 
@@ -95,7 +96,9 @@ void Files::addSearchPath(const std::string& folder, bool front) {
   }
 }
 
-void Files::setSearchPaths(std::vector<std::string> folders) { searchFolders = std::move(folders); }
+void Files::setSearchPaths(std::vector<std::string> folders) {
+  searchFolders = std::move(folders);
+}
 
 std::string Files::fullPathFor(const std::string& relative) const {
   if (relative.empty()) return {};
@@ -108,7 +111,9 @@ std::string Files::fullPathFor(const std::string& relative) const {
   return {};
 }
 
-void Files::setAppName(std::string name) { appName = std::move(name); }
+void Files::setAppName(std::string name) {
+  appName = std::move(name);
+}
 
 void Files::setWritablePath(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -154,29 +159,33 @@ std::optional<std::string> Files::readFile(const std::string& path, const ReadOp
   int fd = ::open(path.c_str(), flags);
   if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > options.maxBytes) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::uint64_t>(st.st_size) > options.maxBytes) {
     ::close(fd);
     return std::nullopt;
   }
   std::string data;
   data.reserve(static_cast<size_t>(st.st_size));
+  // The cap holds even for a file that grows while it is read.
+  bool ok = readChunks(fd, [&](std::string_view chunk) {
+    if (data.size() + chunk.size() > options.maxBytes) return false;
+    data.append(chunk);
+    return true;
+  });
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return data;
+}
+
+bool Files::readChunks(int fd, const std::function<bool(std::string_view)>& sink) {
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    if (data.size() + static_cast<size_t>(n) > options.maxBytes) {
-      ::close(fd);
-      return std::nullopt;  // the file grew past the cap while being read
-    }
-    data.append(buf, static_cast<size_t>(n));
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!sink(std::string_view(buf, static_cast<size_t>(n)))) return false;
   }
-  ::close(fd);
-  return data;
 }
 
 bool Files::writeFile(const std::string& path, std::string_view data, const WriteOptions& options,

@@ -3,12 +3,13 @@
 // return value; nothing here throws.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace engine {
@@ -21,8 +22,8 @@ class Files {
   using WriteFault = std::function<int(WriteStep)>;
 
   struct ReadOptions {
-    bool noFollow = false;                 // refuse when the last path component is a symbolic link
-    std::uint64_t maxBytes = 1ull << 30;   // a larger file is refused rather than read
+    bool noFollow = false;                // refuse when the last path component is a symbolic link
+    std::uint64_t maxBytes = 1ull << 30;  // a larger file is refused rather than read
   };
   struct WriteOptions {
     mode_t mode = 0644;     // the new file's mode; the file is created with it, never wider
@@ -64,6 +65,9 @@ class Files {
   }
   bool writeFile(const std::string& path, std::string_view data, const WriteOptions& options,
                  std::string* error = nullptr) const;
+  // Reads an open descriptor to its end, handing each chunk to `sink`; the sink returns false to stop.
+  // False when reading failed or the sink stopped. Streams files of any size in constant memory.
+  static bool readChunks(int fd, const std::function<bool(std::string_view)>& sink);
   // Removes one file (or symbolic link, which is not followed). Removing a missing file succeeds.
   bool removeFile(const std::string& path) const;
 

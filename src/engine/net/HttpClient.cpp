@@ -1,12 +1,13 @@
 #include "engine/net/HttpClient.h"
 
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <curl/curl.h>
-#include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 
 #include "engine/core/Logger.h"
 
@@ -72,7 +73,8 @@ std::string noProxyList() {
   return list;
 }
 
-HttpClient::Error makeError(HttpClient::RequestId id, HttpClient::ErrorKind kind, int code, std::string message) {
+HttpClient::Error makeError(HttpClient::RequestId id, HttpClient::ErrorKind kind, int code,
+                            std::string message) {
   HttpClient::Error e;
   e.id = id;
   e.kind = kind;
@@ -231,7 +233,8 @@ void HttpClient::finish(Transfer& t, int result, std::vector<Event>& events) {
     ErrorKind kind = ErrorKind::Network;
     if (result == CURLE_OPERATION_TIMEDOUT) kind = ErrorKind::Timeout;
     if (result == CURLE_FILESIZE_EXCEEDED) kind = ErrorKind::TooLarge;
-    std::string message = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(result));
+    std::string message =
+        t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(result));
     error = makeError(t.id, kind, result, message);
   }
 
@@ -314,9 +317,10 @@ void HttpClient::poll() {
     bool idle = r.idleTimeout.count() > 0 && now - t->lastActivity >= r.idleTimeout;
     bool total = r.totalTimeout.count() > 0 && now - t->started >= r.totalTimeout;
     if (idle || total) {
-      t->localError = makeError(id, ErrorKind::Timeout, CURLE_OPERATION_TIMEDOUT,
-                                idle ? "no data for " + std::to_string(r.idleTimeout.count()) + " ms"
-                                     : "not finished within " + std::to_string(r.totalTimeout.count()) + " ms");
+      t->localError =
+          makeError(id, ErrorKind::Timeout, CURLE_OPERATION_TIMEDOUT,
+                    idle ? "no data for " + std::to_string(r.idleTimeout.count()) + " ms"
+                         : "not finished within " + std::to_string(r.totalTimeout.count()) + " ms");
       finish(*t, CURLE_OPERATION_TIMEDOUT, events);
     }
   }

@@ -28,16 +28,16 @@ class HttpClient {
 
   struct Response {
     RequestId id = 0;
-    long status = 0;           // the HTTP status code; every status counts as completed
-    std::string body;          // in memory requests
-    std::string filePath;      // file requests with a 2xx status: where the body now is
-    std::uint64_t bytes = 0;   // body bytes received
+    long status = 0;          // the HTTP status code; every status counts as completed
+    std::string body;         // in memory requests
+    std::string filePath;     // file requests with a 2xx status: where the body now is
+    std::uint64_t bytes = 0;  // body bytes received
   };
 
   struct Error {
     RequestId id = 0;
     ErrorKind kind = ErrorKind::Network;
-    int code = 0;              // the transfer library's error number (28 time-out, 63 too large, ...)
+    int code = 0;  // the transfer library's error number (28 time-out, 63 too large, ...)
     std::string message;
   };
 

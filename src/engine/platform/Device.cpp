@@ -113,7 +113,9 @@ std::string Device::installId() {
     // Losing the file costs a new id at the next start, nothing more; this run keeps its id.
     if (!store.save(id)) ENGINE_LOG_WARN("install id could not be stored");
   }
+  // The id logs the device in (with its digest as the password), so neither may reach the console.
   Logger::addSecretValue(id);
+  Logger::addSecretValue(Digest::md5Hex(id));
   cachedInstallId = id;
   return id;
 }

@@ -1,10 +1,13 @@
 #include "engine/platform/Digest.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <openssl/evp.h>
-#include <stdexcept>
 #include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -19,7 +22,9 @@ Digest::Digest() : state(std::make_unique<State>()) {
   }
 }
 
-Digest::~Digest() { EVP_MD_CTX_free(state->ctx); }
+Digest::~Digest() {
+  EVP_MD_CTX_free(state->ctx);
+}
 
 void Digest::update(std::string_view data) {
   if (!data.empty()) EVP_DigestUpdate(state->ctx, data.data(), data.size());
@@ -43,19 +48,12 @@ std::optional<std::string> Digest::md5FileHex(const std::string& path, FileForm 
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   Digest d;
-  char buf[64 * 1024];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    std::string_view chunk(buf, static_cast<size_t>(n));
+  bool ok = Files::readChunks(fd, [&](std::string_view chunk) {
     d.update(form == FileForm::Bytes ? chunk : std::string_view(toHex(chunk, true)));
-  }
+    return true;
+  });
   ::close(fd);
+  if (!ok) return std::nullopt;
   return d.finishHex();
 }
 
@@ -87,8 +85,8 @@ std::optional<std::string> Digest::base64Decode(std::string_view text) {
   size_t padding = 0;
   for (char c : text) {
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                    c == '/';
+    bool alphabet =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
     if (c == '=') {
       ++padding;
     } else if (!alphabet || padding > 0) {
@@ -108,8 +106,9 @@ std::optional<std::string> Digest::base64Decode(std::string_view text) {
   }
   if (clean.empty()) return std::string();
   std::string out(clean.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+  int n =
+      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                      reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
   if (n < 0 || static_cast<size_t>(n) < padding) return std::nullopt;
   out.resize(static_cast<size_t>(n) - padding);
   return out;

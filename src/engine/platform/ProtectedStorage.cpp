@@ -1,9 +1,10 @@
 #include "engine/platform/ProtectedStorage.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
@@ -12,7 +13,9 @@ namespace engine {
 
 ProtectedStorage::ProtectedStorage(std::string path) : file(std::move(path)) {}
 
-std::string ProtectedStorage::defaultPath() { return Files::shared().writablePath() + "settings.dat"; }
+std::string ProtectedStorage::defaultPath() {
+  return Files::shared().writablePath() + "settings.dat";
+}
 
 std::optional<std::string> ProtectedStorage::load() const {
   int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -33,18 +36,13 @@ std::optional<std::string> ProtectedStorage::load() const {
     ::fchmod(fd, 0600);
   }
   std::string data;
-  char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || data.size() + static_cast<std::size_t>(n) > kMaxRecordBytes) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
-  }
+  bool ok = Files::readChunks(fd, [&](std::string_view chunk) {
+    if (data.size() + chunk.size() > kMaxRecordBytes) return false;
+    data.append(chunk);
+    return true;
+  });
   ::close(fd);
+  if (!ok) return std::nullopt;
   return data;
 }
 
@@ -64,6 +62,8 @@ bool ProtectedStorage::save(std::string_view record) const {
   return true;
 }
 
-bool ProtectedStorage::clear() const { return Files::shared().removeFile(file); }
+bool ProtectedStorage::clear() const {
+  return Files::shared().removeFile(file);
+}
 
 }  // namespace engine
