@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include "engine/core/Logger.h"
+#include "engine/scene/Director.h"
 
 #ifndef CLIENT_APP_VERSION
 #define CLIENT_APP_VERSION 4
@@ -75,5 +76,9 @@ bool applyConfiguration() {
   configurationApplied = true;
   const Configuration config;
   engine::Logger::setLevel(logLevelForDebug(config.DEBUG));
+  // The game is laid out for landscape; the orientation is the window's shape on the desktop.
+  engine::Director::instance().setDesignResolutionSize(
+      engine::Size(static_cast<float>(config.designWidth), static_cast<float>(config.designHeight)),
+      config.fixedWidth ? engine::ResolutionPolicy::FixedWidth : engine::ResolutionPolicy::FixedHeight);
   return true;
 }

@@ -32,12 +32,12 @@ void resetBuildFlagsForTesting();
 
 // The engine settings the game runs with.
 struct Configuration {
-  int DEBUG = 2;                  // 2: the platform layer's informational lines are printed
-  bool showStats = false;         // frame-rate and memory read-outs
+  int DEBUG = 2;           // 2: the platform layer's informational lines are printed
+  bool showStats = false;  // frame-rate and memory read-outs
   bool landscape = true;
   int designWidth = 1280;
   int designHeight = 720;
-  bool fixedWidth = true;         // the design width fills the screen; the visible height follows the aspect
+  bool fixedWidth = true;  // the design width fills the screen; the visible height follows the aspect
 };
 
 // The logger level a debug level stands for: 0 errors only, 1 warnings, 2 informational lines, 3 and

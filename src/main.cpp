@@ -1,7 +1,73 @@
-// Start-up of the client.
-#include <cstdio>
+// Start-up of the client: the build flags, the error trap, then the application shell.
+#include <csignal>
+#include <memory>
+
+#include "app/MyApp.h"
+#include "app/common/errorTrap.h"
+#include "config.h"
+#include "engine/app/Application.h"
+#include "engine/core/ErrorTrap.h"
+#include "engine/core/Logger.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Director.h"
+#include "framework/scheduler.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onStopSignal(int) {
+  stopRequested = 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::puts("client: start-up is not built yet");
-  return 0;
+  // 1. The build flags, fixed for the whole run.
+  setBuildFlags(BuildFlags::fromBuild());
+
+  // 2. The error trap, before anything else can fail.
+  errorTrap::shared().install();
+
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+
+  engine::Application application(nullptr, std::make_unique<engine::RealClock>());
+
+  // Answers to alerts and a stop asked by the system are taken up once a frame, inside a barrier.
+  scheduleUpdateGlobal([](double) {
+    engine::Device::shared().poll();
+    if (stopRequested) {
+      stopRequested = 0;
+      if (MyApp* shell = MyApp::instance()) {
+        shell->exit();
+      } else {
+        engine::Director::instance().end();
+      }
+    }
+  });
+
+  // 3./4. The file layer shows no notice for a missing file and keeps no cache of resolved paths, so
+  // nothing needs to be switched off or emptied before the first scene.
+  std::unique_ptr<MyApp> shell;
+  bool started = engine::guarded("start-up", [&] {
+    if (buildFlags().CONFIG_AUTOPATCH) {
+      ENGINE_LOG_INFO("start-up: this build has no updater scene; starting the application shell directly");
+    }
+    shell = std::make_unique<MyApp>("0.0.0", false);
+    // The process ends at once only after the loop has let go of the scenes and the window.
+    shell->setTerminator([](int) { engine::Director::instance().end(); });
+    errorTrap::shared().setSdkErrorLog([](int errorId, const std::string& text) {
+      if (MyApp* s = MyApp::instance()) s->agent().logError(errorId, text);
+    });
+    shell->run();
+  });
+  if (!started || !shell || !shell->getCurrentScene()) {
+    ENGINE_LOG_ERROR("start-up: the first scene could not be entered; the client stops");
+    return 1;
+  }
+
+  int code = application.run();
+  shell.reset();
+  return code;
 }

@@ -3,21 +3,21 @@
 #include <memory>
 
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
 engine::Scheduler* chosenScheduler = nullptr;
 
-engine::Scheduler& fallbackScheduler() {
-  static engine::Scheduler scheduler;
-  return scheduler;
-}
-
 }  // namespace
 
-void setGlobalScheduler(engine::Scheduler* scheduler) { chosenScheduler = scheduler; }
+void setGlobalScheduler(engine::Scheduler* scheduler) {
+  chosenScheduler = scheduler;
+}
 
-engine::Scheduler& globalScheduler() { return chosenScheduler ? *chosenScheduler : fallbackScheduler(); }
+engine::Scheduler& globalScheduler() {
+  return chosenScheduler ? *chosenScheduler : engine::Director::instance().getScheduler();
+}
 
 engine::TimerId scheduleUpdateGlobal(std::function<void(double dt)> listener) {
   if (!listener) return {};
@@ -47,7 +47,8 @@ engine::TimerId performWithDelayGlobal(std::function<void()> listener, double de
   return *self;
 }
 
-engine::TimerId performGlobal(std::function<bool()> listener, double interval, std::function<void()> callback) {
+engine::TimerId performGlobal(std::function<bool()> listener, double interval,
+                              std::function<void()> callback) {
   if (!listener) return {};
   auto self = std::make_shared<engine::TimerId>();
   engine::Scheduler* scheduler = &globalScheduler();

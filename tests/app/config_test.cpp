@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Logger.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ class ConfigTest : public ::testing::Test {
   void TearDown() override {
     resetBuildFlagsForTesting();
     engine::Logger::setLevel(engine::LogLevel::Debug);
+    engine::Director::instance().reset();
   }
 };
 
@@ -34,18 +36,25 @@ TEST_F(ConfigTest, ReadingFirstFixesTheBuildValues) {
   EXPECT_EQ(buildFlags().CONFIG_AUTOPATCH, built.CONFIG_AUTOPATCH);
 }
 
-TEST_F(ConfigTest, ConfigurationSetsTheLoggerToInformationalLinesOnce) {
+TEST_F(ConfigTest, ConfigurationSetsTheLoggerAndTheDesignSizeOnce) {
+  engine::Director& director = engine::Director::instance();
+  director.setDesignResolutionSize(engine::Size(960, 640), engine::ResolutionPolicy::FixedHeight);
   engine::Logger::setLevel(engine::LogLevel::Debug);
   EXPECT_TRUE(applyConfiguration());
   EXPECT_EQ(engine::Logger::level(), engine::LogLevel::Info);
+  EXPECT_EQ(director.getDesignResolutionSize().width, 1280);
+  EXPECT_EQ(director.getDesignResolutionSize().height, 720);
+  EXPECT_EQ(director.getResolutionPolicy(), engine::ResolutionPolicy::FixedWidth);
   engine::Logger::setLevel(engine::LogLevel::Error);
   EXPECT_FALSE(applyConfiguration());
   EXPECT_EQ(engine::Logger::level(), engine::LogLevel::Error);
 }
 
 TEST(ConfigDebugLevel, MapsToLoggerLevels) {
-  const std::pair<int, engine::LogLevel> cases[] = {{-1, engine::LogLevel::Error}, {0, engine::LogLevel::Error},
-                                                    {1, engine::LogLevel::Warn},   {2, engine::LogLevel::Info},
+  const std::pair<int, engine::LogLevel> cases[] = {{-1, engine::LogLevel::Error},
+                                                    {0, engine::LogLevel::Error},
+                                                    {1, engine::LogLevel::Warn},
+                                                    {2, engine::LogLevel::Info},
                                                     {3, engine::LogLevel::Debug}};
   for (auto [debug, level] : cases) EXPECT_EQ(logLevelForDebug(debug), level) << debug;
 }

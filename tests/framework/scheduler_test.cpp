@@ -9,6 +9,8 @@
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -18,7 +20,8 @@ class GlobalHelpers : public ::testing::Test {
   void SetUp() override {
     setGlobalScheduler(&scheduler);
     engine::Logger::setSink([this](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
-    engine::ErrorTrap::setHandler([this](const std::string& what, const std::string&) { errors.push_back(what); });
+    engine::ErrorTrap::setHandler(
+        [this](const std::string& what, const std::string&) { errors.push_back(what); });
   }
   void TearDown() override {
     setGlobalScheduler(nullptr);
@@ -37,7 +40,12 @@ class GlobalHelpers : public ::testing::Test {
 
 TEST_F(GlobalHelpers, PerformGlobalFalseAtOnceCallsTheCallbackOnceOneIntervalAfterTheStart) {
   int listenerCalls = 0, callbackCalls = 0;
-  performGlobal([&] { ++listenerCalls; return false; }, 0.5, [&] { ++callbackCalls; });
+  performGlobal(
+      [&] {
+        ++listenerCalls;
+        return false;
+      },
+      0.5, [&] { ++callbackCalls; });
   step(0.4);
   EXPECT_EQ(listenerCalls, 0);
   EXPECT_EQ(callbackCalls, 0);
@@ -55,7 +63,12 @@ TEST_F(GlobalHelpers, PerformGlobalRunsWhileTrueAndCallsTheCallbackInAFiringOfIt
   // firing and not in the earlier ones.
   std::vector<std::string> events;
   int calls = 0;
-  performGlobal([&] { events.push_back("listener"); return ++calls < 3; }, 0.1, [&] { events.push_back("callback"); });
+  performGlobal(
+      [&] {
+        events.push_back("listener");
+        return ++calls < 3;
+      },
+      0.1, [&] { events.push_back("callback"); });
   step(0.2);
   EXPECT_EQ(events, (std::vector<std::string>{"listener", "listener"}));
   step(0.1);
@@ -66,14 +79,24 @@ TEST_F(GlobalHelpers, PerformGlobalRunsWhileTrueAndCallsTheCallbackInAFiringOfIt
 
 TEST_F(GlobalHelpers, PerformGlobalThatStaysTrueNeverCallsTheCallbackAndWorksWithoutOne) {
   int callbackCalls = 0, calls = 0;
-  auto forever = performGlobal([&] { ++calls; return true; }, 0.1, [&] { ++callbackCalls; });
+  auto forever = performGlobal(
+      [&] {
+        ++calls;
+        return true;
+      },
+      0.1, [&] { ++callbackCalls; });
   step(10);
   EXPECT_EQ(calls, 100);
   EXPECT_EQ(callbackCalls, 0);
   unscheduleGlobal(forever);
 
   int once = 0;
-  performGlobal([&] { ++once; return false; }, 0.1);
+  performGlobal(
+      [&] {
+        ++once;
+        return false;
+      },
+      0.1);
   step(1);
   EXPECT_EQ(once, 1);
   EXPECT_EQ(scheduler.timerCount(), 0u);
@@ -142,7 +165,12 @@ TEST_F(GlobalHelpers, RefusedIntervalsGiveAnInvalidHandleAndNeverFire) {
   const engine::TimerId refused[] = {
       scheduleGlobal([&](double) { ++calls; }, 0),
       performWithDelayGlobal([&] { ++calls; }, -1),
-      performGlobal([&] { ++calls; return false; }, 0, [&] { ++calls; }),
+      performGlobal(
+          [&] {
+            ++calls;
+            return false;
+          },
+          0, [&] { ++calls; }),
       scheduleGlobal(nullptr, 1),
   };
   for (auto h : refused) EXPECT_FALSE(h.valid());
@@ -150,6 +178,24 @@ TEST_F(GlobalHelpers, RefusedIntervalsGiveAnInvalidHandleAndNeverFire) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(scheduler.timerCount(), 0u);
   unscheduleGlobal(engine::TimerId{});
+}
+
+TEST(GlobalHelpersOnTheEngine, ADelayedCallSurvivesASceneChange) {
+  engine::Director& director = engine::Director::instance();
+  director.reset();
+  director.replaceScene(engine::Scene::create().get());
+  director.update(0.1);
+  int fired = 0;
+  performWithDelayGlobal([&] { ++fired; }, 3);
+  director.update(1);
+  director.replaceScene(engine::Scene::create().get(), 1);
+  for (int i = 0; i < 15; ++i) director.update(0.1);
+  EXPECT_EQ(fired, 0);
+  for (int i = 0; i < 5; ++i) director.update(0.1);
+  EXPECT_EQ(fired, 1);
+  for (int i = 0; i < 50; ++i) director.update(0.1);
+  EXPECT_EQ(fired, 1);
+  director.reset();
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ static_assert(std::is_sorted(kCmds.begin(), kCmds.end(),
 
 }  // namespace
 
-std::span<const CmdEntry> cmdTable() { return kCmds; }
+std::span<const CmdEntry> cmdTable() {
+  return kCmds;
+}
 
 std::string_view cmdName(int id) {
   auto it = std::lower_bound(kCmds.begin(), kCmds.end(), id,

@@ -3,7 +3,6 @@
 // id -> name lookup used by console lines are both generated from it, so they can never disagree.
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string_view>
 

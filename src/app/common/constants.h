@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Geometry.h"
+
 // The kinds a widget's touch callback receives. TOUCH_ENDED is the "click" nearly every handler waits for.
 inline constexpr int TOUCH_BEGAN = 0;
 inline constexpr int TOUCH_MOVE = 1;
@@ -20,41 +22,33 @@ inline constexpr int TOUCH_CANCELED = 3;
 inline constexpr const char LOGIN_IP_ADDRESS[] = CLIENT_LOGIN_IP_ADDRESS;
 inline constexpr int LOGIN_PORT = 2400;
 
-// Colours of widgets and labels, 0 to 255 per channel.
-struct GameColor3B {
-  std::uint8_t r, g, b;
-  constexpr bool operator==(const GameColor3B&) const = default;
-};
-struct GameColor4B {
-  std::uint8_t r, g, b, a;
-  constexpr bool operator==(const GameColor4B&) const = default;
-};
-// Particle colours, 0 to 1 per channel.
-struct GameColor4F {
+// Colours of widgets and labels, 0 to 255 per channel; the _4B ones with opacity.
+// Particle colours are 0 to 1 per channel; the particle systems take them as they are.
+struct Color4F {
   float r, g, b, a;
-  constexpr bool operator==(const GameColor4F&) const = default;
+  constexpr bool operator==(const Color4F&) const = default;
 };
 
-inline constexpr GameColor3B COLOR_WHITE_3B{255, 255, 255};
-inline constexpr GameColor3B COLOR_GREEN_3B{0, 255, 0};
-inline constexpr GameColor3B COLOR_RED_3B{255, 0, 0};
-inline constexpr GameColor4B COLOR_WHITE_4B{255, 255, 255, 255};
-inline constexpr GameColor4B COLOR_BLACK_4B{0, 0, 0, 255};
-inline constexpr GameColor4B COLOR_GRAY_4B{166, 166, 166, 255};
-inline constexpr GameColor4B COLOR_RED_4B{117, 15, 15, 255};
-inline constexpr GameColor3B COLOR_DISABLE{166, 166, 166};
-inline constexpr GameColor3B COLOR_TOUCH{117, 15, 15};
-inline constexpr GameColor3B COLOR_NORMAL{255, 255, 255};
-inline constexpr GameColor3B COLOR_RED{255, 0, 0};
-inline constexpr GameColor3B COLOR_YELLOW{251, 250, 177};
+inline constexpr engine::Color3B COLOR_WHITE_3B{255, 255, 255};
+inline constexpr engine::Color3B COLOR_GREEN_3B{0, 255, 0};
+inline constexpr engine::Color3B COLOR_RED_3B{255, 0, 0};
+inline constexpr engine::Color4B COLOR_WHITE_4B{255, 255, 255, 255};
+inline constexpr engine::Color4B COLOR_BLACK_4B{0, 0, 0, 255};
+inline constexpr engine::Color4B COLOR_GRAY_4B{166, 166, 166, 255};
+inline constexpr engine::Color4B COLOR_RED_4B{117, 15, 15, 255};
+inline constexpr engine::Color3B COLOR_DISABLE{166, 166, 166};
+inline constexpr engine::Color3B COLOR_TOUCH{117, 15, 15};
+inline constexpr engine::Color3B COLOR_NORMAL{255, 255, 255};
+inline constexpr engine::Color3B COLOR_RED{255, 0, 0};
+inline constexpr engine::Color3B COLOR_YELLOW{251, 250, 177};
 
 // Item quality particles by enhancement step (2 to 7); yellow also starts the drug-making effect.
-inline constexpr GameColor4F COLOR_GREEN_4F{0.15f, 0.43f, 0.17f, 1.0f};
-inline constexpr GameColor4F COLOR_BLUE_4F{0.11f, 0.28f, 0.41f, 1.0f};
-inline constexpr GameColor4F COLOR_PURPLE_4F{0.44f, 0.16f, 0.42f, 1.0f};
-inline constexpr GameColor4F COLOR_ORANGE_4F{0.59f, 0.31f, 0.12f, 1.0f};
-inline constexpr GameColor4F COLOR_YELLOW_4F{0.6f, 0.47f, 0.07f, 1.0f};
-inline constexpr GameColor4F COLOR_RED_4F{0.38f, 0.09f, 0.09f, 1.0f};
+inline constexpr Color4F COLOR_GREEN_4F{0.15f, 0.43f, 0.17f, 1.0f};
+inline constexpr Color4F COLOR_BLUE_4F{0.11f, 0.28f, 0.41f, 1.0f};
+inline constexpr Color4F COLOR_PURPLE_4F{0.44f, 0.16f, 0.42f, 1.0f};
+inline constexpr Color4F COLOR_ORANGE_4F{0.59f, 0.31f, 0.12f, 1.0f};
+inline constexpr Color4F COLOR_YELLOW_4F{0.6f, 0.47f, 0.07f, 1.0f};
+inline constexpr Color4F COLOR_RED_4F{0.38f, 0.09f, 0.09f, 1.0f};
 
 // Main pages: the layout tag of the bottom-menu button, also the id of the page the main scene shows.
 // The skills button has the tag 73 and no constant.

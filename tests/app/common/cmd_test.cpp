@@ -9,10 +9,10 @@
 namespace {
 
 // The numbering's gaps as the protocol document lists them; no name may stand for an id inside one.
-const std::vector<std::pair<int, int>> kGaps = {
-    {14, 98},   {137, 139}, {156, 159}, {166, 169}, {183, 183}, {189, 189}, {195, 199},
-    {206, 209}, {214, 219}, {222, 222}, {243, 243}, {247, 249}, {266, 269}, {272, 272},
-    {276, 279}, {289, 289}, {293, 293}, {295, 299}, {304, 309}};
+const std::vector<std::pair<int, int>> kGaps = {{14, 98},   {137, 139}, {156, 159}, {166, 169}, {183, 183},
+                                                {189, 189}, {195, 199}, {206, 209}, {214, 219}, {222, 222},
+                                                {243, 243}, {247, 249}, {266, 269}, {272, 272}, {276, 279},
+                                                {289, 289}, {293, 293}, {295, 299}, {304, 309}};
 
 TEST(CmdTable, HoldsExactly172DistinctIdsFromLoginToMakeDrugWithTheListedGaps) {
   std::set<int> ids;

@@ -1,0 +1,117 @@
+#include "app/MyApp.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+#include "config.h"
+#include "engine/core/Files.h"
+#include "engine/core/Logger.h"
+#include "engine/platform/Device.h"
+#include "framework/scheduler.h"
+
+namespace {
+
+bool inList(const std::string& id, std::initializer_list<const char*> ids) {
+  for (const char* c : ids) {
+    if (id == c) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+MyApp::MyApp(std::string version, bool showUpgradeLog, std::shared_ptr<AgentBridge> bridge)
+    : version(appVersionText() + "." + version),
+      showUpgradeLog(showUpgradeLog),
+      bridge(bridge ? std::move(bridge) : std::make_shared<AgentBridge>()) {
+  // The engine settings apply before any screen of the game is built.
+  applyConfiguration();
+  registerScenes();
+}
+
+void MyApp::registerScenes() {
+  // Each scene class of the game adds its line here: registerScene("<name>", <factory>).
+}
+
+MyApp::~MyApp() {
+  // The watchers run for the whole life of the shell; they must not outlive it.
+  for (engine::TimerId id : watchers) unscheduleGlobal(id);
+}
+
+MyApp* MyApp::instance() {
+  return dynamic_cast<MyApp*>(app);
+}
+
+std::string MyApp::appVersionText() {
+  const engine::Device& device = engine::Device::shared();
+  if (device.platformName() == "android") {
+    if (auto code = device.appVersionCode()) return std::to_string(*code);
+  }
+  return std::to_string(buildFlags().APP_VERSION);
+}
+
+void MyApp::run() {
+  std::srand(static_cast<unsigned>(std::random_device{}() ^ static_cast<unsigned>(std::time(nullptr))));
+  engine::Files::shared().addSearchPath("res/");
+  bridge->init();
+  enterScene(buildFlags().CONFIG_AUTOPATCH ? "logoScene" : "loginScene");
+  std::optional<std::string> channel = bridge->getChannelId();
+  if (channel) installAccountWatchers(*channel);
+}
+
+void MyApp::backToLogin() {
+  enterScene("loginScene", {}, "fade", 1);
+}
+
+// Which channels get which watcher. Each watcher is a repeating one-second timer of its own, so two
+// flags raised together send the player back on two ticks.
+void MyApp::installAccountWatchers(const std::string& channelId) {
+  // The login scene's own poll reads the login result too; whichever sees a failure first acts on it.
+  if (inList(channelId, {"110000", "000020", "000108"})) {
+    watchers.push_back(scheduleGlobal(
+        [this](double) {
+          if (!bridge->getSwitchAccount()) return;
+          backToLogin();
+          bridge->resetSwitchAccount();
+        },
+        1));
+  }
+  if (channelId == "110000") {
+    watchers.push_back(scheduleGlobal(
+        [this](double) {
+          std::optional<int> result = bridge->getLoginResult();
+          if (!result || *result != bridge->loginFailedCode()) return;
+          bridge->logout();
+          backToLogin();
+          bridge->resetLoginResult();
+        },
+        1));
+  }
+  if (channelId == "000054") {
+    watchers.push_back(scheduleGlobal(
+        [this](double) {
+          if (!bridge->getSwitchAccountFail()) return;
+          backToLogin();
+          bridge->resetSwitchAccountFail();
+        },
+        1));
+  }
+  if (inList(channelId, {"500020", "000108", "001104", "000009"})) {
+    watchers.push_back(scheduleGlobal(
+        [this](double) {
+          if (!bridge->getLogoutSuccess()) return;
+          bridge->logout();
+          backToLogin();
+          bridge->resetLogoutSuccess();
+        },
+        1));
+  }
+  ENGINE_LOG_INFO("channel %s: %zu account watchers", channelId.c_str(), watchers.size());
+}
+
+void MyApp::exit() {
+  ENGINE_LOG_INFO("bye");
+  bridge->exit();
+  AppBase::exit();
+}

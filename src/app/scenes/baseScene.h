@@ -1,0 +1,23 @@
+// The base of every scene of the game. The connection offers each scene two handlers: onRecive for
+// every incoming message (except the heartbeat reply) and onStatus for every connection event. A scene
+// that does not override one ignores what it would receive.
+#pragma once
+
+#include <string>
+
+#include "engine/core/EventSource.h"
+#include "engine/scene/Scene.h"
+
+class baseScene : public engine::Scene {
+ public:
+  // msg: the command id; data: the body as payload text. The connection ignores the result; the
+  // scene runs before the registered layers either way.
+  virtual void onRecive(int msg, const std::string& data) {}
+
+  // event.name is one of the TCP client's event names; the connection has done its own handling of
+  // the event before this runs.
+  virtual void onStatus(const engine::Event& event) {}
+
+  // The game scene behind an engine scene, or nullptr for a scene that is not one of the game's.
+  static baseScene* from(engine::Scene* scene) { return dynamic_cast<baseScene*>(scene); }
+};
