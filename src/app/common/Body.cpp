@@ -124,7 +124,8 @@ bool Body::beginField(std::string_view key) {
 Body& Body::field(std::string_view key, const Value& value) {
   if (value.isNil()) return refuse(key, "no value");
   if (!beginField(key)) return *this;
-  if (const char* why = appendValue(text, value, 1)) return refuse(key, why);
+  // The body itself is the first level of nesting.
+  if (const char* why = appendValue(text, value, 2)) return refuse(key, why);
   return *this;
 }
 

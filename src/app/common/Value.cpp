@@ -205,7 +205,7 @@ Value& Value::set(std::string_view name, Value value) {
   return *this;
 }
 
-Value& Value::set(const Value& key, Value value) {
+Value& Value::setKey(const Value& key, Value value) {
   if (key.kind == Type::Nil || (key.kind == Type::Number && std::isnan(key.number))) return *this;
   setField(key, std::move(value));
   return *this;

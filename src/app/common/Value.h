@@ -97,7 +97,7 @@ class Value {
   // key, as it does in the notation; a nil key is ignored. A repeated key keeps its place and takes
   // the new value. A numeric key next to the end of the positional entries extends them.
   Value& set(std::string_view name, Value value);
-  Value& set(const Value& key, Value value);
+  Value& setKey(const Value& key, Value value);
   Value& push(Value value);
   void erase(std::string_view name) { set(name, Value()); }
 
