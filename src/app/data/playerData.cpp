@@ -33,8 +33,8 @@ void forEachValue(const Value& t, Fn&& fn) {
 // Copies every named field (and positional entry) of `from` into `to`; fields of `from` win.
 void mergeInto(Value& to, const Value& from) {
   const auto entries = from.entries();
-  for (size_t i = 0; i < entries.size(); ++i) to.set(Value(static_cast<long long>(i + 1)), entries[i]);
-  for (const Value::Field& f : from.fields()) to.set(f.key, f.value);
+  for (size_t i = 0; i < entries.size(); ++i) to.setKey(Value(static_cast<long long>(i + 1)), entries[i]);
+  for (const Value::Field& f : from.fields()) to.setKey(f.key, f.value);
 }
 
 std::string lowerAscii(std::string_view s) {
@@ -477,7 +477,7 @@ void playerData::setRegistList(const Value& t) {
     if (key.find("item") != std::string_view::npos) {
       // "item" and the day number: the 5th and 6th characters.
       const std::string_view digits = key.size() > 4 ? key.substr(4, 2) : std::string_view();
-      if (const auto day = digitsOf(digits)) registList.set(Value(*day), f.value);
+      if (const auto day = digitsOf(digits)) registList.setKey(Value(*day), f.value);
       continue;
     }
     for (const char* name : {"CanRegist", "TotalCount", "FreeRemain"}) {
@@ -498,13 +498,13 @@ void playerData::setSceneList(const Value& t) {
     const std::string_view key = f.key.textView();
     if (key.find("Button") != std::string_view::npos) {
       // "Button" and one digit: the 7th character.
-      if (const auto n = key.size() > 6 ? digitsOf(key.substr(6, 1)) : std::nullopt) where.set(Value(*n), f.value);
+      if (const auto n = key.size() > 6 ? digitsOf(key.substr(6, 1)) : std::nullopt) where.setKey(Value(*n), f.value);
     } else if (key.find("direction") != std::string_view::npos) {
       const auto dir = wholeNumberOf(f.value["dir"]);
-      if (f.value.isTable() && dir) direction.set(Value(*dir), f.value);
+      if (f.value.isTable() && dir) direction.setKey(Value(*dir), f.value);
     } else if (key != "where") {
       // Every other place field is kept as sent; "where" is ours and is not overwritten.
-      scene.set(f.key, f.value);
+      scene.setKey(f.key, f.value);
     }
   }
   put(scene, "where", std::move(where));

@@ -29,7 +29,7 @@ class playerData {
   // A floating text of the attribute comparisons.
   struct propText {
     std::string msg;
-    GameColor3B color;
+    engine::Color3B color;
     bool operator==(const propText&) const = default;
   };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/common/ParseScriptData.h"
 #include "app/common/functions.h"
 #include "app/data/filterWord.h"
 
@@ -67,6 +68,14 @@ TEST(brackets, RoundTripAndMarkupCannotOpen) {
 TEST(special2string, EscapesForSingleQuotedField) {
   EXPECT_EQ(special2string("a'b\"c\\d"), "a\xE2\x80\x98" "b\\\"c\\\\d");
   EXPECT_EQ(special2string("plain 中文"), "plain 中文");
+  // Put between single quotes, the result reads back as the typed text with ' turned into U+2018.
+  for (const std::string typed : {"it's", "say \"hi\"", "back\\slash\\", "\\'", "'\"\\'"}) {
+    const auto body = parsePayloadRecord("{msg='" + special2string(typed) + "'}");
+    ASSERT_TRUE(body) << typed;
+    std::string expected;
+    for (char c : typed) expected += c == '\'' ? std::string("\xE2\x80\x98") : std::string(1, c);
+    EXPECT_EQ((*body)["msg"].asString(), expected) << typed;
+  }
 }
 
 TEST(haveSpecial, RefusesEveryBodyCharacter) {
