@@ -25,6 +25,16 @@ int utf8CharSize(unsigned char c) {
   return 6;
 }
 
+// Every byte a becomes x and every byte b becomes y, in one pass.
+std::string replaceBytes(std::string_view text, char a, char x, char b, char y) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == a) c = x;
+    else if (c == b) c = y;
+  }
+  return out;
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -42,23 +52,9 @@ int getlenutf8(std::string_view text, int limit) {
   return static_cast<int>(pos);
 }
 
-std::string bracket2special(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '[') c = '\x01';
-    else if (c == ']') c = '\x02';
-  }
-  return out;
-}
+std::string bracket2special(std::string_view text) { return replaceBytes(text, '[', '\x01', ']', '\x02'); }
 
-std::string special2bracket(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '\x01') c = '[';
-    else if (c == '\x02') c = ']';
-  }
-  return out;
-}
+std::string special2bracket(std::string_view text) { return replaceBytes(text, '\x01', '[', '\x02', ']'); }
 
 std::string num2expression(std::string_view text) {
   std::string out;
