@@ -118,3 +118,19 @@ TEST(filterWord, ShippedListLoadsAndCatchesCommonWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ordinary chat of the game must pass the shipped list: an entry that sits inside everyday words
+// would refuse harmless lines.
+TEST(filterWord, EverydayChatPasses) {
+  filterWord& words = filterWord::getInstance();
+  ASSERT_TRUE(words.reload());
+  for (const char* line : {"我妈妈的生日快到了", "今日你在哪里刷级", "敌人逼近了，快跑", "他妈妈做的饭很好吃",
+                           "grapefruit juice", "一起刷装备吧", "花草你喜欢吗", "大奶奶身体好", "这个加速器不错",
+                           "丢你的东西在这里", "逼真的画面", "有没有充值卡活动"}) {
+    EXPECT_FALSE(isFilterWord(line)) << line;
+  }
+}
+
+}  // namespace
