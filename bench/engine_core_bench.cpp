@@ -30,7 +30,8 @@ struct BusyScene {
     nodes.push_back(scene.get());
     for (int i = 1; i < kNodes; ++i) {
       Node* parent = nodes[(i - 1) / 8];  // eight children a node: five levels
-      Ref<Node> n = (i % 3 == 0) ? Ref<Node>(LayerColor::create(Color4B{10, 20, 30, 200}, 40, 40)) : Node::create();
+      Ref<Node> n =
+          (i % 3 == 0) ? Ref<Node>(LayerColor::create(Color4B{10, 20, 30, 200}, 40, 40)) : Node::create();
       n->setPosition(float(i % 97), float(i % 53));
       n->setContentSize(Size(20, 20));
       parent->addChild(n.get(), i % 5 - 2, i);
