@@ -111,7 +111,8 @@ void Scheduler::update(double dt) {
     t.elapsed += dt;
     if (t.elapsed + kSlack >= t.interval) due.emplace_back(id, t.sinceLast);
   }
-  for (auto [id, sinceLast] : due) {
+  for (auto [id, elapsedSinceLast] : due) {
+    const double sinceLast = elapsedSinceLast;  // a plain local, so the lambda below may capture it
     auto it = timers.find(id);
     if (it == timers.end()) continue;  // cancelled by an earlier firing of this update
     Timer& t = it->second;
