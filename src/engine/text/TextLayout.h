@@ -17,6 +17,9 @@ class TextLayout {
  public:
   // The text cut into lines; `width` <= 0 wraps only at line feeds.
   static std::vector<std::string> wrap(const Font& font, std::string_view text, float width);
+  // Bytes of `text` that make its first line at `width` (the rest starts a new line once the spaces
+  // at the break are skipped). The first line is always a prefix of the text.
+  static std::size_t firstLineLength(const Font& font, std::string_view text, float width);
   // The widest line and the lines' total height (at least one line high).
   static Size measureLines(const Font& font, const std::vector<std::string>& lines);
   // wrap() then measureLines().

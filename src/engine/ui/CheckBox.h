@@ -35,7 +35,7 @@ class CheckBox : public Widget {
  protected:
   Ref<Widget> createCloneInstance() const override { return make<CheckBox>(); }
   void copySpecialProperties(const Widget& from) override;
-  void onTouchEnded(const Touch& touch) override;
+  void onReleasedInside() override;
 
  private:
   void adaptSize();

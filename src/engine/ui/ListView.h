@@ -50,15 +50,19 @@ class ListView : public ScrollView {
   void addScrollViewEventListener(ScrollView::Callback callback) { ScrollView::addEventListener(std::move(callback)); }
 
   void setContentSize(Size s) override;
+  void visit(Renderer& renderer, const DrawContext& parentContext) override;
 
  protected:
   Ref<Widget> createCloneInstance() const override { return make<ListView>(); }
   void copySpecialProperties(const Widget& from) override;
   void copyClonedChildren(const Widget& from) override;
+  void onPressed(Widget* sender, const Touch& touch) override;
   void onTapped(Widget* sender, const Touch& touch) override;
+  long itemAt(Vec2 world) const;
 
  private:
   std::vector<Ref<Node>> items;
+  std::vector<Size> laidOutSizes;  // item sizes at the last layout, to notice items that grew
   float margin = 0;
   Gravity gravity = Gravity::CENTER_HORIZONTAL;
   long selected = -1;

@@ -86,6 +86,8 @@ class ScrollView : public Widget {
   // Drag hooks for the kinds (a page view turns pages when a drag ends).
   virtual void onDragBegan() {}
   virtual void onDragEnded(Vec2 totalMove) {}
+  // A touch began on the view or on a widget inside it.
+  virtual void onPressed(Widget* sender, const Touch& touch) {}
   // A touch that never became a drag ended inside the view (sender: the widget that held it, or this).
   virtual void onTapped(Widget* sender, const Touch& touch) {}
   void scrollTo(Vec2 target, float seconds, bool attenuated);

@@ -50,6 +50,7 @@ class Text : public Widget {
   void copySpecialProperties(const Widget& from) override;
   void updateSize();
   TextImage image;
+  Size textArea;  // the area given with setTextAreaSize, used while the size follows the text
 };
 
 }  // namespace engine

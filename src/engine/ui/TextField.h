@@ -74,9 +74,9 @@ class TextField : public Widget {
  protected:
   Ref<Widget> createCloneInstance() const override { return make<TextField>(); }
   void copySpecialProperties(const Widget& from) override;
-  void onTouchEnded(const Touch& touch) override;
+  void onReleasedInside() override;
   void onFocusLost() override;
-  void cleanup() override;
+  void onExit() override;
 
  private:
   void refresh();

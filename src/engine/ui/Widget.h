@@ -108,6 +108,8 @@ class Widget : public Node {
   virtual void onTouchMoved(const Touch& touch);
   virtual void onTouchEnded(const Touch& touch);
   virtual void onTouchCancelled(const Touch& touch);
+  // A claimed touch was lifted inside the widget (after the ENDED report and the click callback).
+  virtual void onReleasedInside() {}
   // Called when another widget takes the focus from this one.
   virtual void onFocusLost() {}
   // The look changed (enabled, bright, highlighted).
