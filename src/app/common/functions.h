@@ -4,12 +4,14 @@
 #pragma once
 
 #include <any>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class Value;
+namespace engine {
+class Node;
+}
 
 // ---- Settings ----
 // The six settings (saved account, password digest and four switches) are kept in protected storage.
@@ -59,9 +61,6 @@ bool isFilterWord(std::string_view text);
 
 // ---- Labels ----
 
-namespace engine {
-class Node;
-}
 // On a text label: "x" and the count when the count (read as a number, 0 when it is not one) is above
 // 1, an empty text otherwise. Any other node only logs "setLabelCount: not Label widget".
 void setLabelCount(engine::Node* label, const Value& count);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "app/common/Body.h"
 #include "app/common/ParseScriptData.h"
