@@ -1,0 +1,281 @@
+#include "engine/layout/LayoutLoader.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+
+#include "engine/core/Files.h"
+#include "engine/core/Logger.h"
+#include "engine/layout/JsonFields.h"
+#include "engine/layout/LayoutFile.h"
+#include "engine/layout/Timeline.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr float kMaxCoordinate = 1e6f;
+constexpr float kMaxScale = 1e3f;
+constexpr float kMaxRotation = 1e5f;
+
+struct BuildState {
+  std::string error;
+  int nodes = 0;
+  int keys = 0;
+  int duration = 0;
+  Timeline* timeline = nullptr;
+};
+
+using KindBuilder = std::function<Ref<Node>(JsonFields&)>;
+
+BlendMode blendFrom(JsonFields& f) {
+  std::string b = f.text("blend", "normal");
+  if (b == "additive") return BlendMode::Additive;
+  if (b != "normal") f.bad("blend", "is neither \"normal\" nor \"additive\"");
+  return BlendMode::Normal;
+}
+
+const std::map<std::string, KindBuilder>& kinds() {
+  static const std::map<std::string, KindBuilder> table = {
+      {"Node", [](JsonFields&) { return Node::create(); }},
+      {"Layer", [](JsonFields&) -> Ref<Node> { return Layer::create(); }},
+      {"LayerColor", [](JsonFields&) -> Ref<Node> { return LayerColor::create(Color4B{255, 255, 255, 255}); }},
+      {"Sprite",
+       [](JsonFields& f) -> Ref<Node> {
+         Ref<Sprite> s = Sprite::create();
+         std::string image = f.text("image");
+         s->setFlippedX(f.boolean("flipX", false));
+         s->setFlippedY(f.boolean("flipY", false));
+         s->setBlendMode(blendFrom(f));
+         s->setGrey(f.boolean("grey", false));
+         if (f.ok() && !image.empty()) s->setImageName(image);
+         return s;
+       }},
+      {"Particle",
+       [](JsonFields& f) -> Ref<Node> {
+         std::string file = f.text("file");
+         if (!f.ok()) return Node::create();
+         return ParticleSystem::create(file);
+       }},
+  };
+  return table;
+}
+
+void applyCommon(Node& node, JsonFields& f) {
+  node.setName(f.text("name"));
+  node.setTag(f.integer("tag", Node::kInvalidTag, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  if (f.has("size")) {
+    Vec2 s = f.vec2("size", Vec2(), 0, kMaxCoordinate);
+    node.setContentSize(Size(s.x, s.y));
+  }
+  if (f.has("anchor")) node.setAnchorPoint(f.vec2("anchor", Vec2(), -kMaxScale, kMaxScale));
+  if (f.has("ignoreAnchor")) node.setIgnoreAnchorPointForPosition(f.boolean("ignoreAnchor", false));
+  node.setPosition(f.vec2("position", Vec2(), -kMaxCoordinate, kMaxCoordinate));
+  if (const json* s = f.raw("scale")) {
+    if (s->is_number()) {
+      float v = f.number("scale", 1, -kMaxScale, kMaxScale);
+      node.setScale(v);
+    } else {
+      Vec2 v = f.vec2("scale", Vec2(1, 1), -kMaxScale, kMaxScale);
+      node.setScale(v.x, v.y);
+    }
+  }
+  node.setRotation(f.number("rotation", 0, -kMaxRotation, kMaxRotation));
+  node.setVisible(f.boolean("visible", true));
+  if (f.has("opacity")) node.setOpacity(static_cast<std::uint8_t>(f.integer("opacity", 255, 0, 255)));
+  if (f.has("color")) node.setColor(f.color3("color", Color3B{}));
+  node.setCascadeOpacityEnabled(f.boolean("cascadeOpacity", true));
+  node.setCascadeColorEnabled(f.boolean("cascadeColor", true));
+  node.setLocalZOrder(f.integer("z", 0, -1000000, 1000000));
+}
+
+void readTracks(Node& node, JsonFields& f, BuildState& st) {
+  const json* frames = f.raw("frames");
+  if (!frames) return;
+  if (!frames->is_object()) return f.bad("frames", "is not an object");
+  struct PropertyInfo {
+    const char* name;
+    Timeline::Property property;
+    int width;
+    float lo, hi;
+  };
+  static const PropertyInfo props[] = {
+      {"position", Timeline::Property::Position, 2, -kMaxCoordinate, kMaxCoordinate},
+      {"scale", Timeline::Property::Scale, 2, -kMaxScale, kMaxScale},
+      {"rotation", Timeline::Property::Rotation, 1, -kMaxRotation, kMaxRotation},
+      {"opacity", Timeline::Property::Opacity, 1, 0, 255},
+      {"color", Timeline::Property::Color, 3, 0, 255},
+      {"visible", Timeline::Property::Visible, 1, 0, 1},
+  };
+  for (const auto& [name, list] : frames->items()) {
+    const PropertyInfo* info = nullptr;
+    for (const auto& p : props) {
+      if (name == p.name) info = &p;
+    }
+    if (!info) continue;  // a property this engine does not animate
+    if (!list.is_array()) return f.bad(info->name, "frames are not a list");
+    std::vector<Timeline::Key> keys;
+    for (const json& k : list) {
+      if (!k.is_object()) return f.bad(info->name, "has a key that is not an object");
+      if (++st.keys > LayoutLoader::kMaxKeys) return f.bad(info->name, "makes too many keys in the file");
+      JsonFields kf(k, st.error, "a key of " + std::string(info->name));
+      Timeline::Key key;
+      key.frame = kf.integer("frame", 0, 0, st.duration);
+      key.tween = kf.boolean("tween", true);
+      const json* v = kf.raw("value");
+      if (!v) {
+        kf.bad("value", "is missing");
+      } else if (info->property == Timeline::Property::Visible) {
+        if (!v->is_boolean()) kf.bad("value", "is not true or false");
+        else key.value[0] = v->get<bool>() ? 1.f : 0.f;
+      } else if (info->width == 1) {
+        if (auto x = kf.checkNumber("value", *v, info->lo, info->hi)) key.value[0] = *x;
+      } else if (info->property == Timeline::Property::Scale && v->is_number()) {
+        if (auto x = kf.checkNumber("value", *v, info->lo, info->hi)) key.value[0] = key.value[1] = *x;
+      } else {
+        kf.numbersOf("value", *v, key.value.data(), info->width, info->lo, info->hi);
+      }
+      if (!st.error.empty()) return;
+      keys.push_back(key);
+    }
+    st.timeline->addTrack(&node, info->property, std::move(keys));
+  }
+}
+
+Ref<Node> buildNode(const json& j, int depth, BuildState& st) {
+  if (!j.is_object()) {
+    st.error = "a node is not an object";
+    return nullptr;
+  }
+  if (depth > LayoutLoader::kMaxDepth) {
+    st.error = "nodes nested deeper than " + std::to_string(LayoutLoader::kMaxDepth);
+    return nullptr;
+  }
+  if (++st.nodes > LayoutLoader::kMaxNodes) {
+    st.error = "more than " + std::to_string(LayoutLoader::kMaxNodes) + " nodes";
+    return nullptr;
+  }
+  JsonFields f(j, st.error, "node " + std::to_string(st.nodes));
+  std::string kind = f.text("kind", "Node");
+  if (!f.ok()) return nullptr;
+  auto it = kinds().find(kind);
+  Ref<Node> node;
+  if (it == kinds().end()) {
+    // A kind from a newer layout: keep its place, tag and children so lookups still work.
+    ENGINE_LOG_WARN("LayoutLoader: unknown node kind \"%s\" built as a plain node", kind.c_str());
+    node = Node::create();
+  } else {
+    node = it->second(f);
+  }
+  if (!f.ok()) return nullptr;
+  applyCommon(*node, f);
+  readTracks(*node, f, st);
+  if (!f.ok()) return nullptr;
+  if (const json* children = f.raw("children")) {
+    if (!children->is_array()) {
+      f.bad("children", "is not a list");
+      return nullptr;
+    }
+    for (const json& c : *children) {
+      Ref<Node> child = buildNode(c, depth + 1, st);
+      if (!child) return nullptr;
+      node->addChild(child.get());
+    }
+  }
+  return node;
+}
+
+Ref<Node> emptyNode() {
+  Ref<Node> node = Node::create();
+  node->runAction(Timeline::create());
+  return node;
+}
+
+}  // namespace
+
+Ref<Node> LayoutLoader::build(const json& document, std::string* error) {
+  BuildState st;
+  auto fail = [&](std::string why) -> Ref<Node> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (!document.is_object()) return fail("the document is not an object");
+  const json* root = nullptr;
+  if (auto it = document.find("node"); it != document.end()) root = &*it;
+  if (!root) return fail("the document has no \"node\"");
+
+  Ref<Timeline> timeline;
+  if (auto it = document.find("timeline"); it != document.end()) {
+    JsonFields tf(*it, st.error, "timeline");
+    if (!it->is_object()) return fail("\"timeline\" is not an object");
+    st.duration = tf.integer("duration", 0, 0, kMaxFrames);
+    timeline = Timeline::create(st.duration);
+    if (const json* list = tf.raw("animations")) {
+      if (!list->is_array()) tf.bad("animations", "is not a list");
+      for (std::size_t i = 0; tf.ok() && list->is_array() && i < list->size(); ++i) {
+        const json& a = (*list)[i];
+        if (!a.is_object()) {
+          tf.bad("animations", "has an entry that is not an object");
+          break;
+        }
+        JsonFields af(a, st.error, "animation " + std::to_string(i + 1));
+        Timeline::Animation anim;
+        anim.name = af.text("name");
+        anim.start = af.integer("start", 0, 0, st.duration);
+        anim.end = af.integer("end", st.duration, 0, st.duration);
+        if (af.ok() && anim.end < anim.start) af.bad("end", "comes before its start");
+        if (af.ok()) timeline->addAnimation(std::move(anim));
+      }
+    }
+    if (!st.error.empty()) return fail(st.error);
+  } else {
+    timeline = Timeline::create();
+  }
+  st.timeline = timeline.get();
+
+  Ref<Node> node = buildNode(*root, 1, st);
+  if (!node) return fail(st.error.empty() ? "unusable node" : st.error);
+  node->runAction(timeline);
+  return node;
+}
+
+Ref<Node> LayoutLoader::createNodeFromBytes(std::string_view bytes, const std::string& source) {
+  std::string error;
+  std::optional<json> document = LayoutFile::decode(bytes, &error);
+  if (!document) {
+    ENGINE_LOG_ERROR("LayoutLoader: refused %s: %s", source.c_str(), error.c_str());
+    return emptyNode();
+  }
+  Ref<Node> node = build(*document, &error);
+  if (!node) {
+    ENGINE_LOG_ERROR("LayoutLoader: refused %s: %s", source.c_str(), error.c_str());
+    return emptyNode();
+  }
+  return node;
+}
+
+Ref<Node> LayoutLoader::createNode(const std::string& path) {
+  Files& files = Files::shared();
+  std::string full = files.fullPathFor(path);
+  if (full.empty()) {
+    ENGINE_LOG_ERROR("LayoutLoader: can't find layout %s", path.c_str());
+    return emptyNode();
+  }
+  Files::ReadOptions options;
+  options.maxBytes = LayoutFile::kMaxFileBytes;
+  std::optional<std::string> bytes = files.readFile(full, options);
+  if (!bytes) {
+    ENGINE_LOG_ERROR("LayoutLoader: can't read layout %s", full.c_str());
+    return emptyNode();
+  }
+  return createNodeFromBytes(*bytes, path);
+}
+
+}  // namespace engine
