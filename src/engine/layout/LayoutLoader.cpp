@@ -14,6 +14,17 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/TextField.h"
 
 namespace engine {
 
@@ -33,7 +44,12 @@ struct BuildState {
   Timeline* timeline = nullptr;
 };
 
-using KindBuilder = std::function<Ref<Node>(JsonFields&)>;
+// How a kind is made: `create` reads the kind's own fields before the common ones are applied (a
+// widget must know whether it keeps its size before it is given one); `finish` runs after them.
+struct Kind {
+  std::function<Ref<Node>(JsonFields&)> create;
+  std::function<void(Node&, JsonFields&)> finish;
+};
 
 BlendMode blendFrom(JsonFields& f) {
   std::string b = f.text("blend", "normal");
@@ -42,28 +58,232 @@ BlendMode blendFrom(JsonFields& f) {
   return BlendMode::Normal;
 }
 
-const std::map<std::string, KindBuilder>& kinds() {
-  static const std::map<std::string, KindBuilder> table = {
-      {"Node", [](JsonFields&) { return Node::create(); }},
-      {"Layer", [](JsonFields&) -> Ref<Node> { return Layer::create(); }},
-      {"LayerColor", [](JsonFields&) -> Ref<Node> { return LayerColor::create(Color4B{255, 255, 255, 255}); }},
+// One of the given words, or the first when absent; anything else is a fault.
+template <class E, std::size_t N>
+E choice(JsonFields& f, const char* key, const std::pair<const char*, E> (&options)[N]) {
+  std::string v = f.text(key, options[0].first);
+  for (const auto& [word, value] : options) {
+    if (v == word) return value;
+  }
+  f.bad(key, "is not one of the known words");
+  return options[0].second;
+}
+
+TextureResType resType(JsonFields& f) { return f.boolean("plist", false) ? TextureResType::PLIST : TextureResType::LOCAL; }
+
+Color4B color4(JsonFields& f, const char* key, Color4B def) {
+  const json* v = f.raw(key);
+  if (!v) return def;
+  float c[4] = {0, 0, 0, 255};
+  int n = v->is_array() && v->size() == 4 ? 4 : 3;
+  if (!f.numbers(key, c, n, 0, 255)) return def;
+  auto byte = [](float x) { return static_cast<std::uint8_t>(std::lround(x)); };
+  return Color4B{byte(c[0]), byte(c[1]), byte(c[2]), byte(c[3])};
+}
+
+Rect rect(JsonFields& f, const char* key) {
+  float r[4] = {0, 0, 0, 0};
+  f.numbers(key, r, 4, 0, kMaxCoordinate);
+  return Rect(r[0], r[1], r[2], r[3]);
+}
+
+const std::pair<const char*, TextHAlignment> kHAlign[] = {
+    {"left", TextHAlignment::LEFT}, {"center", TextHAlignment::CENTER}, {"right", TextHAlignment::RIGHT}};
+const std::pair<const char*, TextVAlignment> kVAlign[] = {
+    {"top", TextVAlignment::TOP}, {"center", TextVAlignment::CENTER}, {"bottom", TextVAlignment::BOTTOM}};
+
+// The fields every widget kind shares.
+template <class W>
+Ref<W> widget(Ref<W> w, JsonFields& f) {
+  if (f.has("touchEnabled")) w->setTouchEnabled(f.boolean("touchEnabled", false));
+  if (f.has("enabled")) w->setEnabled(f.boolean("enabled", true));
+  if (f.has("bright")) w->setBright(f.boolean("bright", true));
+  if (f.has("swallowTouches")) w->setSwallowTouches(f.boolean("swallowTouches", true));
+  if (f.has("clipping")) w->setClippingEnabled(f.boolean("clipping", false));
+  if (f.has("ignoreSize")) w->ignoreContentAdaptWithSize(f.boolean("ignoreSize", true));
+  w->setCallbackName(f.text("callbackName"));
+  return w;
+}
+
+template <class T>
+void textLook(T& t, JsonFields& f) {
+  if (f.has("font")) t.setFontName(f.text("font"));
+  if (f.has("fontSize")) t.setFontSize(f.number("fontSize", 20, 1, 512));
+  if (f.has("textColor")) t.setTextColor(color4(f, "textColor", Color4B{}));
+  if (f.has("hAlign")) t.setTextHorizontalAlignment(choice(f, "hAlign", kHAlign));
+  if (f.has("vAlign")) t.setTextVerticalAlignment(choice(f, "vAlign", kVAlign));
+}
+
+void scrollFields(ScrollView& s, JsonFields& f) {
+  static const std::pair<const char*, ScrollView::Direction> directions[] = {
+      {"vertical", ScrollView::Direction::VERTICAL},
+      {"horizontal", ScrollView::Direction::HORIZONTAL},
+      {"both", ScrollView::Direction::BOTH},
+      {"none", ScrollView::Direction::NONE}};
+  s.setDirection(choice(f, "direction", directions));
+  if (f.has("bounce")) s.setBounceEnabled(f.boolean("bounce", false));
+  if (f.has("inertia")) s.setInertiaScrollEnabled(f.boolean("inertia", true));
+  if (f.has("scrollBar")) s.setScrollBarEnabled(f.boolean("scrollBar", true));
+}
+
+void innerSize(Node& n, JsonFields& f) {
+  if (!f.has("innerSize")) return;
+  Vec2 inner = f.vec2("innerSize", Vec2(), 0, kMaxCoordinate);
+  static_cast<ScrollView&>(n).setInnerContainerSize(Size(inner.x, inner.y));
+}
+
+const std::map<std::string, Kind>& kinds() {
+  static const std::map<std::string, Kind> table = {
+      {"Node", {[](JsonFields&) { return Node::create(); }, nullptr}},
+      {"Layer", {[](JsonFields&) -> Ref<Node> { return Layer::create(); }, nullptr}},
+      {"LayerColor", {[](JsonFields&) -> Ref<Node> { return LayerColor::create(Color4B{255, 255, 255, 255}); }, nullptr}},
       {"Sprite",
-       [](JsonFields& f) -> Ref<Node> {
-         Ref<Sprite> s = Sprite::create();
-         std::string image = f.text("image");
-         s->setFlippedX(f.boolean("flipX", false));
-         s->setFlippedY(f.boolean("flipY", false));
-         s->setBlendMode(blendFrom(f));
-         s->setGrey(f.boolean("grey", false));
-         if (f.ok() && !image.empty()) s->setImageName(image);
-         return s;
-       }},
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<Sprite> s = Sprite::create();
+          std::string image = f.text("image");
+          s->setFlippedX(f.boolean("flipX", false));
+          s->setFlippedY(f.boolean("flipY", false));
+          s->setBlendMode(blendFrom(f));
+          s->setGrey(f.boolean("grey", false));
+          if (f.ok() && !image.empty()) s->setImageName(image);
+          return s;
+        },
+        nullptr}},
       {"Particle",
-       [](JsonFields& f) -> Ref<Node> {
-         std::string file = f.text("file");
-         if (!f.ok()) return Node::create();
-         return ParticleSystem::create(file);
-       }},
+       {[](JsonFields& f) -> Ref<Node> {
+          std::string file = f.text("file");
+          if (!f.ok()) return Node::create();
+          return ParticleSystem::create(file);
+        },
+        nullptr}},
+      {"Widget", {[](JsonFields& f) -> Ref<Node> { return widget(Widget::create(), f); }, nullptr}},
+      {"Button",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<Button> b = widget(Button::create(), f);
+          b->setScale9Enabled(f.boolean("scale9", false));
+          if (f.has("capInsets")) b->setCapInsets(rect(f, "capInsets"));
+          std::string normal = f.text("normal"), pressed = f.text("pressed"), disabled = f.text("disabled");
+          TextureResType type = resType(f);
+          if (f.ok() && !normal.empty()) b->loadTextures(normal, pressed, disabled, type);
+          if (f.has("titleFont")) b->setTitleFontName(f.text("titleFont"));
+          if (f.has("titleSize")) b->setTitleFontSize(f.number("titleSize", 20, 1, 512));
+          if (f.has("titleColor")) b->setTitleColor(f.color3("titleColor", Color3B{}));
+          if (f.has("title")) b->setTitleText(f.text("title"));
+          b->setPressedActionEnabled(f.boolean("pressedAction", false));
+          if (f.has("zoomScale")) b->setZoomScale(f.number("zoomScale", 0.1f, -1, 10));
+          return b;
+        },
+        nullptr}},
+      {"ImageView",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<ImageView> v = widget(ImageView::create(), f);
+          v->setScale9Enabled(f.boolean("scale9", false));
+          if (f.has("capInsets")) v->setCapInsets(rect(f, "capInsets"));
+          v->setGrey(f.boolean("grey", false));
+          std::string image = f.text("image");
+          TextureResType type = resType(f);
+          if (f.ok() && !image.empty()) v->loadTexture(image, type);
+          return v;
+        },
+        nullptr}},
+      {"Text",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<Text> t = widget(Text::create(), f);
+          textLook(*t, f);
+          if (f.has("area")) {
+            Vec2 a = f.vec2("area", Vec2(), 0, kMaxCoordinate);
+            t->setTextAreaSize(Size(a.x, a.y));
+          }
+          if (f.has("outlineColor")) {
+            t->enableOutline(color4(f, "outlineColor", Color4B{0, 0, 0, 255}), f.integer("outlineWidth", 1, 0, 16));
+          }
+          t->setString(f.text("text"));
+          return t;
+        },
+        nullptr}},
+      {"TextBMFont",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<TextBMFont> t = widget(TextBMFont::create(), f);
+          if (f.has("fnt")) t->setFntFile(f.text("fnt"));
+          t->setString(f.text("text"));
+          return t;
+        },
+        nullptr}},
+      {"LoadingBar",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<LoadingBar> bar = widget(LoadingBar::create(), f);
+          static const std::pair<const char*, LoadingBar::Direction> directions[] = {
+              {"left", LoadingBar::Direction::LEFT}, {"right", LoadingBar::Direction::RIGHT}};
+          bar->setDirection(choice(f, "direction", directions));
+          bar->setScale9Enabled(f.boolean("scale9", false));
+          if (f.has("capInsets")) bar->setCapInsets(rect(f, "capInsets"));
+          std::string image = f.text("image");
+          TextureResType type = resType(f);
+          if (f.ok() && !image.empty()) bar->loadTexture(image, type);
+          bar->setPercent(f.number("percent", 0, 0, 100));
+          return bar;
+        },
+        nullptr}},
+      {"ScrollView",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<ScrollView> s = widget(ScrollView::create(), f);
+          scrollFields(*s, f);
+          return s;
+        },
+        innerSize}},
+      {"ListView",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<ListView> l = widget(ListView::create(), f);
+          scrollFields(*l, f);
+          l->setItemsMargin(f.number("itemsMargin", 0, 0, kMaxCoordinate));
+          static const std::pair<const char*, ListView::Gravity> gravities[] = {
+              {"centerHorizontal", ListView::Gravity::CENTER_HORIZONTAL},
+              {"left", ListView::Gravity::LEFT},
+              {"right", ListView::Gravity::RIGHT},
+              {"top", ListView::Gravity::TOP},
+              {"bottom", ListView::Gravity::BOTTOM},
+              {"centerVertical", ListView::Gravity::CENTER_VERTICAL}};
+          if (f.has("gravity")) l->setGravity(choice(f, "gravity", gravities));
+          return l;
+        },
+        nullptr}},
+      {"PageView", {[](JsonFields& f) -> Ref<Node> { return widget(PageView::create(), f); }, nullptr}},
+      {"CheckBox",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<CheckBox> c = widget(CheckBox::create(), f);
+          std::string bg = f.text("background"), bgSelected = f.text("backgroundSelected"), cross = f.text("cross"),
+                      bgDisabled = f.text("backgroundDisabled"), crossDisabled = f.text("crossDisabled");
+          TextureResType type = resType(f);
+          if (f.ok() && (!bg.empty() || !cross.empty())) {
+            c->loadTextures(bg, bgSelected, cross, bgDisabled, crossDisabled, type);
+          }
+          c->setSelected(f.boolean("selected", false));
+          return c;
+        },
+        nullptr}},
+      {"TextField",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<TextField> t = widget(TextField::create(), f);
+          textLook(*t, f);
+          if (f.has("placeholderColor")) t->setPlaceHolderColor(color4(f, "placeholderColor", Color4B{}));
+          t->setPlaceHolder(f.text("placeholder"));
+          if (f.has("maxLength")) {
+            t->setMaxLengthEnabled(true);
+            t->setMaxLength(static_cast<std::size_t>(f.integer("maxLength", 0, 0, 100000)));
+          }
+          if (f.has("passwordStyle")) t->setPasswordStyleText(f.text("passwordStyle"));
+          t->setPasswordEnabled(f.boolean("password", false));
+          t->setString(f.text("text"));
+          return t;
+        },
+        nullptr}},
+      {"RichText",
+       {[](JsonFields& f) -> Ref<Node> {
+          Ref<RichText> r = widget(RichText::create(), f);
+          r->setVerticalSpace(f.number("verticalSpace", 0, 0, kMaxCoordinate));
+          return r;
+        },
+        nullptr}},
   };
   return table;
 }
@@ -172,10 +392,11 @@ Ref<Node> buildNode(const json& j, int depth, BuildState& st) {
     ENGINE_LOG_WARN("LayoutLoader: unknown node kind \"%s\" built as a plain node", kind.c_str());
     node = Node::create();
   } else {
-    node = it->second(f);
+    node = it->second.create(f);
   }
   if (!f.ok()) return nullptr;
   applyCommon(*node, f);
+  if (it != kinds().end() && it->second.finish) it->second.finish(*node, f);
   readTracks(*node, f, st);
   if (!f.ok()) return nullptr;
   if (const json* children = f.raw("children")) {

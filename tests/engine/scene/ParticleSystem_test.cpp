@@ -1,12 +1,9 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <fstream>
-
+#include "../res/ResourceFolder.h"
 #include "RunningSceneFixture.h"
-#include "engine/core/Files.h"
 #include "engine/render/NullRenderer.h"
 
 namespace {
@@ -22,22 +19,9 @@ class ParticleSystemTest : public enginetest::RunningSceneFixture {
       s.setTexture(std::make_shared<Texture>(32, 32));
       return true;
     });
-    char tmpl[] = "/tmp/particle-test-XXXXXX";
-    folder = mkdtemp(tmpl);
-    savedPaths = Files::shared().searchPaths();
-    Files::shared().addSearchPath(folder + "/", true);
   }
-  void TearDown() override {
-    Files::shared().setSearchPaths(savedPaths);
-    Files::shared().removeDirectory(folder);
-    RunningSceneFixture::TearDown();
-  }
-  void writeFile(const std::string& name, const std::string& text) {
-    Files::shared().createDirectory(folder + "/particle");
-    std::ofstream(folder + "/" + name) << text;
-  }
-  std::string folder;
-  std::vector<std::string> savedPaths;
+  void writeFile(const std::string& name, const std::string& text) { res.writeText(name, text); }
+  engine::testing::ResourceFolder res;
 };
 
 TEST_F(ParticleSystemTest, FileSystemEmitsAtItsRateThenFinishesAndRemovesItself) {
