@@ -1,4 +1,5 @@
-// Start-up of the client: the build flags, the error trap, then the application shell.
+// Start-up of the client: the build flags, the error trap, then the updater (which makes the
+// application shell when it is done) or the application shell at once.
 #include <csignal>
 #include <memory>
 
@@ -11,6 +12,8 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "framework/scheduler.h"
+#include "launcher/Launcher.h"
+#include "launcher/LauncherScene.h"
 
 namespace {
 
@@ -50,24 +53,42 @@ int main(int argc, char** argv) {
   // 3./4. The file layer shows no notice for a missing file and keeps no cache of resolved paths, so
   // nothing needs to be switched off or emptied before the first scene.
   std::unique_ptr<MyApp> shell;
-  bool started = engine::guarded("start-up", [&] {
-    if (buildFlags().CONFIG_AUTOPATCH) {
-      ENGINE_LOG_INFO("start-up: this build has no updater scene; starting the application shell directly");
-    }
-    shell = std::make_unique<MyApp>("0.0.0", false);
+  int failure = 0;
+  auto startShell = [&](const std::string& version, bool showUpgradeLog) {
+    shell = std::make_unique<MyApp>(version, showUpgradeLog);
     // The process ends at once only after the loop has let go of the scenes and the window.
     shell->setTerminator([](int) { engine::Director::instance().end(); });
     errorTrap::shared().setSdkErrorLog([](int errorId, const std::string& text) {
       if (MyApp* s = MyApp::instance()) s->agent().logError(errorId, text);
     });
     shell->run();
+    if (!shell->getCurrentScene()) {
+      ENGINE_LOG_ERROR("start-up: the first scene could not be entered; the client stops");
+      failure = 1;
+      engine::Director::instance().end();
+    }
+  };
+
+  bool started = engine::guarded("start-up", [&] {
+    if (buildFlags().CONFIG_AUTOPATCH) {
+      // The updater makes the shell once the scripts and resources are up to date. Committed files
+      // are looked up ahead of the installed ones from then on.
+      LauncherScene::Options options;
+      options.startShell = [&](const std::string& version, bool showUpgradeLog) {
+        Launcher::useUpdateFolder();
+        startShell(version, showUpgradeLog);
+      };
+      LauncherScene::start(std::move(options));
+    } else {
+      startShell("0.0.0", false);
+    }
   });
-  if (!started || !shell || !shell->getCurrentScene()) {
-    ENGINE_LOG_ERROR("start-up: the first scene could not be entered; the client stops");
+  if (!started || failure) {
+    ENGINE_LOG_ERROR("start-up: the client could not start");
     return 1;
   }
 
   int code = application.run();
   shell.reset();
-  return code;
+  return failure ? failure : code;
 }

@@ -1,0 +1,124 @@
+// The updater's scene. It waits for the channel SDK bridge, reads the current file list, asks the
+// update server for its list, downloads every changed or new file into the update folder (one request
+// at a time, each tried up to four times), checks each download against its digest, commits, and then
+// hands over to the application shell with the list's version. Any failure ends in an alert that
+// offers to start the update again or to quit.
+//
+// The commit can be cut short at any point (power loss, a full disk) without harm: the staged files
+// are moved into place first and the new list replaces the old one last, in one rename. Until then the
+// old list stays the current one, and the next run finds the files that were already moved and
+// finishes the job.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ids.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Scene.h"
+#include "launcher/Launcher.h"
+
+class agentManager;
+
+namespace engine {
+class Text;
+class Sprite;
+class ProgressTimer;
+}  // namespace engine
+
+class LauncherScene : public engine::Scene {
+ public:
+  // Constructs and runs the application shell with the version and the upgrade-log flag.
+  using ShellStarter = std::function<void(const std::string& version, bool showUpgradeLog)>;
+
+  struct Options {
+    ShellStarter startShell;
+    // The SDK bridge; nullptr means the run's `agent`.
+    agentManager* bridge = nullptr;
+    // Ends the program ("退出游戏"); empty means: ask the device and the main loop to end.
+    std::function<void()> exitProgram;
+    // The clock of the requests' time-outs; empty means the steady clock. Tests pass a manual one.
+    engine::HttpClient::Clock httpClock;
+  };
+
+  enum class State { WaitingForSdk, Checking, Downloading, Committing, Done, Failed };
+  enum class RequestKind { List, File };
+
+  // Creates the scene and makes it the running scene, with the updater's configuration.
+  static engine::Ref<LauncherScene> start(Options options);
+
+  explicit LauncherScene(Options options);
+  ~LauncherScene() override;
+
+  State state() const { return currentState; }
+  engine::HttpClient& httpClient() { return http; }
+  // What the update does (known once the new list is in).
+  const Launcher::Plan& plan() const { return updatePlan; }
+  // The alert ids (0 when none was shown) and the result of the update.
+  int versionAlertId() const { return versionAlert; }
+  int errorAlertId() const { return errorAlert; }
+  std::optional<Launcher::UpdateRetType> result() const { return endCode; }
+
+  // The status text, and the progress display once it is shown (nullptr before).
+  engine::Text* statusLabel() const { return status.get(); }
+  engine::Text* progressLabel() const { return progressText.get(); }
+  engine::Sprite* logoSprite() const { return logo.get(); }
+  engine::ProgressTimer* progressBar() const { return bar.get(); }
+
+ private:
+  struct RequestError {
+    long code = 0;
+    std::string message;
+  };
+
+  void _checkUpdate();
+  void _readCurrentList();
+  void _checkAppVersion();
+  void _request(const std::string& name, RequestKind kind, const Launcher::FileInfo* entry = nullptr);
+  void _onCompleted(const engine::HttpClient::Response& response);
+  void _onFailed(const engine::HttpClient::Error& error);
+  void _onListArrived(const std::string& body);
+  void _showProgress();
+  void _updateProgress();
+  void _nextFile();
+  void _onFileArrived();
+  void _commit();
+  void _endUpdate(Launcher::UpdateRetType code, std::optional<RequestError> error = std::nullopt);
+  void _cancelAll();
+  void _restart();
+  void _exitProgram();
+
+  Options options;
+  agentManager* bridge;
+  engine::HttpClient http;
+  State currentState = State::WaitingForSdk;
+  std::string updateFolder;
+
+  Launcher::FileList currentList;
+  std::optional<Launcher::FileList> newList;
+  Launcher::Plan updatePlan;
+  std::vector<Launcher::FileInfo> commitSet;  // staged and checked, in commit order
+  std::size_t nextDownload = 0;
+  std::uint64_t downloadedBytes = 0;
+  std::uint64_t currentBytes = 0;
+
+  // The request in flight, remembered so that it can be repeated.
+  engine::HttpClient::RequestId requestId = 0;
+  std::string requestName;
+  RequestKind requestKind = RequestKind::List;
+  std::optional<Launcher::FileInfo> requestEntry;
+  int requestTime = 0;
+
+  engine::TimerId sdkPoll;
+  engine::TimerId checkDelay;
+  int versionAlert = 0;
+  int errorAlert = 0;
+  std::optional<Launcher::UpdateRetType> endCode;
+
+  engine::Ref<engine::Text> status;
+  engine::Ref<engine::Text> progressText;
+  engine::Ref<engine::Sprite> logo;
+  engine::Ref<engine::ProgressTimer> bar;
+};
