@@ -83,7 +83,6 @@ class LauncherFixture : public ::testing::Test {
   }
 
 
- protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
            ("launcher_" + std::to_string(::getpid()) + "_" +
@@ -105,8 +104,9 @@ class LauncherFixture : public ::testing::Test {
     files.setWritablePath((root / "writable").string());
     upd = root / "writable" / "upd";
 
-    ASSERT_TRUE(server.start());
-    Launcher::setServer(server.url("/udp/"));
+    server = std::make_unique<testsupport::HttpTestServer>();
+    ASSERT_TRUE(server->start());
+    Launcher::setServer(server->url("/udp/"));
     bridge = std::make_unique<agentManager>(nullptr, "");
   }
 
@@ -115,7 +115,7 @@ class LauncherFixture : public ::testing::Test {
     app.reset();
     engine::Director::instance().reset();
     bridge.reset();
-    server.stop();
+    server.reset();
     Launcher::setServer("");
     engine::Files::shared().setSearchPaths(savedSearchPaths);
     engine::Files::shared().setWritablePath("");
@@ -130,8 +130,8 @@ class LauncherFixture : public ::testing::Test {
   void serve(const std::string& version, const std::vector<ServedFile>& files,
              const std::vector<std::string>& dirs = {}) {
     served = listText(version, files, dirs);
-    server.setRoute("/udp/flist", testsupport::HttpTestServer::Route::ok(served));
-    for (const auto& f : files) server.setRoute("/udp/" + f.name, testsupport::HttpTestServer::Route::ok(f.content));
+    server->setRoute("/udp/flist", testsupport::HttpTestServer::Route::ok(served));
+    for (const auto& f : files) server->setRoute("/udp/" + f.name, testsupport::HttpTestServer::Route::ok(f.content));
   }
 
   // A phone whose SDK bridge runs over the stand-in SDK of the given channel.
@@ -145,6 +145,7 @@ class LauncherFixture : public ::testing::Test {
   }
 
   void startUpdater(bool release = true) {
+    resetBuildFlagsForTesting();
     ASSERT_TRUE(setBuildFlags({4, true, release}));
     LauncherScene::Options options;
     options.bridge = bridge.get();
@@ -191,7 +192,7 @@ class LauncherFixture : public ::testing::Test {
   fs::path upd;
   std::unique_ptr<engine::Application> app;
   std::vector<std::string> savedSearchPaths;
-  testsupport::HttpTestServer server;
+  std::unique_ptr<testsupport::HttpTestServer> server;
   std::string served;
   std::string settingsPath;
   std::shared_ptr<StandInSdk> sdk;

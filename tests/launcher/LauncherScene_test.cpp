@@ -1,0 +1,324 @@
+// The updater against a real HTTP server on 127.0.0.1: whole updates, failures, path safety and an
+// interrupted commit finished by the next run.
+#include "launcher/LauncherScene.h"
+
+#include <gtest/gtest.h>
+
+#include "LauncherFixture.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using Route = testsupport::HttpTestServer::Route;
+using State = LauncherScene::State;
+
+class LauncherSceneTest : public LauncherFixture {
+ protected:
+  // Version 1 committed earlier: its list and files in the update folder.
+  void commitVersion1(const std::vector<ServedFile>& files) {
+    writeFile(upd / "flist", listText("1.0.0", files));
+    for (const auto& f : files) writeFile(upd / f.name, f.content);
+  }
+  // What the update folder must hold after a complete update to `files`.
+  std::map<std::string, std::string> expectedTree(const std::vector<ServedFile>& files) const {
+    std::map<std::string, std::string> out{{"flist", served}};
+    for (const auto& f : files) out[f.name] = f.content;
+    return out;
+  }
+};
+
+TEST_F(LauncherSceneTest, AnUpdateLeavesExactlyTheServedFilesAndList) {
+  commitVersion1({{"a.txt", "old a"}, {"b.txt", "b"}, {"gone.txt", "gone"}});
+  std::vector<ServedFile> v2{{"a.txt", "new a"}, {"b.txt", "b"}, {"res/ui/new.png", std::string(5000, 'x')}};
+  serve("2.0.0", v2, {"res/", "res/ui/"});
+  startUpdater();
+  runUntilEnd();
+
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  EXPECT_EQ(tree(upd), expectedTree(v2));
+  ASSERT_EQ(shells.size(), 1u);
+  EXPECT_EQ(shells[0], (std::pair<std::string, bool>{"2.0.0", true}));
+  // The unchanged file was trusted, not fetched.
+  EXPECT_EQ(server->requestCount("/udp/b.txt"), 0);
+  EXPECT_EQ(server->totalRequests(), 3);
+
+  LauncherScene* s = scene();
+  EXPECT_EQ(s->statusLabel()->getString(), Launcher::STR_LCHER_UPDATING_TEXT);
+  EXPECT_EQ(s->progressLabel()->getString(), "100%");
+  EXPECT_FLOAT_EQ(s->progressBar()->getPercentage(), 100);
+  EXPECT_TRUE(s->logoSprite()->isGrey());
+  EXPECT_EQ(engine::Director::instance().getDesignResolutionSize().height, 640);
+
+  // Committed files are found ahead of the installed ones.
+  writeFile(root / "installed" / "a.txt", "installed a");
+  Launcher::useUpdateFolder();
+  EXPECT_EQ(readFile(engine::Files::shared().fullPathFor("a.txt")), "new a");
+}
+
+TEST_F(LauncherSceneTest, EqualVersionsStartTheShellWithoutDownloading) {
+  commitVersion1({{"a.txt", "a"}});
+  writeFile(upd / "flist.udp", "left over");
+  // Digests differ, but the versions are what counts.
+  serve("1.0.0", {{"a.txt", "changed"}});
+  startUpdater(/*release=*/false);
+  runUntilEnd();
+
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  EXPECT_EQ(shells, (std::vector<std::pair<std::string, bool>>{{"1.0.0_test", false}}));
+  EXPECT_EQ(server->totalRequests(), 1);
+  EXPECT_FALSE(fs::exists(upd / "flist.udp"));
+  EXPECT_EQ(readFile(upd / "a.txt"), "a");
+  EXPECT_EQ(scene()->progressLabel(), nullptr);
+  EXPECT_EQ(server->requestCount("/udptest/flist"), 0);  // the address was set by the test
+}
+
+TEST_F(LauncherSceneTest, ANewVersionWithTheSameDigestsCommitsTheListAndRemovesTheRest) {
+  commitVersion1({{"a.txt", "a"}, {"b.txt", "b"}});
+  serve("1.1.0", {{"a.txt", "a"}});
+  startUpdater();
+  runUntilEnd();
+
+  EXPECT_EQ(tree(upd), expectedTree({{"a.txt", "a"}}));
+  EXPECT_EQ(shells, (std::vector<std::pair<std::string, bool>>{{"1.1.0", true}}));
+  EXPECT_EQ(server->totalRequests(), 1);
+  // Nothing to fetch counts as all done.
+  EXPECT_EQ(scene()->progressLabel()->getString(), "100%");
+}
+
+TEST_F(LauncherSceneTest, ListChoiceStoredThenInstalledThenDefault) {
+  // No list anywhere: the default version 1.0.0, so a server with that version needs nothing.
+  serve("1.0.0", {{"a.txt", "a"}});
+  startUpdater();
+  runUntilEnd();
+  EXPECT_EQ(shells.back().first, "1.0.0");
+  EXPECT_EQ(server->totalRequests(), 1);
+
+  // An unreadable stored list counts as missing: the installed one (1.5) is used.
+  shells.clear();
+  writeFile(upd / "flist", "{version=");
+  writeFile(root / "installed" / "flist", listText("1.5", {}));
+  serve("1.5", {});
+  startUpdater();
+  runUntilEnd();
+  EXPECT_EQ(shells, (std::vector<std::pair<std::string, bool>>{{"1.5", false}}));
+}
+
+TEST_F(LauncherSceneTest, APhoneWithAnOldApplicationIsWarnedAndStillUpdated) {
+  usePhone("110000", 3);
+  serve("2.0.0", {{"a.txt", "a"}});
+  startUpdater();
+  app->step(0.05);
+  sdk->emitUser(sdkUserResult::initSucceeded);
+  runUntilEnd();
+
+  const auto& alerts = engine::Device::shared().alerts();
+  ASSERT_GE(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].title, "appVersion: 3.1.0.0");
+  EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"进入游戏", "退出游戏"}));
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  EXPECT_EQ(readFile(upd / "a.txt"), "a");
+
+  ASSERT_TRUE(engine::Device::shared().answerAlert(alerts[0].id, 2));
+  engine::Device::shared().poll();
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(LauncherSceneTest, TheUpdaterWaitsForTheSdkBridge) {
+  usePhone("110000");
+  serve("2.0.0", {});
+  startUpdater();
+  for (int i = 0; i < 100; ++i) app->step(0.1);
+  EXPECT_EQ(scene()->state(), State::WaitingForSdk);
+  EXPECT_EQ(server->totalRequests(), 0);
+  sdk->emitUser(sdkUserResult::initSucceeded);
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+}
+
+struct FailureCase {
+  const char* what;
+  std::function<void(LauncherSceneTest&)> arrange;
+  Launcher::UpdateRetType code;
+  std::string messagePrefix;
+  int fileRequests;  // requests of "/udp/f.bin"
+};
+
+TEST_F(LauncherSceneTest, FailuresEndInTheErrorAlertAndTheOldListStays) {
+  const std::string content(3000, 'f');
+  const std::vector<FailureCase> cases = {
+      {"three resets are repeated", [&](LauncherSceneTest& t) {
+         Route r = Route::ok(content);
+         r.resetFirst = 3;
+         t.server->setRoute("/udp/f.bin", r);
+       }, Launcher::SUCCESSED, "", 4},
+      {"a fourth reset fails", [&](LauncherSceneTest& t) {
+         Route r = Route::ok(content);
+         r.resetFirst = 4;
+         t.server->setRoute("/udp/f.bin", r);
+       }, Launcher::NETWORK_ERROR, "errorCode: 1 (code=", 4},
+      {"404 fails at once", [](LauncherSceneTest& t) { t.server->setRoute("/udp/f.bin", Route::withStatus(404, "no")); },
+       Launcher::NETWORK_ERROR, "errorCode: 1 (code=404,msg=HTTP status 404)", 1},
+      {"a digest mismatch", [](LauncherSceneTest& t) { t.server->setRoute("/udp/f.bin", Route::ok(std::string(3000, 'g'))); },
+       Launcher::MD5_ERROR, "errorCode: 2", 1},
+      {"a body longer than the list says", [](LauncherSceneTest& t) {
+         t.server->setRoute("/udp/f.bin", Route::ok(std::string(3001, 'f')));
+       }, Launcher::NETWORK_ERROR, "errorCode: 1 (code=63,", 4},
+      {"an unreadable list", [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::ok("{version='2',")); },
+       Launcher::OTHER_ERROR, "errorCode: 3", 0},
+      {"a list without a status 200", [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::withStatus(500)); },
+       Launcher::NETWORK_ERROR, "errorCode: 1 (code=500,msg=HTTP status 500)", 0},
+      {"an unreadable installed list", [](LauncherSceneTest& t) {
+         fs::remove(t.upd / "flist");
+         writeFile(t.root / "installed" / "flist", "garbage");
+       }, Launcher::OTHER_ERROR, "errorCode: 3", 0},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    commitVersion1({{"f.bin", "old"}});
+    const std::string oldList = readFile(upd / "flist");
+    serve("2.0.0", {{"f.bin", content}});
+    c.arrange(*this);
+    startUpdater();
+    runUntilEnd();
+    EXPECT_EQ(scene()->result(), c.code);
+    EXPECT_EQ(server->requestCount("/udp/f.bin"), c.fileRequests);
+    if (c.code == Launcher::SUCCESSED) {
+      EXPECT_EQ(readFile(upd / "f.bin"), content);
+      continue;
+    }
+    EXPECT_TRUE(shells.empty());
+    EXPECT_EQ(lastAlert().title, "网络连接失败");
+    EXPECT_EQ(lastAlert().message.rfind(c.messagePrefix, 0), 0u) << lastAlert().message;
+    EXPECT_EQ(lastAlert().buttons, (std::vector<std::string>{"重新连接", "退出游戏"}));
+    if (fs::exists(upd / "flist")) EXPECT_EQ(readFile(upd / "flist"), oldList);
+    if (c.code == Launcher::MD5_ERROR) {
+      EXPECT_EQ(readFile(upd / "f.bin.udp"), std::string(3000, 'g'));  // kept, replaced by the next download
+      EXPECT_EQ(readFile(upd / "f.bin"), "old");
+    }
+  }
+}
+
+TEST_F(LauncherSceneTest, ReconnectStartsAFreshUpdaterAndExitEndsTheProgram) {
+  commitVersion1({{"f.bin", "old"}});
+  serve("2.0.0", {{"f.bin", "new"}});
+  server->setRoute("/udp/f.bin", Route::withStatus(404));
+  startUpdater();
+  runUntilEnd();
+  LauncherScene* failed = scene();
+  ASSERT_EQ(failed->result(), Launcher::NETWORK_ERROR);
+
+  server->setRoute("/udp/f.bin", Route::ok("new"));
+  answerError(1);
+  ASSERT_NE(scene(), failed);
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  EXPECT_EQ(readFile(upd / "f.bin"), "new");
+  EXPECT_EQ(shells.size(), 1u);
+
+  // "退出游戏" of a failed update ends the program.
+  TearDown();
+  SetUp();
+  server->setRoute("/udp/flist", Route::withStatus(503));
+  startUpdater();
+  runUntilEnd();
+  answerError(2);
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(LauncherSceneTest, AStalledDownloadTimesOutOnTheEngineClockAndIsRepeated) {
+  commitVersion1({{"f.bin", "old"}});
+  serve("2.0.0", {{"f.bin", "new"}});
+  server->setRoute("/udp/f.bin", Route::stallAfterHeaders(3, "n"));
+  startUpdater();
+  // Frames of one second: each attempt gives up after 30 seconds without a byte.
+  double seconds = 0;
+  for (int i = 0; i < 400 && scene()->state() != State::Failed; ++i) {
+    if (scene()->httpClient().activeCount()) scene()->httpClient().waitForActivity(std::chrono::milliseconds(5));
+    app->step(1.0);
+    seconds += 1.0;
+    engine::Device::shared().poll();
+  }
+  ASSERT_EQ(scene()->state(), State::Failed);
+  EXPECT_EQ(server->requestCount("/udp/f.bin"), 4);
+  EXPECT_GE(seconds, 4 * 30);
+  EXPECT_EQ(lastAlert().message.rfind("errorCode: 1 (code=28,", 0), 0u) << lastAlert().message;
+  EXPECT_FALSE(fs::exists(upd / "f.bin.udp"));
+}
+
+TEST_F(LauncherSceneTest, OnChannel000108EveryFailureShowsTheFixedText) {
+  usePhone("000108");
+  server->setRoute("/udp/flist", Route::withStatus(404));
+  startUpdater();
+  app->step(0.05);
+  sdk->emitUser(sdkUserResult::initSucceeded);
+  runUntilEnd();
+  EXPECT_EQ(lastAlert().title, "网络连接失败");
+  EXPECT_EQ(lastAlert().message, "网络连接失败，请在流畅的网络环境下体验游戏。");
+}
+
+TEST_F(LauncherSceneTest, ListNamesCannotReachOutsideTheUpdateFolder) {
+  const char* names[] = {"../outside.txt", "/tmp/launcher_abs.txt", "a/../../outside.txt", "flist", "x.udp",
+                         "a\\..\\outside.txt", "c:outside.txt", "./a", "a//b"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    commitVersion1({{"keep.txt", "keep"}});
+    writeFile(root / "outside.txt", "outside");
+    const auto before = tree(root);
+    served = "{version='2',fileInfoList={{name='" + std::string(name) + "',code='" + codeOf("evil") +
+             "',size=4},{name='ok.txt',code='" + codeOf("ok") + "',size=2}}}";
+    server->setRoute("/udp/flist", Route::ok(served));
+    server->setRoute("/udp/ok.txt", Route::ok("ok"));
+    startUpdater();
+    runUntilEnd();
+    EXPECT_EQ(scene()->result(), Launcher::OTHER_ERROR);
+    EXPECT_EQ(server->totalRequests(), 1);  // nothing after the list
+    EXPECT_EQ(tree(root), before);
+    EXPECT_FALSE(fs::exists("/tmp/launcher_abs.txt"));
+  }
+
+  // A folder of the list is checked the same way, and so is a stored list: one that names a file
+  // outside counts as unreadable, so its names are never removed.
+  TearDown();
+  SetUp();
+  writeFile(root / "outside.txt", "outside");
+  writeFile(upd / "flist", "{version='1',fileInfoList={{name='../outside.txt',code='x',size=1}}}");
+  serve("2.0.0", {{"ok.txt", "ok"}});
+  startUpdater();
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  EXPECT_EQ(readFile(root / "outside.txt"), "outside");
+}
+
+TEST_F(LauncherSceneTest, AnInterruptedCommitIsFinishedByTheNextRun) {
+  commitVersion1({{"a.txt", "a1"}, {"b.txt", "b1"}, {"gone.txt", "gone"}});
+  std::vector<ServedFile> v2{{"a.txt", "a2"}, {"b.txt", "b2"}};
+  serve("2.0.0", v2);
+  // Something in the way of b.txt makes the commit stop after a.txt was moved into place.
+  fs::remove(upd / "b.txt");
+  writeFile(upd / "b.txt" / "blocker", "x");
+  startUpdater();
+  runUntilEnd();
+  ASSERT_EQ(scene()->result(), Launcher::OTHER_ERROR);
+  EXPECT_EQ(readFile(upd / "flist"), listText("1.0.0", {{"a.txt", "a1"}, {"b.txt", "b1"}, {"gone.txt", "gone"}}));
+  EXPECT_EQ(readFile(upd / "a.txt"), "a2");
+  EXPECT_EQ(readFile(upd / "b.txt.udp"), "b2");
+  EXPECT_TRUE(fs::exists(upd / "gone.txt"));
+
+  // The next run: nothing is fetched again; the moved file is recognised, the staged one committed.
+  fs::remove_all(upd / "b.txt");
+  const int before = server->totalRequests();
+  answerError(1);
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  EXPECT_EQ(server->totalRequests() - before, 1);
+  EXPECT_EQ(tree(upd), expectedTree(v2));
+  EXPECT_EQ(shells, (std::vector<std::pair<std::string, bool>>{{"2.0.0", true}}));
+}
+
+}  // namespace
