@@ -39,7 +39,7 @@ LauncherScene::LauncherScene(Options opts)
       http(options.httpClock) {
   updateFolder = Launcher::updatePath();
   // Every HTTP event is delivered from this poll, on the engine's thread; it stops with the scene.
-  scheduleUpdate([this](double) { http.poll(); });
+  scheduleUpdate([this](double) { _pollNetwork(); });
 
   bridge->init(Launcher::platform());
   engine::WeakRef<LauncherScene> weak(this);
@@ -82,6 +82,18 @@ void LauncherScene::_cancelAll() {
   if (checkDelay) unscheduleGlobal(checkDelay);
   sdkPoll = {};
   checkDelay = {};
+}
+
+void LauncherScene::_pollNetwork() {
+  const auto until = std::chrono::steady_clock::now() + options.networkBudget;
+  http.poll();
+  // The scene may have been left by a handler of that poll (the shell took over, or a restart).
+  while (http.activeCount() > 0 && currentState == State::Downloading) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    http.waitForActivity(left);
+    http.poll();
+  }
 }
 
 void LauncherScene::_checkUpdate() {

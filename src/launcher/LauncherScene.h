@@ -10,6 +10,7 @@
 // finishes the job.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ class LauncherScene : public engine::Scene {
     std::function<void()> exitProgram;
     // The clock of the requests' time-outs; empty means the steady clock. Tests pass a manual one.
     engine::HttpClient::Clock httpClock;
+    // Real time a frame may spend moving the open request along. Files follow each other without
+    // waiting for the next frame, so the update's speed does not depend on the frame rate.
+    std::chrono::milliseconds networkBudget{12};
   };
 
   enum class State { WaitingForSdk, Checking, Downloading, Committing, Done, Failed };
@@ -89,6 +93,7 @@ class LauncherScene : public engine::Scene {
   void _cancelAll();
   void _restart();
   void _exitProgram();
+  void _pollNetwork();
 
   Options options;
   agentManager* bridge;

@@ -194,7 +194,9 @@ TEST_F(LauncherSceneTest, FailuresEndInTheErrorAlertAndTheOldListStays) {
     EXPECT_EQ(lastAlert().title, "网络连接失败");
     EXPECT_EQ(lastAlert().message.rfind(c.messagePrefix, 0), 0u) << lastAlert().message;
     EXPECT_EQ(lastAlert().buttons, (std::vector<std::string>{"重新连接", "退出游戏"}));
-    if (fs::exists(upd / "flist")) EXPECT_EQ(readFile(upd / "flist"), oldList);
+    if (fs::exists(upd / "flist")) {
+      EXPECT_EQ(readFile(upd / "flist"), oldList);
+    }
     if (c.code == Launcher::MD5_ERROR) {
       EXPECT_EQ(readFile(upd / "f.bin.udp"), std::string(3000, 'g'));  // kept, replaced by the next download
       EXPECT_EQ(readFile(upd / "f.bin"), "old");
