@@ -137,6 +137,33 @@ TEST_F(LauncherSceneTest, TheUpdaterWaitsForTheSdkBridge) {
   EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
 }
 
+TEST_F(LauncherSceneTest, AnSdkThatCannotStartEndsInTheErrorAlertAndReconnectTriesAgain) {
+  usePhone("110000");
+  serve("2.0.0", {});
+  startUpdater();
+  app->step(0.05);
+  sdk->emitUser(sdkUserResult::initFailed);
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::OTHER_ERROR);
+  EXPECT_EQ(lastAlert().message, "errorCode: 3");
+  EXPECT_EQ(server->totalRequests(), 0);
+
+  answerError(1);
+  sdk->emitUser(sdkUserResult::initSucceeded);
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+}
+
+TEST_F(LauncherSceneTest, ProgressCountsTheFinishedFilesAgainstTheTotal) {
+  serve("2.0.0", {{"a.bin", std::string(1000, 'a')}, {"b.bin", std::string(3000, 'b')}});
+  server->setRoute("/udp/b.bin", Route::withStatus(404));
+  startUpdater();
+  runUntilEnd();
+  EXPECT_EQ(scene()->progressLabel()->getString(), "25%");
+  EXPECT_FLOAT_EQ(scene()->progressBar()->getPercentage(), 25);
+  EXPECT_EQ(scene()->plan().totalBytes, 4000u);
+}
+
 struct FailureCase {
   const char* what;
   std::function<void(LauncherSceneTest&)> arrange;
