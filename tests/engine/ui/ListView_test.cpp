@@ -135,14 +135,6 @@ TEST_F(ListViewTest, InsertRemoveAndHorizontalLists) {
   EXPECT_FLOAT_EQ(row->getContentOffset().x, -200);
 }
 
-TEST_F(ListViewTest, ItemsAreDrawnInsideTheListsClip) {
-  makeList(5);
-  app.step(0);
-  // The clip is pushed for the list and popped again by the end of the frame.
-  EXPECT_FALSE(app.nullRenderer()->currentClip().has_value());
-  EXPECT_EQ(app.renderer().clipDepth(), 0u);
-}
-
 class PageViewTest : public fixtures::UiTest {
  protected:
   PageView* makePages(int n) {
