@@ -46,6 +46,8 @@ std::shared_ptr<Font> FontCache::get(const std::string& name, int size, int outl
   if (!ttfReady) return nullptr;
   if (size <= 0) size = 1;
   if (outline < 0) outline = 0;
+  // No name at all is the usual way of asking for the default font: nothing to report.
+  if (name.empty()) return openResolved(defaultName, size, outline);
   bool known = resolved.count(name) != 0;
   if (auto font = openResolved(name, size, outline)) return font;
   if (!known && name != defaultName)

@@ -176,4 +176,6 @@ void ListView::copyClonedChildren(const Widget& from) {
   moveInner(clampOffset(l.getInnerContainerPosition()));
 }
 
+void ListView::onInnerCleared() { removeAllItems(); }
+
 }  // namespace engine

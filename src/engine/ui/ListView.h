@@ -53,6 +53,7 @@ class ListView : public ScrollView {
   void visit(Renderer& renderer, const DrawContext& parentContext) override;
 
  protected:
+  void onInnerCleared() override;
   Ref<Widget> createCloneInstance() const override { return make<ListView>(); }
   void copySpecialProperties(const Widget& from) override;
   void copyClonedChildren(const Widget& from) override;

@@ -114,4 +114,6 @@ void PageView::copyClonedChildren(const Widget& from) {
   if (v.current >= 0) setCurrentPageIndex(static_cast<std::size_t>(v.current));
 }
 
+void PageView::onInnerCleared() { removeAllPages(); }
+
 }  // namespace engine

@@ -15,6 +15,11 @@ ScrollView::ScrollView() {
 
 bool ScrollView::addChild(Node* child, int z) { return inner->addChild(child, z); }
 
+void ScrollView::removeAllChildren(bool cleanup) {
+  inner->removeAllChildren(cleanup);
+  onInnerCleared();
+}
+
 void ScrollView::setDirection(Direction d) { direction = d; }
 
 void ScrollView::setContentSize(Size s) {

@@ -28,6 +28,9 @@ class ScrollView : public Widget {
 
   using Node::addChild;
   bool addChild(Node* child, int z) override;
+  // Empties the inner container (the view itself keeps it). A list drops its items, a page view its
+  // pages.
+  void removeAllChildren(bool cleanup = true);
 
   void setDirection(Direction d);
   Direction getDirection() const { return direction; }
@@ -86,6 +89,8 @@ class ScrollView : public Widget {
   // Drag hooks for the kinds (a page view turns pages when a drag ends).
   virtual void onDragBegan() {}
   virtual void onDragEnded(Vec2 totalMove) {}
+  // The inner container was emptied.
+  virtual void onInnerCleared() {}
   // A touch began on the view or on a widget inside it.
   virtual void onPressed(Widget* sender, const Touch& touch) {}
   // A touch that never became a drag ended inside the view (sender: the widget that held it, or this).

@@ -111,6 +111,13 @@ TEST_F(ListViewTest, InsertRemoveAndHorizontalLists) {
   list->removeAllItems();
   EXPECT_EQ(list->count(), 0u);
   EXPECT_EQ(list->getItem(0), nullptr);
+  // Emptying the list as a node keeps the list working.
+  list->pushBackCustomItem(Widget::create().get());
+  list->removeAllChildren();
+  EXPECT_EQ(list->count(), 0u);
+  EXPECT_EQ(list->getInnerContainer()->getParent(), list);
+  list->pushBackCustomItem(Widget::create().get());
+  EXPECT_EQ(list->count(), 1u);
 
   ListView* row = place(ListView::create(), 0, 400, 300, 100);
   row->setDirection(ScrollView::Direction::HORIZONTAL);
