@@ -14,8 +14,10 @@ FontCache& FontCache::shared() {
 
 FontCache::FontCache() {
   // The text library runs without a window; it only needs its own start.
-  if (TTF_WasInit() || TTF_Init() == 0) ttfReady = true;
-  else ENGINE_LOG_ERROR("FontCache: the text library did not start: %s", TTF_GetError());
+  if (TTF_WasInit() || TTF_Init() == 0)
+    ttfReady = true;
+  else
+    ENGINE_LOG_ERROR("FontCache: the text library did not start: %s", TTF_GetError());
 }
 
 void FontCache::clear() {

@@ -17,8 +17,14 @@ namespace engine {
 class ScrollView : public Widget {
  public:
   enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
-  enum class EventType { SCROLL_TO_TOP, SCROLL_TO_BOTTOM, SCROLL_TO_LEFT, SCROLL_TO_RIGHT, SCROLLING,
-                         AUTOSCROLL_ENDED };
+  enum class EventType {
+    SCROLL_TO_TOP,
+    SCROLL_TO_BOTTOM,
+    SCROLL_TO_LEFT,
+    SCROLL_TO_RIGHT,
+    SCROLLING,
+    AUTOSCROLL_ENDED
+  };
   using Callback = std::function<void(ScrollView* sender, EventType type)>;
   // Distance a finger must travel before a touch becomes a drag.
   static constexpr float kDragThreshold = 10;

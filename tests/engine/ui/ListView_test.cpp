@@ -23,14 +23,16 @@ class ListViewTest : public fixtures::UiTest {
       list->pushBackCustomItem(item.get());
     }
     list->addEventListener([this](ListView* l, ListView::EventType t) {
-      if (t == ListView::EventType::ON_SELECTED_ITEM_END) events.push_back("selected " + std::to_string(l->getCurSelectedIndex()));
+      if (t == ListView::EventType::ON_SELECTED_ITEM_END)
+        events.push_back("selected " + std::to_string(l->getCurSelectedIndex()));
     });
     return list;
   }
   // Centre of item i in world space.
   Vec2 centreOf(ListView* list, int i) {
     Node* item = list->getItem(static_cast<std::size_t>(i));
-    return item->convertToWorldSpace(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
+    return item->convertToWorldSpace(
+        Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
   }
 };
 
