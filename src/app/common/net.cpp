@@ -272,17 +272,20 @@ void net::dispatchMessage(int msg, const std::string& data) {
   std::vector<std::uint64_t> gone;
   std::size_t i = 0;
   while (i < layerList.size()) {
-    const layerEntry entry = layerList[i];
-    engine::Ref<engine::Node> layer = entry.layer.lock();
+    // Read in place: the handler may change the list, so nothing of the entry is used after the call
+    // but these copies (and the weak handle is not copied for every visit).
+    const std::uint64_t serial = layerList[i].serial;
+    netListener* listener = layerList[i].listener;
+    engine::Ref<engine::Node> layer(layerList[i].layer.get());  // held while its handler runs
     bool stop = false;
     if (!layer) {
-      gone.push_back(entry.serial);
+      gone.push_back(serial);
     } else {
       if (detail) ENGINE_LOG_DEBUG("dispatchMessage msg: %d -> %s", msg, className(layer.get()).c_str());
-      engine::guarded("message handler", [&] { stop = entry.listener->onRecive(msg, data); });
+      engine::guarded("message handler", [&] { stop = listener->onRecive(msg, data); });
     }
     if (stop) break;
-    i = (i < layerList.size() && layerList[i].serial == entry.serial) ? i + 1 : nextEntry(entry.serial);
+    i = (i < layerList.size() && layerList[i].serial == serial) ? i + 1 : nextEntry(serial);
   }
   for (std::uint64_t serial : gone) {
     auto it = std::lower_bound(layerList.begin(), layerList.end(), serial,
