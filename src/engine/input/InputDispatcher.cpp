@@ -203,7 +203,9 @@ void InputDispatcher::finishTouch(int id, Vec2 location, Vec2 view, Phase phase)
   ++dispatching;
   for (ListenerId lid : claimers) {
     Entry* e = find(lid);
-    if (!e) continue;
+    // A node taken off the screen since it claimed the touch hears no more of it: its screen is
+    // closing, and a late "ended" would act on it again.
+    if (!e || (e->node && !e->node->isRunning())) continue;
     std::shared_ptr<TouchListener> listener = e->touch;
     Ref<Node> keep(e->node);
     Touch touch = base;

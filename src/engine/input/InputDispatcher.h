@@ -9,6 +9,8 @@
 // without a node with priority 0 or more. A node's listener is asked only while the node is part of
 // the running scene and visible with all its ancestors, and not while a scene transition runs.
 //
+// A claimer whose node has left the running scene since hears nothing more of that touch.
+//
 // Key listeners follow the same order; every listener hears every key.
 //
 // Every callback runs inside an error barrier and keeps its node alive while it runs. Listeners may

@@ -1,0 +1,1 @@
+#include "engine/app/HeadlessBackend.h"
