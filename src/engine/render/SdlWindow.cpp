@@ -146,12 +146,7 @@ void SdlWindow::handleEvent(const SDL_Event& event, InputSink& sink) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-          if (pressed) {
-            pressed = false;
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            sink.touchCancelled(0, toDrawable(x, y));
-          }
+          cancelPress(sink);
           if (!minimised) {
             minimised = true;
             sink.enterBackground();
@@ -171,13 +166,7 @@ void SdlWindow::handleEvent(const SDL_Event& event, InputSink& sink) {
           break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (pressed) {
-            // The button may come up where this window never hears it.
-            pressed = false;
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            sink.touchCancelled(0, toDrawable(x, y));
-          }
+          cancelPress(sink);  // the button may come up where this window never hears it
           break;
         case SDL_WINDOWEVENT_CLOSE: sink.quitRequested(); break;
         default: break;
@@ -198,6 +187,14 @@ void SdlWindow::handleEvent(const SDL_Event& event, InputSink& sink) {
     case SDL_QUIT: sink.quitRequested(); break;
     default: break;
   }
+}
+
+void SdlWindow::cancelPress(InputSink& sink) {
+  if (!pressed) return;
+  pressed = false;
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  sink.touchCancelled(0, toDrawable(x, y));
 }
 
 void SdlWindow::present() { SDL_RenderPresent(drawing->handle()); }

@@ -61,6 +61,7 @@ class SdlWindow : public Backend {
  private:
   SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);
   Vec2 toDrawable(int x, int y) const;  // screen points to drawable pixels
+  void cancelPress(InputSink& sink);
 
   SDL_Window* window;
   std::unique_ptr<SdlRenderer> drawing;

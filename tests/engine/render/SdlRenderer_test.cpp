@@ -79,6 +79,7 @@ TEST_F(SdlRendererTest, SpritesKeepYUpAndHonourFlipsRotationTintAndGrey) {
 
   Image image = Screenshot::render(renderer(), scene.get(), Size(1280, 720));
   ASSERT_FALSE(image.empty());
+  Screenshot::savePng(image, ::testing::TempDir() + "render_sprites.png");  // to look at by eye
   expectQuadrants(image, {100, 600}, kRed, kGreen, kBlue, kWhite);
   expectQuadrants(image, {250, 600}, kGreen, kRed, kWhite, kBlue);
   expectQuadrants(image, {400, 600}, kBlue, kWhite, kRed, kGreen);
@@ -132,6 +133,7 @@ TEST_F(SdlRendererTest, SolidQuadsRotateBlendAndClip) {
 
   Image image = Screenshot::render(renderer(), scene.get(), Size(1280, 720));
   ASSERT_FALSE(image.empty());
+  Screenshot::savePng(image, ::testing::TempDir() + "render_quads.png");
   const Color4B orange{255, 128, 0, 255};
   EXPECT_TRUE(near(atDesign(image, 300, 300), orange));
   EXPECT_TRUE(near(atDesign(image, 300, 365), orange));   // beyond the unturned square's top edge
