@@ -40,6 +40,7 @@ bool isQuarterTurn(const SDL_Vertex* v) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : sdl(renderer), alive(std::make_shared<int>(0)) {
   SDL_RendererInfo info;
   if (sdl && SDL_GetRendererInfo(sdl, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  pad = software ? 1 : 0;
   // Erasing keeps the destination's colour and scales its alpha by one minus the source's alpha.
   // Renderers that cannot compose it (the software one) get the same result computed on the CPU.
   SDL_BlendMode erase =
@@ -63,15 +64,29 @@ SdlRenderer::~SdlRenderer() {
 SdlTexture* SdlRenderer::ownTexture(Texture* texture) const { return dynamic_cast<SdlTexture*>(texture); }
 
 std::shared_ptr<SdlTexture> SdlRenderer::makeTexture(int width, int height, const std::uint8_t* rgba, int pitch) {
-  SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* t =
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width + pad, height + pad);
   if (!t) {
     ENGINE_LOG_WARN("SdlRenderer: cannot make a %dx%d texture: %s", width, height, SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, rgba, pitch);
+  if (pad == 0) {
+    SDL_UpdateTexture(t, nullptr, rgba, pitch);
+  } else {
+    // The image, then its last column and row once more.
+    const int stride = (width + pad) * 4;
+    std::vector<std::uint8_t> padded(static_cast<std::size_t>(stride) * (height + pad));
+    for (int y = 0; y < height + pad; ++y) {
+      const std::uint8_t* from = rgba + static_cast<std::size_t>(std::min(y, height - 1)) * pitch;
+      std::uint8_t* to = padded.data() + static_cast<std::size_t>(y) * stride;
+      std::copy(from, from + width * 4, to);
+      for (int x = width; x < width + pad; ++x) std::copy(from + (width - 1) * 4, from + width * 4, to + x * 4);
+    }
+    SDL_UpdateTexture(t, nullptr, padded.data(), stride);
+  }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return std::make_shared<SdlTexture>(t, width, height, false, alive);
+  return std::make_shared<SdlTexture>(t, width, height, false, alive, pad);
 }
 
 std::shared_ptr<Texture> SdlRenderer::createTextureFromFile(const std::string& path) {
@@ -117,13 +132,15 @@ std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) 
     ENGINE_LOG_WARN("SdlRenderer: refused a %dx%d render target", width, height);
     return nullptr;
   }
-  SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  // The extra column and row of the software renderer stay transparent: drawing covers the image only.
+  SDL_Texture* t =
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width + pad, height + pad);
   if (!t) {
     ENGINE_LOG_WARN("SdlRenderer: cannot make a %dx%d render target: %s", width, height, SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  auto texture = std::make_shared<SdlTexture>(t, width, height, true, alive);
+  auto texture = std::make_shared<SdlTexture>(t, width, height, true, alive, pad);
   SDL_SetRenderTarget(sdl, t);
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
   SDL_RenderClear(sdl);
@@ -257,12 +274,15 @@ bool SdlRenderer::submit(const Quad& quad, SdlTexture* texture, int mode, Vec2 s
     for (float& v : t) v = 1 - v;
 
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  if (texture && quad.source.size.width > 0 && quad.source.size.height > 0) {
-    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-    u0 = quad.source.getMinX() / tw;
-    u1 = quad.source.getMaxX() / tw;
-    v0 = quad.source.getMinY() / th;
-    v1 = quad.source.getMaxY() / th;
+  if (texture) {
+    Rect source = quad.source;
+    if (source.size.width <= 0 || source.size.height <= 0) source = Rect(0, 0, texture->size().width, texture->size().height);
+    const float p = static_cast<float>(texture->padding());
+    const float tw = texture->size().width + p, th = texture->size().height + p;
+    u0 = source.getMinX() / tw;
+    u1 = (source.getMaxX() + p) / tw;
+    v0 = source.getMinY() / th;
+    v1 = (source.getMaxY() + p) / th;
   }
   const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
   SDL_Vertex vertices[4];
@@ -279,22 +299,11 @@ bool SdlRenderer::submit(const Quad& quad, SdlTexture* texture, int mode, Vec2 s
   }
   if (texture) SDL_SetTextureBlendMode(texture->handle(), static_cast<SDL_BlendMode>(mode));
   else SDL_SetRenderDrawBlendMode(sdl, static_cast<SDL_BlendMode>(mode));
-  int rc = 0;
-  if (software && texture && isQuarterTurn(vertices)) {
-    // The software renderer copies two triangles that make an upright rectangle as one rectangle,
-    // and then loses a quarter turn. Four triangles around the centre keep the mapping.
-    SDL_Vertex fan[5] = {vertices[0], vertices[1], vertices[2], vertices[3], {}};
-    fan[4].position = SDL_FPoint{(vertices[0].position.x + vertices[2].position.x) / 2,
-                                 (vertices[0].position.y + vertices[2].position.y) / 2};
-    fan[4].tex_coord = SDL_FPoint{(vertices[0].tex_coord.x + vertices[2].tex_coord.x) / 2,
-                                  (vertices[0].tex_coord.y + vertices[2].tex_coord.y) / 2};
-    fan[4].color = color;
-    static const int fanIndices[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
-    rc = SDL_RenderGeometry(sdl, texture->handle(), fan, 5, fanIndices, 12);
-  } else {
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    rc = SDL_RenderGeometry(sdl, texture ? texture->handle() : nullptr, vertices, 4, indices, 6);
-  }
+  // The software renderer copies two triangles that make an upright rectangle as one rectangle, and
+  // loses a quarter turn on the way; a hundredth of a pixel off keeps it on the triangle path.
+  if (software && texture && isQuarterTurn(vertices)) vertices[0].position.x += 0.01f;
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  int rc = SDL_RenderGeometry(sdl, texture ? texture->handle() : nullptr, vertices, 4, indices, 6);
   if (texture && mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(texture->handle(), SDL_BLENDMODE_BLEND);
   if (rc != 0) {
     static bool warned = false;
@@ -380,7 +389,8 @@ std::vector<std::uint8_t> SdlRenderer::readTexture(SDL_Texture* texture, int w, 
   SDL_BlendMode before = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(texture, &before);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(sdl, texture, nullptr, nullptr);
+  SDL_Rect image{0, 0, w, h};
+  SDL_RenderCopy(sdl, texture, &image, nullptr);
   SDL_SetTextureBlendMode(texture, before);
   pixels.resize(static_cast<std::size_t>(w) * h * 4);
   if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) pixels.clear();
@@ -397,7 +407,8 @@ std::vector<std::uint8_t> SdlRenderer::readPixels(Texture& texture) {
   }
   SDL_SetRenderTarget(sdl, own->handle());
   pixels.resize(static_cast<std::size_t>(own->width()) * own->height() * 4);
-  if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), own->width() * 4) != 0) {
+  SDL_Rect image{0, 0, own->width(), own->height()};
+  if (SDL_RenderReadPixels(sdl, &image, SDL_PIXELFORMAT_RGBA32, pixels.data(), own->width() * 4) != 0) {
     ENGINE_LOG_WARN("SdlRenderer: cannot read pixels: %s", SDL_GetError());
     pixels.clear();
   }

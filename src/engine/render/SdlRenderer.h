@@ -6,6 +6,11 @@
 // down. A frame maps design units to window pixels through the director's viewport; inside a render
 // target one unit is one pixel of the target, origin at its bottom left.
 //
+// SDL's software renderer stretches a triangle's texture rectangle over one pixel less than it spans,
+// so the last column and row of an image would all but vanish and every column in between would
+// shift. On that renderer each texture is stored with one extra column and row (copies of the edge),
+// and quads address one pixel more; other renderers store images as they are.
+//
 // Image files are loaded once per path for as long as anything holds the texture: asking again for a
 // path whose texture is alive gives the same texture, without reading the file. The renderer does not
 // keep textures alive itself (the image resolver decides what stays loaded), so every texture is
@@ -82,6 +87,7 @@ class SdlRenderer : public Renderer {
 
   SDL_Renderer* sdl;
   bool software = false;
+  int pad = 0;  // extra columns and rows stored after each image (1 on the software renderer)
   int eraseMode = 0;  // the composed blend mode that erases, or 0 when the renderer cannot do it
   std::shared_ptr<int> alive;  // textures watch it so none is destroyed after the renderer
   std::unordered_map<std::string, std::weak_ptr<Texture>> fileTextures;

@@ -36,12 +36,16 @@ class SdlRendererTest : public RenderFixture {
     return sprite;
   }
   // Colours of the four quadrants of a 100-unit sprite centred on `c`: top left, top right, bottom
-  // left, bottom right.
+  // left, bottom right. Each is looked at next to the centre and next to its outer corner, so an
+  // image squeezed or shifted by a pixel shows.
   void expectQuadrants(const Image& image, Vec2 c, Color4B tl, Color4B tr, Color4B bl, Color4B br) {
-    EXPECT_TRUE(near(atDesign(image, c.x - 25, c.y + 25), tl)) << "top left at " << c.x << "," << c.y;
-    EXPECT_TRUE(near(atDesign(image, c.x + 25, c.y + 25), tr)) << "top right at " << c.x << "," << c.y;
-    EXPECT_TRUE(near(atDesign(image, c.x - 25, c.y - 25), bl)) << "bottom left at " << c.x << "," << c.y;
-    EXPECT_TRUE(near(atDesign(image, c.x + 25, c.y - 25), br)) << "bottom right at " << c.x << "," << c.y;
+    for (float d : {2.0f, 48.0f}) {
+      EXPECT_TRUE(near(atDesign(image, c.x - d, c.y + d), tl)) << "top left at " << c.x << "," << c.y << " " << d;
+      EXPECT_TRUE(near(atDesign(image, c.x + d - 1, c.y + d), tr)) << "top right at " << c.x << "," << c.y << " " << d;
+      EXPECT_TRUE(near(atDesign(image, c.x - d, c.y - d + 1), bl)) << "bottom left at " << c.x << "," << c.y << " " << d;
+      EXPECT_TRUE(near(atDesign(image, c.x + d - 1, c.y - d + 1), br))
+          << "bottom right at " << c.x << "," << c.y << " " << d;
+    }
   }
 };
 
