@@ -35,6 +35,11 @@ bool isQuarterTurn(const SDL_Vertex* v) {
   return same(v[0].position.x, v[1].position.x) && same(v[1].position.y, v[2].position.y);
 }
 
+bool wholePixels(const Rect& r) {
+  return r.origin.x == std::floor(r.origin.x) && r.origin.y == std::floor(r.origin.y) &&
+         r.size.width == std::floor(r.size.width) && r.size.height == std::floor(r.size.height);
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : sdl(renderer), alive(std::make_shared<int>(0)) {
@@ -262,7 +267,45 @@ void SdlRenderer::drawQuad(const Quad& quad) {
   submit(quad, texture, mode, Vec2(0, 0));
 }
 
+bool SdlRenderer::submitUpright(const Quad& quad, SdlTexture* texture, int mode, Vec2 shift) {
+  const AffineTransform& m = quad.transform;
+  Vec2 a = toPixels(m.apply(Vec2(0, 0))) - shift;
+  Vec2 b = toPixels(m.apply(Vec2(quad.size.width, quad.size.height))) - shift;
+  SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  const auto blend = static_cast<SDL_BlendMode>(mode);
+  int rc = 0;
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(sdl, blend);
+    SDL_SetRenderDrawColor(sdl, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
+    rc = SDL_RenderFillRectF(sdl, &dst);
+  } else {
+    Rect source = quad.source;
+    if (source.size.width <= 0 || source.size.height <= 0) source = Rect(0, 0, texture->size().width, texture->size().height);
+    SDL_Rect src{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
+                 static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+    // A negative scale mirrors the image as a flip does; both together cancel.
+    const bool mirrorX = quad.flippedX != (m.a < 0);
+    const bool mirrorY = quad.flippedY != (m.d < 0);
+    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureBlendMode(texture->handle(), blend);
+    SDL_SetTextureColorMod(texture->handle(), quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture->handle(), quad.color.a);
+    rc = SDL_RenderCopyExF(sdl, texture->handle(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture->handle(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture->handle(), 255);
+    if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(texture->handle(), SDL_BLENDMODE_BLEND);
+  }
+  if (rc != 0) return false;
+  ++drawCalls;
+  return true;
+}
+
 bool SdlRenderer::submit(const Quad& quad, SdlTexture* texture, int mode, Vec2 shift) {
+  // An upright rectangle of whole source pixels goes as one copy: much cheaper than two triangles on
+  // the software renderer, and the same picture.
+  const AffineTransform& m = quad.transform;
+  if (m.b == 0 && m.c == 0 && !quad.sourceRotated && wholePixels(quad.source))
+    return submitUpright(quad, texture, mode, shift);
   const float w = quad.size.width, h = quad.size.height;
   const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   // The same corners in the image, 0 to 1 from its top left: bottom left, bottom right, top right, top left.

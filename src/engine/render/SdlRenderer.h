@@ -80,6 +80,7 @@ class SdlRenderer : public Renderer {
   bool clipIsEmpty() const;
   // Hands the quad to SDL; `shift` is taken off every pixel position (drawing into a part of a surface).
   bool submit(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
+  bool submitUpright(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
   void eraseOnCpu(const Quad& quad, SdlTexture* texture);
   SdlTexture* greyOf(SdlTexture* texture);
   std::vector<std::uint8_t> readTexture(SDL_Texture* texture, int width, int height);

@@ -26,15 +26,16 @@ class RenderFixture : public ::testing::Test {
 
   SdlRenderer& renderer() { return window->sdlRenderer(); }
 
-  // A 4x4 PNG of four 2x2 quadrants: red top left, green top right, blue bottom left, white bottom right.
+  // A 40x40 PNG of four 20x20 quadrants: red top left, green top right, blue bottom left, white
+  // bottom right.
   std::string writeQuadrantPng(const std::string& name = "quadrants.png") {
     Image image;
-    image.width = image.height = 4;
-    image.rgba.resize(4 * 4 * 4);
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) {
-        Color4B c = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite);
-        std::uint8_t* p = &image.rgba[(y * 4 + x) * 4];
+    image.width = image.height = 40;
+    image.rgba.resize(40 * 40 * 4);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        Color4B c = y < 20 ? (x < 20 ? kRed : kGreen) : (x < 20 ? kBlue : kWhite);
+        std::uint8_t* p = &image.rgba[(y * 40 + x) * 4];
         p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
       }
     std::string path = ::testing::TempDir() + name;

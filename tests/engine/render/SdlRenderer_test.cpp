@@ -31,7 +31,7 @@ class SdlRendererTest : public RenderFixture {
  protected:
   Ref<Sprite> quadrantSprite(Vec2 at) {
     Ref<Sprite> sprite = Sprite::createWithTexture(renderer().createTextureFromFile(writeQuadrantPng()));
-    sprite->setScale(25);  // 100 by 100, centred on `at`
+    sprite->setScale(2.5f);  // 100 by 100, centred on `at`
     sprite->setPosition(at);
     return sprite;
   }
@@ -39,7 +39,7 @@ class SdlRendererTest : public RenderFixture {
   // left, bottom right. Each is looked at next to the centre and next to its outer corner, so an
   // image squeezed or shifted by a pixel shows.
   void expectQuadrants(const Image& image, Vec2 c, Color4B tl, Color4B tr, Color4B bl, Color4B br) {
-    for (float d : {2.0f, 48.0f}) {
+    for (float d : {5.0f, 46.0f}) {
       EXPECT_TRUE(near(atDesign(image, c.x - d, c.y + d), tl)) << "top left at " << c.x << "," << c.y << " " << d;
       EXPECT_TRUE(near(atDesign(image, c.x + d - 1, c.y + d), tr)) << "top right at " << c.x << "," << c.y << " " << d;
       EXPECT_TRUE(near(atDesign(image, c.x - d, c.y - d + 1), bl)) << "bottom left at " << c.x << "," << c.y << " " << d;
@@ -69,12 +69,19 @@ TEST_F(SdlRendererTest, SpritesKeepYUpAndHonourFlipsRotationTintAndGrey) {
   // A sheet frame stored turned 90 degrees clockwise shows turned back: the sheet's top right corner
   // is the image's top left.
   Ref<Sprite> fromSheet = quadrantSprite({1150, 600});
-  fromSheet->setTexture(fromSheet->getTexture(), Rect(0, 0, 4, 4), true);
+  fromSheet->setTexture(fromSheet->getTexture(), Rect(0, 0, 40, 40), true);
   Ref<Sprite> turnedBack = quadrantSprite({100, 450});
   turnedBack->setRotation(270);
   Ref<Sprite> sheetTurned = quadrantSprite({250, 450});
-  sheetTurned->setTexture(sheetTurned->getTexture(), Rect(0, 0, 4, 4), true);
+  sheetTurned->setTexture(sheetTurned->getTexture(), Rect(0, 0, 40, 40), true);
   sheetTurned->setRotation(90);
+  Ref<Sprite> mirrored = quadrantSprite({400, 450});
+  mirrored->setScaleX(-2.5f);  // a negative scale mirrors like a flip...
+  Ref<Sprite> mirroredBack = quadrantSprite({550, 450});
+  mirroredBack->setScaleX(-2.5f);
+  mirroredBack->setFlippedX(true);  // ...and the two cancel
+  scene->addChild(mirrored.get());
+  scene->addChild(mirroredBack.get());
   scene->addChild(turnedBack.get());
   scene->addChild(sheetTurned.get());
   for (Sprite* s : {plain.get(), flippedX.get(), flippedY.get(), turned.get(), tinted.get(), grey.get(), faded.get(),
@@ -100,6 +107,8 @@ TEST_F(SdlRendererTest, SpritesKeepYUpAndHonourFlipsRotationTintAndGrey) {
   expectQuadrants(image, {1150, 600}, kGreen, kWhite, kRed, kBlue);
   expectQuadrants(image, {100, 450}, kGreen, kWhite, kRed, kBlue);
   expectQuadrants(image, {250, 450}, kRed, kGreen, kBlue, kWhite);
+  expectQuadrants(image, {400, 450}, kGreen, kRed, kWhite, kBlue);
+  expectQuadrants(image, {550, 450}, kRed, kGreen, kBlue, kWhite);
   // Outside every sprite the background shows.
   EXPECT_TRUE(near(atDesign(image, 175, 600), kBackground));
   EXPECT_TRUE(near(atDesign(image, 100, 400), kBackground));
@@ -183,7 +192,7 @@ TEST_F(SdlRendererTest, FileTexturesAreSharedWhileHeldAndFreedWithTheirLastOwner
   const std::string path = writeQuadrantPng("shared.png");
   std::shared_ptr<Texture> first = renderer().createTextureFromFile(path);
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->width(), 4);
+  EXPECT_EQ(first->width(), 40);
   EXPECT_EQ(renderer().createTextureFromFile(path), first);
   EXPECT_TRUE(renderer().isTextureCached(path));
   first.reset();
