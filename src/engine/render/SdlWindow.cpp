@@ -141,6 +141,10 @@ void SdlWindow::handleEvent(const SDL_Event& event, InputSink& sink) {
       else sink.keyReleased(key);
       break;
     }
+    case SDL_TEXTINPUT:
+      if (event.text.windowID != windowId) break;
+      sink.textInput(event.text.text);
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.windowID != windowId) break;
       switch (event.window.event) {

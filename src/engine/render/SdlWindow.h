@@ -4,6 +4,7 @@
 // - The left mouse button is a finger (touch id 0): pressed begins a touch, moved while pressed moves
 //   it, released ends it. Losing the mouse focus while pressed cancels it.
 // - Escape (and a phone's back button) is the Back key, press and release. Held keys do not repeat.
+// - Typed text (composed by the input method) goes on as UTF-8 text input.
 // - Minimising or hiding the window sends the application to the background; restoring it brings it
 //   back. Closing the window quits.
 //
@@ -53,8 +54,8 @@ class SdlWindow : public Backend {
   // One SDL event, as pollEvents hands it on.
   void handleEvent(const SDL_Event& event, InputSink& sink);
 
-  // Typed text for a text field: SDL reports it only between these two calls (on phones they also
-  // show and hide the on-screen keyboard).
+  // Typed text: SDL reports it between these two calls. Desktops start with it on; on phones the
+  // calls also show and hide the on-screen keyboard.
   static void startTextInput();
   static void stopTextInput();
 

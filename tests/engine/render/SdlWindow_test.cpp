@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class RecordingSink : public InputSink {
   void touchCancelled(int id, Vec2 p) override { add("cancelled", id, p); }
   void keyPressed(KeyCode k) override { calls.push_back("press " + std::to_string(static_cast<int>(k))); }
   void keyReleased(KeyCode k) override { calls.push_back("release " + std::to_string(static_cast<int>(k))); }
+  void textInput(const std::string& utf8) override { calls.push_back("text " + utf8); }
   void enterBackground() override { calls.push_back("background"); }
   void enterForeground() override { calls.push_back("foreground"); }
   void windowResized(int w, int h) override { calls.push_back("resized"); }
@@ -107,7 +109,11 @@ TEST_F(SdlWindowTest, KeysWindowNoticesAndClosing) {
             (Calls{"background", "foreground", "resized", "quit"}));
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  EXPECT_EQ(pump({quit}), Calls{"quit"});
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.windowID = id;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "登录");
+  EXPECT_EQ(pump({typed, quit}), (Calls{"text 登录", "quit"}));
 }
 
 TEST_F(SdlWindowTest, TheApplicationGetsDesignPointsKeysAndQuit) {
