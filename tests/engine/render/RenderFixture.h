@@ -28,7 +28,9 @@ class RenderFixture : public ::testing::Test {
 
   // A 40x40 PNG of four 20x20 quadrants: red top left, green top right, blue bottom left, white
   // bottom right.
-  std::string writeQuadrantPng(const std::string& name = "quadrants.png") {
+  // Written into `folder` (ending in '/'); the full path is returned.
+  std::string writeQuadrantPng(const std::string& name = "quadrants.png",
+                               const std::string& folder = ::testing::TempDir()) {
     Image image;
     image.width = image.height = 40;
     image.rgba.resize(40 * 40 * 4);
@@ -38,7 +40,7 @@ class RenderFixture : public ::testing::Test {
         std::uint8_t* p = &image.rgba[(y * 40 + x) * 4];
         p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
       }
-    std::string path = ::testing::TempDir() + name;
+    std::string path = folder + name;
     EXPECT_TRUE(Screenshot::savePng(image, path));
     return path;
   }
