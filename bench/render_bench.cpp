@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/core/Files.h"
 #include "engine/core/Clock.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -31,11 +33,10 @@ struct Stage {
   std::unique_ptr<Application> app;
   SdlRenderer* renderer = nullptr;
   Ref<Scene> scene;
-  std::vector<std::shared_ptr<Texture>> labels;
 };
 
-// 2,000 sprites cut from one 256 by 256 sheet (64 by 64 frames) and 300 labels of 160 by 28 pixels,
-// each label with a texture of its own as a text widget keeps one, spread over the design area.
+// 2,000 sprites cut from one 256 by 256 sheet (64 by 64 frames) and 300 text labels of the CJK font
+// (each keeps a texture of its own, made on its first draw), spread over the design area.
 Stage makeStage(bool turned) {
   Stage stage;
   auto window = SdlWindow::createHeadless(1280, 720);
@@ -54,11 +55,12 @@ Stage makeStage(bool turned) {
     if (turned) s->setRotation(angle(rng));
     stage.scene->addChild(s.get());
   }
+  // Run from the build folder (scripts/bench) the fonts are under res/.
+  Files::shared().addSearchPath("res/");
   for (int i = 0; i < 300; ++i) {
-    std::vector<std::uint8_t> px = pattern(160, 28, 100 + i);
-    stage.labels.push_back(stage.renderer->createTextureFromPixels(160, 28, px.data()));
-    Ref<Sprite> label = Sprite::createWithTexture(stage.labels.back());
+    Ref<Text> label = Text::create("第" + std::to_string(i + 1) + "名 登录游戏", "font/huakang.ttf", 22);
     label->setPosition(Vec2(x(rng), y(rng)));
+    if (turned) label->setRotation(angle(rng));
     stage.scene->addChild(label.get());
   }
   return stage;
@@ -70,13 +72,19 @@ void drawFrames(benchmark::State& state, bool turned) {
     state.SkipWithError("no offscreen window");
     return;
   }
+  Renderer& first = *stage.renderer;  // the labels make their textures in the first frame
+  first.beginFrame(Director::instance().getViewport(), Color4B{0, 0, 0, 255});
+  stage.scene->visit(first, DrawContext{});
+  first.endFrame();
+  const std::size_t before = stage.renderer->drawCallCount();
   for (auto _ : state) {
     Renderer& r = *stage.renderer;
     r.beginFrame(Director::instance().getViewport(), Color4B{0, 0, 0, 255});
     stage.scene->visit(r, DrawContext{});
     r.endFrame();
   }
-  state.counters["quads/frame"] = 2300;
+  state.counters["quads/frame"] =
+      static_cast<double>(stage.renderer->drawCallCount() - before) / static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -86,7 +94,7 @@ BENCHMARK(BM_Frame2000Sprites300Labels)->Unit(benchmark::kMillisecond)->MinTime(
 void BM_Frame2000Sprites300LabelsTurned(benchmark::State& state) { drawFrames(state, true); }
 BENCHMARK(BM_Frame2000Sprites300LabelsTurned)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// A label whose text changed: its texture is made again from the pixels.
+// A label whose text changed: its texture is made again from the pixels (160 by 28).
 void BM_LabelTextureFromPixels(benchmark::State& state) {
   auto window = SdlWindow::createHeadless(64, 64);
   if (!window) {

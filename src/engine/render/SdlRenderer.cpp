@@ -35,6 +35,13 @@ bool isQuarterTurn(const SDL_Vertex* v) {
   return same(v[0].position.x, v[1].position.x) && same(v[1].position.y, v[2].position.y);
 }
 
+// The source rectangle in whole pixels; an empty one means the whole image.
+SDL_Rect sourcePixels(const Rect& source, const Texture& texture) {
+  if (source.size.width <= 0 || source.size.height <= 0) return SDL_Rect{0, 0, texture.width(), texture.height()};
+  return SDL_Rect{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
+                  static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+}
+
 bool wholePixels(const Rect& r) {
   return r.origin.x == std::floor(r.origin.x) && r.origin.y == std::floor(r.origin.y) &&
          r.size.width == std::floor(r.size.width) && r.size.height == std::floor(r.size.height);
@@ -90,7 +97,9 @@ std::shared_ptr<SdlTexture> SdlRenderer::makeTexture(int width, int height, cons
     SDL_UpdateTexture(t, nullptr, padded.data(), stride);
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  // The software renderer's triangles are never smoothed, and its smoothed turned copies cost three
+  // times the plain ones; there images are not smoothed at all, so every road gives the same picture.
+  SDL_SetTextureScaleMode(t, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   return std::make_shared<SdlTexture>(t, width, height, false, alive, pad);
 }
 
@@ -272,29 +281,48 @@ bool SdlRenderer::submitUpright(const Quad& quad, SdlTexture* texture, int mode,
   Vec2 a = toPixels(m.apply(Vec2(0, 0))) - shift;
   Vec2 b = toPixels(m.apply(Vec2(quad.size.width, quad.size.height))) - shift;
   SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-  const auto blend = static_cast<SDL_BlendMode>(mode);
-  int rc = 0;
-  if (!texture) {
-    SDL_SetRenderDrawBlendMode(sdl, blend);
-    SDL_SetRenderDrawColor(sdl, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
-    rc = SDL_RenderFillRectF(sdl, &dst);
-  } else {
-    Rect source = quad.source;
-    if (source.size.width <= 0 || source.size.height <= 0) source = Rect(0, 0, texture->size().width, texture->size().height);
-    SDL_Rect src{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
-                 static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+  if (texture) {
     // A negative scale mirrors the image as a flip does; both together cancel.
     const bool mirrorX = quad.flippedX != (m.a < 0);
     const bool mirrorY = quad.flippedY != (m.d < 0);
-    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureBlendMode(texture->handle(), blend);
-    SDL_SetTextureColorMod(texture->handle(), quad.color.r, quad.color.g, quad.color.b);
-    SDL_SetTextureAlphaMod(texture->handle(), quad.color.a);
-    rc = SDL_RenderCopyExF(sdl, texture->handle(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(texture->handle(), 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture->handle(), 255);
-    if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(texture->handle(), SDL_BLENDMODE_BLEND);
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    return copyTexture(quad, texture, mode, sourcePixels(quad.source, *texture), dst, 0, flip);
   }
+  SDL_SetRenderDrawBlendMode(sdl, static_cast<SDL_BlendMode>(mode));
+  SDL_SetRenderDrawColor(sdl, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
+  if (SDL_RenderFillRectF(sdl, &dst) != 0) return false;
+  ++drawCalls;
+  return true;
+}
+
+bool SdlRenderer::submitTurned(const Quad& quad, SdlTexture* texture, int mode, Vec2 shift) {
+  const AffineTransform& m = quad.transform;
+  const Vec2 origin = toPixels(m.apply(Vec2(0, 0))) - shift;
+  const Vec2 right = toPixels(m.apply(Vec2(quad.size.width, 0))) - shift - origin;    // the image's x axis
+  const Vec2 down = origin - (toPixels(m.apply(Vec2(0, quad.size.height))) - shift);  // its rows, downwards
+  const float w = std::hypot(right.x, right.y), h = std::hypot(down.x, down.y);
+  if (w <= 0 || h <= 0) return true;  // nothing to see
+  // SDL flips first and then turns clockwise about the centre: a mirrored transform is a flip of the
+  // x axis followed by the turn that brings the flipped axis where it belongs.
+  const bool mirrored = right.x * down.y - right.y * down.x < 0;
+  const double angle = (mirrored ? std::atan2(-right.y, -right.x) : std::atan2(right.y, right.x)) * 180.0 / M_PI;
+  const Vec2 centre = origin + right * 0.5f + down * -0.5f;
+  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  const SDL_Rect src = sourcePixels(quad.source, *texture);
+  const int flip = ((quad.flippedX != mirrored) ? SDL_FLIP_HORIZONTAL : 0) | (quad.flippedY ? SDL_FLIP_VERTICAL : 0);
+  return copyTexture(quad, texture, mode, src, dst, angle, flip);
+}
+
+bool SdlRenderer::copyTexture(const Quad& quad, SdlTexture* texture, int mode, const SDL_Rect& src,
+                              const SDL_FRect& dst, double angle, int flip) {
+  SDL_Texture* t = texture->handle();
+  SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(mode));
+  SDL_SetTextureColorMod(t, quad.color.r, quad.color.g, quad.color.b);
+  SDL_SetTextureAlphaMod(t, quad.color.a);
+  const int rc = SDL_RenderCopyExF(sdl, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (rc != 0) return false;
   ++drawCalls;
   return true;
@@ -304,8 +332,11 @@ bool SdlRenderer::submit(const Quad& quad, SdlTexture* texture, int mode, Vec2 s
   // An upright rectangle of whole source pixels goes as one copy: much cheaper than two triangles on
   // the software renderer, and the same picture.
   const AffineTransform& m = quad.transform;
-  if (m.b == 0 && m.c == 0 && !quad.sourceRotated && wholePixels(quad.source))
-    return submitUpright(quad, texture, mode, shift);
+  const bool plainSource = !quad.sourceRotated && wholePixels(quad.source);
+  if (m.b == 0 && m.c == 0 && plainSource) return submitUpright(quad, texture, mode, shift);
+  // The software renderer's triangles cost more than twice a turned copy; a turn without skew is one.
+  const bool skewed = std::fabs(m.a * m.c + m.b * m.d) > 1e-4f * (std::fabs(m.a * m.d - m.b * m.c) + 1e-6f);
+  if (software && texture && plainSource && !skewed) return submitTurned(quad, texture, mode, shift);
   const float w = quad.size.width, h = quad.size.height;
   const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   // The same corners in the image, 0 to 1 from its top left: bottom left, bottom right, top right, top left.

@@ -30,6 +30,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -81,6 +83,9 @@ class SdlRenderer : public Renderer {
   // Hands the quad to SDL; `shift` is taken off every pixel position (drawing into a part of a surface).
   bool submit(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
   bool submitUpright(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
+  bool submitTurned(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
+  bool copyTexture(const Quad& quad, SdlTexture* texture, int blendMode, const SDL_Rect& src, const SDL_FRect& dst,
+                   double angle, int flip);
   void eraseOnCpu(const Quad& quad, SdlTexture* texture);
   SdlTexture* greyOf(SdlTexture* texture);
   std::vector<std::uint8_t> readTexture(SDL_Texture* texture, int width, int height);

@@ -80,6 +80,13 @@ TEST_F(SdlRendererTest, SpritesKeepYUpAndHonourFlipsRotationTintAndGrey) {
   Ref<Sprite> mirroredBack = quadrantSprite({550, 450});
   mirroredBack->setScaleX(-2.5f);
   mirroredBack->setFlippedX(true);  // ...and the two cancel
+  Ref<Sprite> mirroredTurned = quadrantSprite({700, 450});
+  mirroredTurned->setScaleX(-2.5f);
+  mirroredTurned->setRotation(90);
+  Ref<Sprite> slanted = quadrantSprite({850, 450});
+  slanted->setRotation(45);
+  scene->addChild(mirroredTurned.get());
+  scene->addChild(slanted.get());
   scene->addChild(mirrored.get());
   scene->addChild(mirroredBack.get());
   scene->addChild(turnedBack.get());
@@ -109,6 +116,14 @@ TEST_F(SdlRendererTest, SpritesKeepYUpAndHonourFlipsRotationTintAndGrey) {
   expectQuadrants(image, {250, 450}, kRed, kGreen, kBlue, kWhite);
   expectQuadrants(image, {400, 450}, kGreen, kRed, kWhite, kBlue);
   expectQuadrants(image, {550, 450}, kRed, kGreen, kBlue, kWhite);
+  expectQuadrants(image, {700, 450}, kWhite, kGreen, kBlue, kRed);
+  // Turned by 45 degrees the quadrants' centres lie straight above, right of, left of and below the
+  // middle.
+  EXPECT_TRUE(near(atDesign(image, 850, 480), kRed));
+  EXPECT_TRUE(near(atDesign(image, 880, 450), kGreen));
+  EXPECT_TRUE(near(atDesign(image, 820, 450), kBlue));
+  EXPECT_TRUE(near(atDesign(image, 850, 420), kWhite));
+  EXPECT_TRUE(near(atDesign(image, 850 + 40, 450 + 40), kBackground));  // the unturned corner
   // Outside every sprite the background shows.
   EXPECT_TRUE(near(atDesign(image, 175, 600), kBackground));
   EXPECT_TRUE(near(atDesign(image, 100, 400), kBackground));
