@@ -53,12 +53,16 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  // A window drawn in software needs a plain framebuffer; asking for an accelerated one would load
+  // (and, failing, unload) the GL drivers for nothing. The environment can still say otherwise.
+  if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 rendererFlags = SDL_RENDERER_TARGETTEXTURE;
   rendererFlags |= options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   if (options.vsync && !options.software) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
   if (!renderer && !options.software) {
     ENGINE_LOG_WARN("SdlWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (!renderer) {
