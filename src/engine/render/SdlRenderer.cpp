@@ -42,6 +42,21 @@ SDL_Rect sourcePixels(const Rect& source, const Texture& texture) {
                   static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
 }
 
+// A quad whose corners are not all finite numbers, or lie absurdly far away, is a fault elsewhere
+// (a zero scale inverted, a runaway action); SDL's rasteriser must never see it.
+bool drawable(const Quad& q) {
+  constexpr float kFar = 1e7f;
+  const float values[] = {q.transform.a, q.transform.b, q.transform.c, q.transform.d, q.transform.tx, q.transform.ty,
+                          q.size.width, q.size.height};
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  for (Vec2 c : {Vec2(0, 0), Vec2(q.size.width, 0), Vec2(q.size.width, q.size.height), Vec2(0, q.size.height)}) {
+    Vec2 p = q.transform.apply(c);
+    if (std::fabs(p.x) > kFar || std::fabs(p.y) > kFar) return false;
+  }
+  return true;
+}
+
 bool wholePixels(const Rect& r) {
   return r.origin.x == std::floor(r.origin.x) && r.origin.y == std::floor(r.origin.y) &&
          r.size.width == std::floor(r.size.width) && r.size.height == std::floor(r.size.height);
@@ -246,7 +261,7 @@ void SdlRenderer::setClipRect() {
 bool SdlRenderer::clipIsEmpty() const { return clipped && (clipW <= 0 || clipH <= 0); }
 
 void SdlRenderer::drawQuad(const Quad& quad) {
-  if (clipIsEmpty()) return;
+  if (clipIsEmpty() || !drawable(quad)) return;
   if (quad.color.a == 0 && quad.blend != BlendMode::Replace) return;  // it would change nothing
   SdlTexture* texture = nullptr;
   if (quad.texture) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -231,7 +233,7 @@ TEST_F(SdlRendererTest, TexturesMayOutliveTheirRenderer) {
   kept.reset();  // must not touch the destroyed renderer
 }
 
-TEST_F(SdlRendererTest, AForeignTextureDrawsNothingAndAFrameEndsTheOpenTarget) {
+TEST_F(SdlRendererTest, BrokenQuadsAndForeignTexturesDrawNothingAndAFrameEndsTheOpenTarget) {
   Texture foreign(4, 4);
   Quad quad;
   quad.size = Size(50, 50);
@@ -240,7 +242,19 @@ TEST_F(SdlRendererTest, AForeignTextureDrawsNothingAndAFrameEndsTheOpenTarget) {
   renderer().beginFrame(viewport, Color4B{0, 0, 0, 255});
   const std::size_t before = renderer().drawCallCount();
   renderer().drawQuad(quad);
+  Quad broken;
+  broken.size = Size(10, 10);
+  broken.transform.a = std::nanf("");
+  renderer().drawQuad(broken);
+  broken.transform = AffineTransform{1e9f, 3e8f, -3e8f, 1e9f, 0, 0};
+  renderer().drawQuad(broken);
   EXPECT_EQ(renderer().drawCallCount(), before);
+  // Far out but sound: drawn, cut to the window.
+  Quad large;
+  large.size = Size(1, 1);
+  large.transform = AffineTransform{4e6f, 3e6f, -3e6f, 4e6f, 640, 360};
+  renderer().drawQuad(large);
+  EXPECT_EQ(renderer().drawCallCount(), before + 1);
   std::shared_ptr<Texture> target = renderer().createRenderTarget(8, 8);
   EXPECT_FALSE(renderer().beginTarget(foreign, Color4B{}));
   ASSERT_TRUE(renderer().beginTarget(*target, Color4B{}));
