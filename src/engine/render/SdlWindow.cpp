@@ -138,9 +138,9 @@ void SdlWindow::handleEvent(const SDL_Event& event, InputSink& sink) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (event.key.repeat) break;
       KeyCode key = keyFromSdl(event.key.keysym.sym);
-      if (key == KeyCode::Unknown) break;
+      // A held key is one press, except Backspace, which goes on deleting as in any text box.
+      if (key == KeyCode::Unknown || (event.key.repeat && key != KeyCode::Backspace)) break;
       if (event.type == SDL_KEYDOWN) sink.keyPressed(key);
       else sink.keyReleased(key);
       break;

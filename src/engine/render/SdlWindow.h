@@ -3,7 +3,8 @@
 //
 // - The left mouse button is a finger (touch id 0): pressed begins a touch, moved while pressed moves
 //   it, released ends it. Losing the mouse focus while pressed cancels it.
-// - Escape (and a phone's back button) is the Back key, press and release. Held keys do not repeat.
+// - Escape (and a phone's back button) is the Back key, press and release. Held keys do not repeat,
+//   except Backspace in a text field.
 // - Typed text (composed by the input method) goes on as UTF-8 text input.
 // - Minimising or hiding the window sends the application to the background; restoring it brings it
 //   back. Closing the window quits.

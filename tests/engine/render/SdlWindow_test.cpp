@@ -10,6 +10,8 @@
 #include "RenderFixture.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/TextField.h"
 
 namespace engine::test {
 namespace {
@@ -100,9 +102,12 @@ TEST_F(SdlWindowTest, TheLeftButtonIsOneFinger) {
 TEST_F(SdlWindowTest, KeysWindowNoticesAndClosing) {
   const std::string back = std::to_string(static_cast<int>(KeyCode::Back));
   const std::string a = std::to_string(static_cast<int>(KeyCode::A));
+  const std::string backspace = std::to_string(static_cast<int>(KeyCode::Backspace));
   EXPECT_EQ(pump({key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, true), key(SDL_KEYUP, SDLK_ESCAPE),
-                  key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_PRINTSCREEN), key(SDL_KEYDOWN, SDLK_AC_BACK)}),
-            (Calls{"press " + back, "release " + back, "press " + a, "press " + back}));
+                  key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_PRINTSCREEN), key(SDL_KEYDOWN, SDLK_AC_BACK),
+                  key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_BACKSPACE, true)}),
+            (Calls{"press " + back, "release " + back, "press " + a, "press " + back, "press " + backspace,
+                   "press " + backspace}));
   EXPECT_EQ(pump({windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_HIDDEN),
                   windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_RESTORED),
                   windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), windowEvent(SDL_WINDOWEVENT_CLOSE)}),
@@ -116,7 +121,7 @@ TEST_F(SdlWindowTest, KeysWindowNoticesAndClosing) {
   EXPECT_EQ(pump({typed, quit}), (Calls{"text 登录", "quit"}));
 }
 
-TEST_F(SdlWindowTest, TheApplicationGetsDesignPointsKeysAndQuit) {
+TEST_F(SdlWindowTest, TheApplicationGetsDesignPointsKeysTextAndQuit) {
   // The updater's resolution: 960 by 640 at fixed height in a 1280 by 720 window.
   Director& director = app->director();
   director.setDesignResolutionSize(Size(960, 640), ResolutionPolicy::FixedHeight);
@@ -140,6 +145,23 @@ TEST_F(SdlWindowTest, TheApplicationGetsDesignPointsKeysAndQuit) {
   EXPECT_NEAR(began[0].x, 640, 0.01);  // 720 / 1.125
   EXPECT_NEAR(began[0].y, 320, 0.01);  // (720 - 360) / 1.125
   EXPECT_EQ(released, std::vector<KeyCode>{KeyCode::Back});
+
+  // Typed text reaches the attached text field, and Backspace edits it.
+  Ref<Scene> scene = Scene::create();
+  Ref<TextField> field = TextField::create("", "font/huakang.ttf", 24);
+  scene->addChild(field.get());
+  director.runWithScene(scene.get());
+  app->step(0);
+  field->attachWithIME();
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.windowID = id;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "登录游戏");
+  SDL_Event erase = key(SDL_KEYDOWN, SDLK_BACKSPACE);
+  SDL_PushEvent(&typed);
+  SDL_PushEvent(&erase);
+  app->step(0);
+  EXPECT_EQ(field->getString(), "登录游");
 
   SDL_Event close = windowEvent(SDL_WINDOWEVENT_CLOSE);
   SDL_PushEvent(&close);
