@@ -187,12 +187,23 @@ TEST_F(SdlRendererTest, EraseCutsAHoleInARenderTargetThatDrawsUpright) {
   hole.size = Size(30, 30);
   hole.blend = BlendMode::Erase;
   renderer().drawQuad(hole);
+  // A textured cut takes away what the image covers: here only its left, opaque half.
+  const std::uint8_t halfPixels[] = {255, 255, 255, 255, 255, 255, 255, 0};
+  std::shared_ptr<Texture> half = renderer().createTextureFromPixels(2, 1, halfPixels);
+  Quad shaped;
+  shaped.transform = AffineTransform::translation(60, 10);
+  shaped.size = Size(30, 30);
+  shaped.texture = half.get();
+  shaped.blend = BlendMode::Erase;
+  renderer().drawQuad(shaped);
   renderer().endTarget();
 
   std::vector<std::uint8_t> pixels = renderer().readPixels(*mask);
   ASSERT_EQ(pixels.size(), 100u * 100u * 4u);
   EXPECT_EQ(pixels[(25 * 100 + 25) * 4 + 3], 0);     // in the hole: row 25 from the top
   EXPECT_EQ(pixels[(75 * 100 + 25) * 4 + 3], 200);   // below it
+  EXPECT_EQ(pixels[(75 * 100 + 65) * 4 + 3], 0);     // the shaped cut's opaque half
+  EXPECT_EQ(pixels[(75 * 100 + 85) * 4 + 3], 200);   // its transparent half cuts nothing
 
   Ref<Scene> scene = Scene::create();
   scene->addChild(LayerColor::create(Color4B{255, 255, 255, 255}).get());
