@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/core/Files.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Files.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -88,10 +88,14 @@ void drawFrames(benchmark::State& state, bool turned) {
   state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_Frame2000Sprites300Labels(benchmark::State& state) { drawFrames(state, false); }
+void BM_Frame2000Sprites300Labels(benchmark::State& state) {
+  drawFrames(state, false);
+}
 BENCHMARK(BM_Frame2000Sprites300Labels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_Frame2000Sprites300LabelsTurned(benchmark::State& state) { drawFrames(state, true); }
+void BM_Frame2000Sprites300LabelsTurned(benchmark::State& state) {
+  drawFrames(state, true);
+}
 BENCHMARK(BM_Frame2000Sprites300LabelsTurned)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A label whose text changed: its texture is made again from the pixels (160 by 28).
@@ -102,7 +106,8 @@ void BM_LabelTextureFromPixels(benchmark::State& state) {
     return;
   }
   std::vector<std::uint8_t> px = pattern(160, 28, 3);
-  for (auto _ : state) benchmark::DoNotOptimize(window->sdlRenderer().createTextureFromPixels(160, 28, px.data()));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(window->sdlRenderer().createTextureFromPixels(160, 28, px.data()));
 }
 BENCHMARK(BM_LabelTextureFromPixels)->Unit(benchmark::kMicrosecond);
 

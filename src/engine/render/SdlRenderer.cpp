@@ -37,7 +37,8 @@ bool isQuarterTurn(const SDL_Vertex* v) {
 
 // The source rectangle in whole pixels; an empty one means the whole image.
 SDL_Rect sourcePixels(const Rect& source, const Texture& texture) {
-  if (source.size.width <= 0 || source.size.height <= 0) return SDL_Rect{0, 0, texture.width(), texture.height()};
+  if (source.size.width <= 0 || source.size.height <= 0)
+    return SDL_Rect{0, 0, texture.width(), texture.height()};
   return SDL_Rect{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
                   static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
 }
@@ -46,11 +47,12 @@ SDL_Rect sourcePixels(const Rect& source, const Texture& texture) {
 // (a zero scale inverted, a runaway action); SDL's rasteriser must never see it.
 bool drawable(const Quad& q) {
   constexpr float kFar = 1e7f;
-  const float values[] = {q.transform.a, q.transform.b, q.transform.c, q.transform.d, q.transform.tx, q.transform.ty,
-                          q.size.width, q.size.height};
+  const float values[] = {q.transform.a,  q.transform.b,  q.transform.c, q.transform.d,
+                          q.transform.tx, q.transform.ty, q.size.width,  q.size.height};
   for (float v : values)
     if (!std::isfinite(v)) return false;
-  for (Vec2 c : {Vec2(0, 0), Vec2(q.size.width, 0), Vec2(q.size.width, q.size.height), Vec2(0, q.size.height)}) {
+  for (Vec2 c :
+       {Vec2(0, 0), Vec2(q.size.width, 0), Vec2(q.size.width, q.size.height), Vec2(0, q.size.height)}) {
     Vec2 p = q.transform.apply(c);
     if (std::fabs(p.x) > kFar || std::fabs(p.y) > kFar) return false;
   }
@@ -70,9 +72,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : sdl(renderer), alive(std::mak
   pad = software ? 1 : 0;
   // Erasing keeps the destination's colour and scales its alpha by one minus the source's alpha.
   // Renderers that cannot compose it (the software one) get the same result computed on the CPU.
-  SDL_BlendMode erase =
-      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
-                                 SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  SDL_BlendMode erase = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   if (sdl) {
     TextureGuard probe{SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)};
     if (probe.texture && SDL_SetTextureBlendMode(probe.texture, erase) == 0 &&
@@ -88,9 +90,12 @@ SdlRenderer::~SdlRenderer() {
   if (sdl) SDL_DestroyRenderer(sdl);
 }
 
-SdlTexture* SdlRenderer::ownTexture(Texture* texture) const { return dynamic_cast<SdlTexture*>(texture); }
+SdlTexture* SdlRenderer::ownTexture(Texture* texture) const {
+  return dynamic_cast<SdlTexture*>(texture);
+}
 
-std::shared_ptr<SdlTexture> SdlRenderer::makeTexture(int width, int height, const std::uint8_t* rgba, int pitch) {
+std::shared_ptr<SdlTexture> SdlRenderer::makeTexture(int width, int height, const std::uint8_t* rgba,
+                                                     int pitch) {
   SDL_Texture* t =
       SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width + pad, height + pad);
   if (!t) {
@@ -107,7 +112,8 @@ std::shared_ptr<SdlTexture> SdlRenderer::makeTexture(int width, int height, cons
       const std::uint8_t* from = rgba + static_cast<std::size_t>(std::min(y, height - 1)) * pitch;
       std::uint8_t* to = padded.data() + static_cast<std::size_t>(y) * stride;
       std::copy(from, from + width * 4, to);
-      for (int x = width; x < width + pad; ++x) std::copy(from + (width - 1) * 4, from + width * 4, to + x * 4);
+      for (int x = width; x < width + pad; ++x)
+        std::copy(from + (width - 1) * 4, from + width * 4, to + x * 4);
     }
     SDL_UpdateTexture(t, nullptr, padded.data(), stride);
   }
@@ -148,7 +154,8 @@ std::shared_ptr<Texture> SdlRenderer::createTextureFromFile(const std::string& p
   return texture;
 }
 
-std::shared_ptr<Texture> SdlRenderer::createTextureFromPixels(int width, int height, const std::uint8_t* rgba) {
+std::shared_ptr<Texture> SdlRenderer::createTextureFromPixels(int width, int height,
+                                                              const std::uint8_t* rgba) {
   if (!rgba || !sizeAcceptable(width, height)) {
     ENGINE_LOG_WARN("SdlRenderer: refused a %dx%d texture", width, height);
     return nullptr;
@@ -258,7 +265,9 @@ void SdlRenderer::setClipRect() {
   }
 }
 
-bool SdlRenderer::clipIsEmpty() const { return clipped && (clipW <= 0 || clipH <= 0); }
+bool SdlRenderer::clipIsEmpty() const {
+  return clipped && (clipW <= 0 || clipH <= 0);
+}
 
 void SdlRenderer::drawQuad(const Quad& quad) {
   if (clipIsEmpty() || !drawable(quad)) return;
@@ -277,9 +286,15 @@ void SdlRenderer::drawQuad(const Quad& quad) {
   }
   int mode = SDL_BLENDMODE_BLEND;
   switch (quad.blend) {
-    case BlendMode::Normal: mode = SDL_BLENDMODE_BLEND; break;
-    case BlendMode::Additive: mode = SDL_BLENDMODE_ADD; break;
-    case BlendMode::Replace: mode = SDL_BLENDMODE_NONE; break;
+    case BlendMode::Normal:
+      mode = SDL_BLENDMODE_BLEND;
+      break;
+    case BlendMode::Additive:
+      mode = SDL_BLENDMODE_ADD;
+      break;
+    case BlendMode::Replace:
+      mode = SDL_BLENDMODE_NONE;
+      break;
     case BlendMode::Erase:
       if (!eraseMode) {
         eraseOnCpu(quad, texture);
@@ -320,11 +335,13 @@ bool SdlRenderer::submitTurned(const Quad& quad, SdlTexture* texture, int mode, 
   // SDL flips first and then turns clockwise about the centre: a mirrored transform is a flip of the
   // x axis followed by the turn that brings the flipped axis where it belongs.
   const bool mirrored = right.x * down.y - right.y * down.x < 0;
-  const double angle = (mirrored ? std::atan2(-right.y, -right.x) : std::atan2(right.y, right.x)) * 180.0 / M_PI;
+  const double angle =
+      (mirrored ? std::atan2(-right.y, -right.x) : std::atan2(right.y, right.x)) * 180.0 / M_PI;
   const Vec2 centre = origin + right * 0.5f + down * -0.5f;
   const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
   const SDL_Rect src = sourcePixels(quad.source, *texture);
-  const int flip = ((quad.flippedX != mirrored) ? SDL_FLIP_HORIZONTAL : 0) | (quad.flippedY ? SDL_FLIP_VERTICAL : 0);
+  const int flip =
+      ((quad.flippedX != mirrored) ? SDL_FLIP_HORIZONTAL : 0) | (quad.flippedY ? SDL_FLIP_VERTICAL : 0);
   return copyTexture(quad, texture, mode, src, dst, angle, flip);
 }
 
@@ -365,7 +382,8 @@ bool SdlRenderer::submit(const Quad& quad, SdlTexture* texture, int mode, Vec2 s
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (texture) {
     Rect source = quad.source;
-    if (source.size.width <= 0 || source.size.height <= 0) source = Rect(0, 0, texture->size().width, texture->size().height);
+    if (source.size.width <= 0 || source.size.height <= 0)
+      source = Rect(0, 0, texture->size().width, texture->size().height);
     const float p = static_cast<float>(texture->padding());
     const float tw = texture->size().width + p, th = texture->size().height + p;
     u0 = source.getMinX() / tw;
@@ -386,8 +404,10 @@ bool SdlRenderer::submit(const Quad& quad, SdlTexture* texture, int mode, Vec2 s
       vertices[i].tex_coord = SDL_FPoint{u0 + s[i] * (u1 - u0), v0 + t[i] * (v1 - v0)};
     }
   }
-  if (texture) SDL_SetTextureBlendMode(texture->handle(), static_cast<SDL_BlendMode>(mode));
-  else SDL_SetRenderDrawBlendMode(sdl, static_cast<SDL_BlendMode>(mode));
+  if (texture)
+    SDL_SetTextureBlendMode(texture->handle(), static_cast<SDL_BlendMode>(mode));
+  else
+    SDL_SetRenderDrawBlendMode(sdl, static_cast<SDL_BlendMode>(mode));
   // The software renderer copies two triangles that make an upright rectangle as one rectangle, and
   // loses a quarter turn on the way; a hundredth of a pixel off keeps it on the triangle path.
   if (software && texture && isQuarterTurn(vertices)) vertices[0].position.x += 0.01f;
@@ -409,14 +429,17 @@ void SdlRenderer::eraseOnCpu(const Quad& quad, SdlTexture* texture) {
   if (!target) return;
   const int tw = target->width(), th = target->height();
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  const Vec2 corners[4] = {{0, 0}, {quad.size.width, 0}, {quad.size.width, quad.size.height}, {0, quad.size.height}};
+  const Vec2 corners[4] = {
+      {0, 0}, {quad.size.width, 0}, {quad.size.width, quad.size.height}, {0, quad.size.height}};
   for (const Vec2& c : corners) {
     Vec2 p = toPixels(quad.transform.apply(c));
     minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   }
-  int x0 = std::max(0, static_cast<int>(std::floor(minX))), y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  int x1 = std::min(tw, static_cast<int>(std::ceil(maxX))), y1 = std::min(th, static_cast<int>(std::ceil(maxY)));
+  int x0 = std::max(0, static_cast<int>(std::floor(minX))),
+      y0 = std::max(0, static_cast<int>(std::floor(minY)));
+  int x1 = std::min(tw, static_cast<int>(std::ceil(maxX))),
+      y1 = std::min(th, static_cast<int>(std::ceil(maxY)));
   if (clipped) {
     x0 = std::max(x0, clipX), y0 = std::max(y0, clipY);
     x1 = std::min(x1, clipX + clipW), y1 = std::min(y1, clipY + clipH);
@@ -442,7 +465,8 @@ void SdlRenderer::eraseOnCpu(const Quad& quad, SdlTexture* texture) {
   std::vector<std::uint8_t> pixels(coverage.size());
   SDL_Rect area{x0, y0, w, h};
   SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
-  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = static_cast<std::uint8_t>(pixels[i] * (255 - coverage[i]) / 255);
+  for (std::size_t i = 3; i < pixels.size(); i += 4)
+    pixels[i] = static_cast<std::uint8_t>(pixels[i] * (255 - coverage[i]) / 255);
   TextureGuard result{SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h)};
   if (result.texture) {
     SDL_UpdateTexture(result.texture, nullptr, pixels.data(), w * 4);

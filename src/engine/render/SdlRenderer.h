@@ -84,8 +84,8 @@ class SdlRenderer : public Renderer {
   bool submit(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
   bool submitUpright(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
   bool submitTurned(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
-  bool copyTexture(const Quad& quad, SdlTexture* texture, int blendMode, const SDL_Rect& src, const SDL_FRect& dst,
-                   double angle, int flip);
+  bool copyTexture(const Quad& quad, SdlTexture* texture, int blendMode, const SDL_Rect& src,
+                   const SDL_FRect& dst, double angle, int flip);
   void eraseOnCpu(const Quad& quad, SdlTexture* texture);
   SdlTexture* greyOf(SdlTexture* texture);
   std::vector<std::uint8_t> readTexture(SDL_Texture* texture, int width, int height);
@@ -93,8 +93,8 @@ class SdlRenderer : public Renderer {
 
   SDL_Renderer* sdl;
   bool software = false;
-  int pad = 0;  // extra columns and rows stored after each image (1 on the software renderer)
-  int eraseMode = 0;  // the composed blend mode that erases, or 0 when the renderer cannot do it
+  int pad = 0;                 // extra columns and rows stored after each image (1 on the software renderer)
+  int eraseMode = 0;           // the composed blend mode that erases, or 0 when the renderer cannot do it
   std::shared_ptr<int> alive;  // textures watch it so none is destroyed after the renderer
   std::unordered_map<std::string, std::weak_ptr<Texture>> fileTextures;
   std::size_t lastPrunedSize = 0;

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, bool isTarget, std::weak_ptr<void> rendererAlive,
-                       int padding)
+SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, bool isTarget,
+                       std::weak_ptr<void> rendererAlive, int padding)
     : Texture(width, height), sdl(handle), target(isTarget), pad(padding), alive(std::move(rendererAlive)) {}
 
 SdlTexture::~SdlTexture() {

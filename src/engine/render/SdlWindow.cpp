@@ -11,26 +11,38 @@ namespace engine {
 namespace {
 
 KeyCode keyFromSdl(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_a && key <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (key - SDLK_0));
   if (key >= SDLK_F1 && key <= SDLK_F12)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
   switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_AC_BACK:
+      return KeyCode::Back;
     case SDLK_MENU:
-    case SDLK_APPLICATION: return KeyCode::Menu;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_APPLICATION:
+      return KeyCode::Menu;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Enter;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    default: return KeyCode::Unknown;
+    case SDLK_KP_ENTER:
+      return KeyCode::Enter;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    default:
+      return KeyCode::Unknown;
   }
 }
 
@@ -141,8 +153,10 @@ void SdlWindow::handleEvent(const SDL_Event& event, InputSink& sink) {
       KeyCode key = keyFromSdl(event.key.keysym.sym);
       // A held key is one press, except Backspace, which goes on deleting as in any text box.
       if (key == KeyCode::Unknown || (event.key.repeat && key != KeyCode::Backspace)) break;
-      if (event.type == SDL_KEYDOWN) sink.keyPressed(key);
-      else sink.keyReleased(key);
+      if (event.type == SDL_KEYDOWN)
+        sink.keyPressed(key);
+      else
+        sink.keyReleased(key);
       break;
     }
     case SDL_TEXTINPUT:
@@ -176,8 +190,11 @@ void SdlWindow::handleEvent(const SDL_Event& event, InputSink& sink) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           cancelPress(sink);  // the button may come up where this window never hears it
           break;
-        case SDL_WINDOWEVENT_CLOSE: sink.quitRequested(); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+          sink.quitRequested();
+          break;
+        default:
+          break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
@@ -192,8 +209,11 @@ void SdlWindow::handleEvent(const SDL_Event& event, InputSink& sink) {
         sink.enterForeground();
       }
       break;
-    case SDL_QUIT: sink.quitRequested(); break;
-    default: break;
+    case SDL_QUIT:
+      sink.quitRequested();
+      break;
+    default:
+      break;
   }
 }
 
@@ -205,9 +225,15 @@ void SdlWindow::cancelPress(InputSink& sink) {
   sink.touchCancelled(0, toDrawable(x, y));
 }
 
-void SdlWindow::present() { SDL_RenderPresent(drawing->handle()); }
+void SdlWindow::present() {
+  SDL_RenderPresent(drawing->handle());
+}
 
-void SdlWindow::startTextInput() { SDL_StartTextInput(); }
-void SdlWindow::stopTextInput() { SDL_StopTextInput(); }
+void SdlWindow::startTextInput() {
+  SDL_StartTextInput();
+}
+void SdlWindow::stopTextInput() {
+  SDL_StopTextInput();
+}
 
 }  // namespace engine

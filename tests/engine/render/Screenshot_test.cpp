@@ -24,15 +24,15 @@ struct Mapping {
 TEST_F(ScreenshotTest, DesignSpaceFillsTheWindowAsThePolicySays) {
   const Mapping cases[] = {
       {{1280, 720}, ResolutionPolicy::FixedWidth, 1280, 720, 1.0f},
-      {{1280, 720}, ResolutionPolicy::FixedWidth, 640, 480, 0.5f},     // taller: more height shows
+      {{1280, 720}, ResolutionPolicy::FixedWidth, 640, 480, 0.5f},  // taller: more height shows
       {{1280, 720}, ResolutionPolicy::FixedWidth, 1920, 1080, 1.5f},
       {{960, 640}, ResolutionPolicy::FixedHeight, 1280, 720, 1.125f},  // the updater in the game window
       {{960, 640}, ResolutionPolicy::FixedHeight, 960, 640, 1.0f},
-      {{960, 640}, ResolutionPolicy::FixedHeight, 800, 800, 1.25f},    // narrower: less width shows
+      {{960, 640}, ResolutionPolicy::FixedHeight, 800, 800, 1.25f},  // narrower: less width shows
   };
   for (const Mapping& m : cases) {
-    SCOPED_TRACE(::testing::Message() << m.design.width << "x" << m.design.height << " in " << m.windowWidth << "x"
-                                      << m.windowHeight);
+    SCOPED_TRACE(::testing::Message() << m.design.width << "x" << m.design.height << " in " << m.windowWidth
+                                      << "x" << m.windowHeight);
     Director& director = app->director();
     director.setDesignResolutionSize(m.design, m.policy);
     Ref<Scene> scene = Scene::create();
@@ -48,7 +48,8 @@ TEST_F(ScreenshotTest, DesignSpaceFillsTheWindowAsThePolicySays) {
     Image image = Screenshot::render(renderer(), scene.get(), Size(m.windowWidth, m.windowHeight));
     ASSERT_EQ(image.width, m.windowWidth);
     auto at = [&](float x, float y) {
-      return image.at(static_cast<int>(std::floor(x * m.scale)), static_cast<int>(std::floor(m.windowHeight - y * m.scale)));
+      return image.at(static_cast<int>(std::floor(x * m.scale)),
+                      static_cast<int>(std::floor(m.windowHeight - y * m.scale)));
     };
     EXPECT_TRUE(near(at(200, 150), Color4B{255, 0, 0, 255}));
     EXPECT_TRUE(near(at(105, 105), Color4B{255, 0, 0, 255}));
@@ -70,7 +71,8 @@ TEST_F(ScreenshotTest, TheFadeOverlayShowsBetweenScenesAndThePngMatches) {
   second->addChild(LayerColor::create(Color4B{0, 0, 255, 255}).get());
   director.runWithScene(first.get());
   app->step(0);
-  EXPECT_TRUE(near(Screenshot::renderDirector(renderer(), Size(1280, 720)).at(640, 360), Color4B{255, 0, 0, 255}));
+  EXPECT_TRUE(
+      near(Screenshot::renderDirector(renderer(), Size(1280, 720)).at(640, 360), Color4B{255, 0, 0, 255}));
 
   director.replaceScene(second.get(), 1.0, Color3B{0, 0, 0});
   app->step(0);
@@ -79,7 +81,8 @@ TEST_F(ScreenshotTest, TheFadeOverlayShowsBetweenScenesAndThePngMatches) {
   ASSERT_GT(overlay, 60);
   ASSERT_LT(overlay, 200);
   Image fadingOut = Screenshot::renderDirector(renderer(), Size(1280, 720));
-  EXPECT_TRUE(near(fadingOut.at(640, 360), Color4B{static_cast<std::uint8_t>(255 * (255 - overlay) / 255), 0, 0, 255}, 3));
+  EXPECT_TRUE(near(fadingOut.at(640, 360),
+                   Color4B{static_cast<std::uint8_t>(255 * (255 - overlay) / 255), 0, 0, 255}, 3));
 
   app->step(0.5);
   const int rest = director.transitionOverlayOpacity();
@@ -88,7 +91,8 @@ TEST_F(ScreenshotTest, TheFadeOverlayShowsBetweenScenesAndThePngMatches) {
   Image fadingIn = Screenshot::loadPng(path);
   ASSERT_EQ(fadingIn.width, 640);
   ASSERT_EQ(fadingIn.height, 360);
-  EXPECT_TRUE(near(fadingIn.at(320, 180), Color4B{0, 0, static_cast<std::uint8_t>(255 * (255 - rest) / 255), 255}, 3));
+  EXPECT_TRUE(near(fadingIn.at(320, 180),
+                   Color4B{0, 0, static_cast<std::uint8_t>(255 * (255 - rest) / 255), 255}, 3));
 
   // A window frame draws through the same renderer without disturbing later pictures.
   app->step(0.5);

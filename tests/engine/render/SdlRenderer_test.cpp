@@ -42,9 +42,12 @@ class SdlRendererTest : public RenderFixture {
   // image squeezed or shifted by a pixel shows.
   void expectQuadrants(const Image& image, Vec2 c, Color4B tl, Color4B tr, Color4B bl, Color4B br) {
     for (float d : {5.0f, 46.0f}) {
-      EXPECT_TRUE(near(atDesign(image, c.x - d, c.y + d), tl)) << "top left at " << c.x << "," << c.y << " " << d;
-      EXPECT_TRUE(near(atDesign(image, c.x + d - 1, c.y + d), tr)) << "top right at " << c.x << "," << c.y << " " << d;
-      EXPECT_TRUE(near(atDesign(image, c.x - d, c.y - d + 1), bl)) << "bottom left at " << c.x << "," << c.y << " " << d;
+      EXPECT_TRUE(near(atDesign(image, c.x - d, c.y + d), tl))
+          << "top left at " << c.x << "," << c.y << " " << d;
+      EXPECT_TRUE(near(atDesign(image, c.x + d - 1, c.y + d), tr))
+          << "top right at " << c.x << "," << c.y << " " << d;
+      EXPECT_TRUE(near(atDesign(image, c.x - d, c.y - d + 1), bl))
+          << "bottom left at " << c.x << "," << c.y << " " << d;
       EXPECT_TRUE(near(atDesign(image, c.x + d - 1, c.y - d + 1), br))
           << "bottom right at " << c.x << "," << c.y << " " << d;
     }
@@ -93,8 +96,8 @@ TEST_F(SdlRendererTest, SpritesKeepYUpAndHonourFlipsRotationTintAndGrey) {
   scene->addChild(mirroredBack.get());
   scene->addChild(turnedBack.get());
   scene->addChild(sheetTurned.get());
-  for (Sprite* s : {plain.get(), flippedX.get(), flippedY.get(), turned.get(), tinted.get(), grey.get(), faded.get(),
-                    fromSheet.get()})
+  for (Sprite* s : {plain.get(), flippedX.get(), flippedY.get(), turned.get(), tinted.get(), grey.get(),
+                    faded.get(), fromSheet.get()})
     scene->addChild(s);
 
   Image image = Screenshot::render(renderer(), scene.get(), Size(1280, 720));
@@ -105,8 +108,8 @@ TEST_F(SdlRendererTest, SpritesKeepYUpAndHonourFlipsRotationTintAndGrey) {
   expectQuadrants(image, {400, 600}, kBlue, kWhite, kRed, kGreen);
   expectQuadrants(image, {550, 600}, kBlue, kRed, kWhite, kGreen);
   expectQuadrants(image, {700, 600}, kRed, kGreen, Color4B{0, 0, 0, 255}, Color4B{255, 255, 0, 255});
-  expectQuadrants(image, {850, 600}, Color4B{76, 76, 76, 255}, Color4B{149, 149, 149, 255}, Color4B{28, 28, 28, 255},
-                  Color4B{255, 255, 255, 255});
+  expectQuadrants(image, {850, 600}, Color4B{76, 76, 76, 255}, Color4B{149, 149, 149, 255},
+                  Color4B{28, 28, 28, 255}, Color4B{255, 255, 255, 255});
   auto half = [](Color4B c) {
     return Color4B{static_cast<std::uint8_t>((c.r * 128 + kBackground.r * 127) / 255),
                    static_cast<std::uint8_t>((c.g * 128 + kBackground.g * 127) / 255),
@@ -166,7 +169,7 @@ TEST_F(SdlRendererTest, SolidQuadsRotateBlendAndClip) {
   Screenshot::savePng(image, ::testing::TempDir() + "render_quads.png");
   const Color4B orange{255, 128, 0, 255};
   EXPECT_TRUE(near(atDesign(image, 300, 300), orange));
-  EXPECT_TRUE(near(atDesign(image, 300, 365), orange));   // beyond the unturned square's top edge
+  EXPECT_TRUE(near(atDesign(image, 300, 365), orange));       // beyond the unturned square's top edge
   EXPECT_TRUE(near(atDesign(image, 345, 345), kBackground));  // the unturned square's corner
   EXPECT_TRUE(near(atDesign(image, 550, 300), Color4B{140, 160, 190, 255}));
   EXPECT_TRUE(near(atDesign(image, 950, 150), Color4B{255, 0, 255, 255}));
@@ -200,10 +203,10 @@ TEST_F(SdlRendererTest, EraseCutsAHoleInARenderTargetThatDrawsUpright) {
 
   std::vector<std::uint8_t> pixels = renderer().readPixels(*mask);
   ASSERT_EQ(pixels.size(), 100u * 100u * 4u);
-  EXPECT_EQ(pixels[(25 * 100 + 25) * 4 + 3], 0);     // in the hole: row 25 from the top
-  EXPECT_EQ(pixels[(75 * 100 + 25) * 4 + 3], 200);   // below it
-  EXPECT_EQ(pixels[(75 * 100 + 65) * 4 + 3], 0);     // the shaped cut's opaque half
-  EXPECT_EQ(pixels[(75 * 100 + 85) * 4 + 3], 200);   // its transparent half cuts nothing
+  EXPECT_EQ(pixels[(25 * 100 + 25) * 4 + 3], 0);    // in the hole: row 25 from the top
+  EXPECT_EQ(pixels[(75 * 100 + 25) * 4 + 3], 200);  // below it
+  EXPECT_EQ(pixels[(75 * 100 + 65) * 4 + 3], 0);    // the shaped cut's opaque half
+  EXPECT_EQ(pixels[(75 * 100 + 85) * 4 + 3], 200);  // its transparent half cuts nothing
 
   Ref<Scene> scene = Scene::create();
   scene->addChild(LayerColor::create(Color4B{255, 255, 255, 255}).get());
@@ -212,7 +215,7 @@ TEST_F(SdlRendererTest, EraseCutsAHoleInARenderTargetThatDrawsUpright) {
   shown->setPosition(Vec2(200, 200));
   scene->addChild(shown.get());
   Image image = Screenshot::render(renderer(), scene.get(), Size(1280, 720));
-  EXPECT_TRUE(near(atDesign(image, 225, 275), kWhite));                       // the hole, top left
+  EXPECT_TRUE(near(atDesign(image, 225, 275), kWhite));                    // the hole, top left
   EXPECT_TRUE(near(atDesign(image, 225, 225), Color4B{55, 55, 55, 255}));  // the dark mask
 }
 
@@ -238,9 +241,10 @@ TEST_F(SdlRendererTest, FileTexturesAreSharedWhileHeldAndFreedWithTheirLastOwner
 }
 
 TEST_F(SdlRendererTest, TexturesMayOutliveTheirRenderer) {
-  std::shared_ptr<Texture> kept = renderer().createTextureFromPixels(2, 2, std::vector<std::uint8_t>(16, 255).data());
+  std::shared_ptr<Texture> kept =
+      renderer().createTextureFromPixels(2, 2, std::vector<std::uint8_t>(16, 255).data());
   ASSERT_TRUE(kept);
-  app.reset();  // the window and its renderer go first
+  app.reset();   // the window and its renderer go first
   kept.reset();  // must not touch the destroyed renderer
 }
 

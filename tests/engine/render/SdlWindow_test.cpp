@@ -103,11 +103,12 @@ TEST_F(SdlWindowTest, KeysWindowNoticesAndClosing) {
   const std::string back = std::to_string(static_cast<int>(KeyCode::Back));
   const std::string a = std::to_string(static_cast<int>(KeyCode::A));
   const std::string backspace = std::to_string(static_cast<int>(KeyCode::Backspace));
-  EXPECT_EQ(pump({key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, true), key(SDL_KEYUP, SDLK_ESCAPE),
-                  key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_PRINTSCREEN), key(SDL_KEYDOWN, SDLK_AC_BACK),
-                  key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_BACKSPACE, true)}),
-            (Calls{"press " + back, "release " + back, "press " + a, "press " + back, "press " + backspace,
-                   "press " + backspace}));
+  EXPECT_EQ(
+      pump({key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, true), key(SDL_KEYUP, SDLK_ESCAPE),
+            key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_PRINTSCREEN), key(SDL_KEYDOWN, SDLK_AC_BACK),
+            key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_BACKSPACE, true)}),
+      (Calls{"press " + back, "release " + back, "press " + a, "press " + back, "press " + backspace,
+             "press " + backspace}));
   EXPECT_EQ(pump({windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_HIDDEN),
                   windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_RESTORED),
                   windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), windowEvent(SDL_WINDOWEVENT_CLOSE)}),

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "engine/res/ResourceFolder.h"
 #include "engine/res/ImageResolver.h"
+#include "engine/res/ResourceFolder.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -97,8 +97,8 @@ TEST_F(WidgetScreenshotTest, TheScreenShowsEveryKindOfNode) {
   list->setContentSize(Size(300, 200));
   list->setItemsMargin(5);
   list->setPosition(Vec2(900, 100));
-  const Color4B rows[] = {{200, 60, 60, 255}, {60, 200, 60, 255}, {60, 60, 200, 255}, {200, 200, 60, 255},
-                          {200, 60, 200, 255}};
+  const Color4B rows[] = {
+      {200, 60, 60, 255}, {60, 200, 60, 255}, {60, 60, 200, 255}, {200, 200, 60, 255}, {200, 60, 200, 255}};
   for (Color4B c : rows) list->pushBackCustomItem(LayerColor::create(c, 300, 60).get());
   scene->addChild(list.get());
 
