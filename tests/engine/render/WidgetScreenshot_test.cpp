@@ -1,6 +1,9 @@
 // A whole screen as the player sees it: coloured layer, sprite, turned and tinted quads, a clip, a
 // button, a Chinese label and a list, drawn headless and checked pixel by pixel.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "RenderFixture.h"
 #include "engine/res/ImageResolver.h"
@@ -104,10 +107,21 @@ TEST_F(WidgetScreenshotTest, TheScreenShowsEveryKindOfNode) {
 
   director.runWithScene(scene.get());
   app->step(0);
+  // What the frame left in the window itself, to hold the picture against.
+  std::vector<std::uint8_t> shown(1280 * 720 * 4);
+  ASSERT_EQ(
+      SDL_RenderReadPixels(renderer().handle(), nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), 1280 * 4), 0);
+
   const std::string path = ::testing::TempDir() + "render_widgets.png";
   ASSERT_TRUE(Screenshot::capture(renderer(), path, Size(1280, 720)));
   Image image = Screenshot::loadPng(path);
   ASSERT_EQ(image.width, 1280);
+  ASSERT_EQ(image.height, 720);
+  // Blending rounds a little differently into the window's pixel format than into the picture's.
+  int different = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (i % 4 != 3 && std::abs(shown[i] - image.rgba[i]) > 2) ++different;
+  EXPECT_EQ(different, 0) << "the screenshot differs from the window";
 
   // Sprite and turned tinted quad.
   EXPECT_TRUE(near(atDesign(image, 80, 640), kRed));
