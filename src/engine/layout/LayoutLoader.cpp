@@ -114,6 +114,16 @@ void textLook(T& t, JsonFields& f) {
   if (f.has("vAlign")) t.setTextVerticalAlignment(choice(f, "vAlign", kVAlign));
 }
 
+// An image that may be nine-sliced (image views, loading bars).
+template <class W>
+void slicedImage(W& w, JsonFields& f) {
+  w.setScale9Enabled(f.boolean("scale9", false));
+  if (f.has("capInsets")) w.setCapInsets(rect(f, "capInsets"));
+  std::string image = f.resourceName("image");
+  TextureResType type = resType(f);
+  if (f.ok() && !image.empty()) w.loadTexture(image, type);
+}
+
 void scrollFields(ScrollView& s, JsonFields& f) {
   static const std::pair<const char*, ScrollView::Direction> directions[] = {
       {"vertical", ScrollView::Direction::VERTICAL},
@@ -177,12 +187,8 @@ const std::map<std::string, Kind>& kinds() {
       {"ImageView",
        {[](JsonFields& f) -> Ref<Node> {
           Ref<ImageView> v = widget(ImageView::create(), f);
-          v->setScale9Enabled(f.boolean("scale9", false));
-          if (f.has("capInsets")) v->setCapInsets(rect(f, "capInsets"));
           v->setGrey(f.boolean("grey", false));
-          std::string image = f.resourceName("image");
-          TextureResType type = resType(f);
-          if (f.ok() && !image.empty()) v->loadTexture(image, type);
+          slicedImage(*v, f);
           return v;
         },
         nullptr}},
@@ -215,11 +221,7 @@ const std::map<std::string, Kind>& kinds() {
           static const std::pair<const char*, LoadingBar::Direction> directions[] = {
               {"left", LoadingBar::Direction::LEFT}, {"right", LoadingBar::Direction::RIGHT}};
           bar->setDirection(choice(f, "direction", directions));
-          bar->setScale9Enabled(f.boolean("scale9", false));
-          if (f.has("capInsets")) bar->setCapInsets(rect(f, "capInsets"));
-          std::string image = f.resourceName("image");
-          TextureResType type = resType(f);
-          if (f.ok() && !image.empty()) bar->loadTexture(image, type);
+          slicedImage(*bar, f);
           bar->setPercent(f.number("percent", 0, 0, 100));
           return bar;
         },
