@@ -35,20 +35,29 @@ TEST_F(ActionTest, IntervalActionsAtHalfAndEnd) {
     float half, end;
   };
   const Case cases[] = {
-      {"MoveTo", [] { return MoveTo::create(1, Vec2(100, 0)); }, [](Node& n) { return n.getPositionX(); }, 50, 100},
-      {"MoveBy", [] { return MoveBy::create(1, Vec2(0, -40)); }, [](Node& n) { return n.getPositionY(); }, -20, -40},
+      {"MoveTo", [] { return MoveTo::create(1, Vec2(100, 0)); }, [](Node& n) { return n.getPositionX(); }, 50,
+       100},
+      {"MoveBy", [] { return MoveBy::create(1, Vec2(0, -40)); }, [](Node& n) { return n.getPositionY(); },
+       -20, -40},
       {"ScaleTo", [] { return ScaleTo::create(1, 3); }, [](Node& n) { return n.getScaleY(); }, 2, 3},
-      {"RotateTo short way", [] { return RotateTo::create(1, 270); }, [](Node& n) { return n.getRotation(); }, -45, -90},
-      {"RotateBy", [] { return RotateBy::create(1, 720); }, [](Node& n) { return n.getRotation(); }, 360, 720},
+      {"RotateTo short way", [] { return RotateTo::create(1, 270); }, [](Node& n) { return n.getRotation(); },
+       -45, -90},
+      {"RotateBy", [] { return RotateBy::create(1, 720); }, [](Node& n) { return n.getRotation(); }, 360,
+       720},
       {"FadeOut", [] { return FadeOut::create(1); }, [](Node& n) { return float(n.getOpacity()); }, 128, 0},
-      {"TintTo", [] { return TintTo::create(1, Color3B{255, 0, 55}); }, [](Node& n) { return float(n.getColor().b); }, 155, 55},
+      {"TintTo",
+       [] {
+         return TintTo::create(1, Color3B{255, 0, 55});
+       },
+       [](Node& n) { return float(n.getColor().b); }, 155, 55},
       {"EaseIn rate 2", [] { return EaseIn::create(MoveTo::create(1, Vec2(100, 0)), 2); },
        [](Node& n) { return n.getPositionX(); }, 25, 100},
       {"EaseOut rate 2", [] { return EaseOut::create(MoveTo::create(1, Vec2(100, 0)), 2); },
        [](Node& n) { return n.getPositionX(); }, 75, 100},
       {"EaseInOut rate 2", [] { return EaseInOut::create(MoveTo::create(1, Vec2(100, 0)), 2); },
        [](Node& n) { return n.getPositionX(); }, 50, 100},
-      {"Spawn takes the longest", [] { return Spawn::create(MoveTo::create(0.5, Vec2(10, 0)), FadeTo::create(1, 0)); },
+      {"Spawn takes the longest",
+       [] { return Spawn::create(MoveTo::create(0.5, Vec2(10, 0)), FadeTo::create(1, 0)); },
        [](Node& n) { return n.getPositionX() + n.getOpacity(); }, 10 + 128, 10},
       {"Repeat twice", [] { return Repeat::create(MoveBy::create(0.5, Vec2(10, 0)), 2); },
        [](Node& n) { return n.getPositionX(); }, 10, 20},
@@ -70,8 +79,8 @@ TEST_F(ActionTest, IntervalActionsAtHalfAndEnd) {
 TEST_F(ActionTest, SequenceRunsInTurnAndInstantsFireInOneFrame) {
   std::vector<std::string> got;
   auto note = [&](const char* s) { return CallFunc::create([&got, s] { got.push_back(s); }); };
-  node->runAction(Sequence::create(note("a"), note("b"), DelayTime::create(1), note("c"), MoveTo::create(1, Vec2(8, 0)),
-                                   note("d")));
+  node->runAction(Sequence::create(note("a"), note("b"), DelayTime::create(1), note("c"),
+                                   MoveTo::create(1, Vec2(8, 0)), note("d")));
   app.step(0.1);
   EXPECT_EQ(got, (std::vector<std::string>{"a", "b"}));
   app.step(1.0);  // past the delay: c, then the move has begun
@@ -84,7 +93,8 @@ TEST_F(ActionTest, SequenceRunsInTurnAndInstantsFireInOneFrame) {
 
 TEST_F(ActionTest, RepeatForeverKeepsItsRhythm) {
   int ticks = 0;
-  node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1), CallFunc::create([&] { ++ticks; }))));
+  node->runAction(
+      RepeatForever::create(Sequence::create(DelayTime::create(1), CallFunc::create([&] { ++ticks; }))));
   for (int i = 0; i < 10; ++i) app.step(0.25);
   EXPECT_EQ(ticks, 2);
   app.step(0.5);
@@ -139,7 +149,8 @@ TEST_F(ActionTest, StoppingByHandleTagOrAllAndDyingWithTheNode) {
 
 TEST_F(ActionTest, FadeOutThenRemoveSelfDestroysAfterTheFrame) {
   WeakRef<Node> weak(node);
-  node->runAction(Sequence::create(FadeOut::create(1), RemoveSelf::create(), CallFunc::create([] { FAIL(); })));
+  node->runAction(
+      Sequence::create(FadeOut::create(1), RemoveSelf::create(), CallFunc::create([] { FAIL(); })));
   node.reset();
   app.step(0.5);
   ASSERT_NE(weak.get(), nullptr);

@@ -40,15 +40,18 @@ struct Shown {
 Shown shown(Application& app) {
   Shown s;
   for (const Quad& q : app.nullRenderer()->frameQuads()) {
-    if (q.size.width < 100) s.mark = q.size.width;
-    else s.overlay = q.color.a;  // the overlay covers the screen
+    if (q.size.width < 100)
+      s.mark = q.size.width;
+    else
+      s.overlay = q.color.a;  // the overlay covers the screen
   }
   return s;
 }
 
 TEST(DirectorTest, SceneWithoutTransitionRunsFromTheNextFrame) {
+  std::vector<std::string> events;  // before the application, which still exits scenes when it goes
   Application app;
-  std::vector<std::string> events;
+  EXPECT_EQ(app.director().getRenderer(), &app.renderer());
   auto first = markedScene(1, &events, "first");
   app.director().runWithScene(first.get());
   EXPECT_EQ(app.director().getRunningScene(), nullptr);
@@ -70,8 +73,8 @@ TEST(DirectorTest, SceneWithoutTransitionRunsFromTheNextFrame) {
 }
 
 TEST(DirectorTest, FadeShowsTheOldSceneThenTheNewAndThenDestroysTheOld) {
+  std::vector<std::string> events;  // before the application, which still exits scenes when it goes
   Application app;
-  std::vector<std::string> events;
   auto oldScene = markedScene(1, &events, "old");
   app.director().runWithScene(oldScene.get());
   app.step(0.016);
@@ -140,6 +143,49 @@ TEST(DirectorTest, AChangeDuringAFadeCompletesItFirst) {
   EXPECT_EQ(app.director().getRunningScene(), c.get());
 }
 
+TEST(DirectorTest, WhatATimerDropsIsGoneBeforeTheNextTimerRuns) {
+  Application app;
+  auto scene = Scene::create();
+  app.director().runWithScene(scene.get());
+  app.step(0);
+  auto victim = Node::create();
+  scene->addChild(victim.get());
+  WeakRef<Node> weak(victim);
+  victim.reset();
+  bool goneInSecondTimer = false;
+  Scheduler& s = app.director().getScheduler();
+  s.scheduleOnce([&](double) { weak.get()->removeFromParent(); }, 1);
+  s.scheduleOnce([&](double) { goneInSecondTimer = weak.get() == nullptr; }, 1);
+  app.step(1);
+  EXPECT_TRUE(goneInSecondTimer);
+}
+
+TEST(DirectorTest, NodeTimersWaitWhileOffSceneAndDieWithTheNode) {
+  Application app;
+  auto scene = Scene::create();
+  app.director().runWithScene(scene.get());
+  app.step(0);
+  int fired = 0;
+  auto node = Node::create();
+  node->schedule([&](double) { ++fired; }, 1);
+  app.step(3);  // not on the scene yet: no firing, no time counted
+  scene->addChild(node.get());
+  app.step(0.5);
+  EXPECT_EQ(fired, 0);
+  app.step(0.5);
+  EXPECT_EQ(fired, 1);
+  node->removeFromParent(false);  // without cleanup: the timer waits for the node to come back
+  app.step(2);
+  scene->addChild(node.get());
+  app.step(1);
+  EXPECT_EQ(fired, 2);
+  node->removeFromParent();  // with cleanup: gone
+  scene->addChild(node.get());
+  app.step(2);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(app.director().getScheduler().timerCount(), 0u);
+}
+
 TEST(DirectorTest, ResolutionPoliciesMapDesignToWindow) {
   struct Case {
     const char* what;
@@ -150,9 +196,27 @@ TEST(DirectorTest, ResolutionPoliciesMapDesignToWindow) {
     Vec2 windowOfDesignOrigin;  // where the bottom-left design point lands in window pixels
   };
   const Case cases[] = {
-      {"fixed width, same shape", {1280, 720}, ResolutionPolicy::FixedWidth, 1280, 720, {1280, 720}, {0, 720}},
-      {"fixed width, taller window", {1280, 720}, ResolutionPolicy::FixedWidth, 640, 480, {1280, 960}, {0, 480}},
-      {"fixed height, wider window", {960, 640}, ResolutionPolicy::FixedHeight, 1600, 800, {1280, 640}, {0, 800}},
+      {"fixed width, same shape",
+       {1280, 720},
+       ResolutionPolicy::FixedWidth,
+       1280,
+       720,
+       {1280, 720},
+       {0, 720}},
+      {"fixed width, taller window",
+       {1280, 720},
+       ResolutionPolicy::FixedWidth,
+       640,
+       480,
+       {1280, 960},
+       {0, 480}},
+      {"fixed height, wider window",
+       {960, 640},
+       ResolutionPolicy::FixedHeight,
+       1600,
+       800,
+       {1280, 640},
+       {0, 800}},
   };
   for (const auto& c : cases) {
     Application app(Size(float(c.windowW), float(c.windowH)));

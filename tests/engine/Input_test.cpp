@@ -1,5 +1,3 @@
-#include "engine/input/InputDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/EventSource.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -38,7 +37,9 @@ class InputTest : public ::testing::Test {
       return t.inside;
     };
     l.onTouchMoved = [this, n](const Touch&) { log.push_back(n + " moved"); };
-    l.onTouchEnded = [this, n](const Touch& t) { log.push_back(n + (t.inside ? " ended" : " ended outside")); };
+    l.onTouchEnded = [this, n](const Touch& t) {
+      log.push_back(n + (t.inside ? " ended" : " ended outside"));
+    };
     l.onTouchCancelled = [this, n](const Touch&) { log.push_back(n + " cancelled"); };
     input().addTouchListener(node.get(), l);
     return node.get();
@@ -88,19 +89,21 @@ TEST_F(InputTest, OrderFollowsDrawingOrderNotAddition) {
   box("child above parent", 0, 0, 1, false, parent);
   box("sibling drawn later", 0, 0, 6, false);
   box("hidden", 0, 0, 9, false)->setVisible(false);
-  input().addGlobalTouchListener(-1, TouchListener{[this](const Touch&) {
-                                                     log.push_back("recorder began");
-                                                     return true;
-                                                   },
-                                                   {}, {}, {}, false});
-  input().addGlobalTouchListener(1, TouchListener{[this](const Touch&) {
-                                                    log.push_back("fallback began");
-                                                    return false;
-                                                  },
-                                                  {}, {}, {}, false});
+  TouchListener recorder;
+  recorder.onTouchBegan = [this](const Touch&) {
+    log.push_back("recorder began");
+    return true;
+  };
+  input().addGlobalTouchListener(-1, recorder);
+  TouchListener fallback;
+  fallback.onTouchBegan = [this](const Touch&) {
+    log.push_back("fallback began");
+    return false;
+  };
+  input().addGlobalTouchListener(1, fallback);
   app.touchDown(Vec2(10, 10));
-  EXPECT_EQ(log, (Log{"recorder began", "sibling drawn later began", "child above parent began", "parent began",
-                      "child below parent began", "fallback began"}));
+  EXPECT_EQ(log, (Log{"recorder began", "sibling drawn later began", "child above parent began",
+                      "parent began", "child below parent began", "fallback began"}));
 }
 
 TEST_F(InputTest, TapNodeHitsTheCentreOfItsBoxThroughTheWindowMapping) {
@@ -142,9 +145,10 @@ TEST_F(InputTest, KeysReachEveryListenerAndNoticesGoOutOnce) {
   Log keys;
   auto layer = Layer::create();
   scene->addChild(layer.get());
-  input().addKeyListener(layer.get(), KeyListener{{}, [&](KeyCode k) {
-                                                    keys.push_back(k == KeyCode::Back ? "layer back up" : "layer other");
-                                                  }});
+  input().addKeyListener(layer.get(),
+                         KeyListener{{}, [&](KeyCode k) {
+                                       keys.push_back(k == KeyCode::Back ? "layer back up" : "layer other");
+                                     }});
   input().addGlobalKeyListener(1, KeyListener{[&](KeyCode) { keys.push_back("global down"); },
                                               [&](KeyCode) { keys.push_back("global up"); }});
   app.typeKey(KeyCode::Back);
@@ -159,6 +163,10 @@ TEST_F(InputTest, KeysReachEveryListenerAndNoticesGoOutOnce) {
 
   Log notices;
   EventSource& events = app.director().getEventSource();
+  events.addEventListener(Application::kTextInput,
+                          [&](const Event& e) { notices.push_back(std::any_cast<std::string>(e.data)); });
+  app.typeText("");  // nothing typed, nothing sent
+  app.typeText("\xe9\x87\x91");
   events.addEventListener(Application::kEnterBackground, [&](const Event& e) { notices.push_back(e.name); });
   events.addEventListener(Application::kEnterForeground, [&](const Event& e) { notices.push_back(e.name); });
   box("held", 0, 0, 0, true);
@@ -166,7 +174,7 @@ TEST_F(InputTest, KeysReachEveryListenerAndNoticesGoOutOnce) {
   app.enterBackground();
   app.enterBackground();
   app.enterForeground();
-  EXPECT_EQ(notices, (Log{Application::kEnterBackground, Application::kEnterForeground}));
+  EXPECT_EQ(notices, (Log{"\xe9\x87\x91", Application::kEnterBackground, Application::kEnterForeground}));
   EXPECT_EQ(log, (Log{"held began", "held cancelled"}));  // a finger held while leaving is cancelled
 }
 
@@ -192,10 +200,10 @@ TEST_F(InputTest, ButtonMayRemoveItsOwnScreenInsideItsCallback) {
   l.onTouchEnded = [&, raw](const Touch&) {
     log.push_back("button ended");
     Scene* running = Director::instance().getRunningScene();
-    running->removeAllChildren();              // the screen, the button and the sibling
+    running->removeAllChildren();  // the screen, the button and the sibling
     Director::instance().replaceScene(Scene::create().get());
     EXPECT_EQ(live, 1);
-    raw->setColor(Color3B{1, 2, 3});           // still a live object under the address sanitizer
+    raw->setColor(Color3B{1, 2, 3});  // still a live object under the address sanitizer
     EXPECT_FALSE(raw->isRunning());
   };
   input().addTouchListener(button.get(), l);

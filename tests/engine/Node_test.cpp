@@ -71,20 +71,21 @@ TEST_F(NodeTest, FindByTagIsDepthFirstInDrawingOrder) {
   //  ├─ z=-1 y(tag 7)                 drawn first, so its subtree is searched first
   //  └─ z=1  w(tag 5)                 arrives after x at the same z
   auto root = Node::create();
-  auto x = Node::create(), y = Node::create(), w = Node::create(), deep = Node::create(), yChild = Node::create();
+  auto x = Node::create(), y = Node::create(), w = Node::create(), deep = Node::create(),
+       yChild = Node::create();
   root->addChild(x.get(), 1, 5);
   root->addChild(y.get(), -1, 7);
   root->addChild(w.get(), 1, 5);
   x->addChild(deep.get(), 0, 7);
   y->addChild(yChild.get(), 0, 9);
-  EXPECT_EQ(findByTag(root.get(), 7), y.get());     // z -1 comes before z 1
-  EXPECT_EQ(findByTag(root.get(), 5), x.get());     // same z: arrival order
+  EXPECT_EQ(findByTag(root.get(), 7), y.get());  // z -1 comes before z 1
+  EXPECT_EQ(findByTag(root.get(), 5), x.get());  // same z: arrival order
   EXPECT_EQ(findByTag(root.get(), 9), yChild.get());
-  EXPECT_EQ(findByTag(x.get(), 7), deep.get());     // inside a subtree
-  EXPECT_EQ(findByTag(x.get(), 5), nullptr);        // the root itself is not a candidate
+  EXPECT_EQ(findByTag(x.get(), 7), deep.get());  // inside a subtree
+  EXPECT_EQ(findByTag(x.get(), 5), nullptr);     // the root itself is not a candidate
   EXPECT_EQ(findByTag(nullptr, 5), nullptr);
   EXPECT_EQ(root->getChildByTag(7), y.get());
-  EXPECT_EQ(root->getChildByTag(9), nullptr);       // direct children only
+  EXPECT_EQ(root->getChildByTag(9), nullptr);  // direct children only
   // A node before its children: a parent and a child with the same tag give the parent.
   auto p = Node::create(), q = Node::create();
   deep->addChild(p.get(), 0, 11);
@@ -187,8 +188,8 @@ TEST_F(NodeTest, VisitDrawsInOrderWithCascades) {
   EXPECT_EQ(q[1].size, Size(10, 10));
   EXPECT_EQ(q[2].size, Size(2, 2));
   EXPECT_EQ(q[3].size, Size(3, 3));
-  EXPECT_EQ(q[0].color, (Color4B{0, 0, 0, 128}));   // red parent tints green to black, halves opacity
-  EXPECT_EQ(q[2].color.a, 64);                      // 128 of its own times the parent's 128
+  EXPECT_EQ(q[0].color, (Color4B{0, 0, 0, 128}));  // red parent tints green to black, halves opacity
+  EXPECT_EQ(q[2].color.a, 64);                     // 128 of its own times the parent's 128
   // `above` passes on no opacity, so its child is opaque; colours still multiply down (red x blue).
   EXPECT_EQ(q[3].color, (Color4B{0, 0, 0, 255}));
   EXPECT_EQ(aboveChild->getDisplayedOpacity(), 255);

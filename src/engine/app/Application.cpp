@@ -13,7 +13,8 @@
 namespace engine {
 
 Application::Application(Size headlessWindow)
-    : platform(std::make_unique<HeadlessBackend>(headlessWindow)), engineClock(std::make_unique<ManualClock>()) {
+    : platform(std::make_unique<HeadlessBackend>(headlessWindow)),
+      engineClock(std::make_unique<ManualClock>()) {
   start();
 }
 
@@ -29,18 +30,31 @@ void Application::start() {
   d.reset();
   Size window = platform->windowSize();
   d.setWindowSize(static_cast<int>(window.width), static_cast<int>(window.height));
+  d.setRenderer(&platform->renderer());
   lastTime = engineClock->now();
 }
 
-Application::~Application() { Director::instance().reset(); }
+Application::~Application() {
+  Director& d = Director::instance();
+  d.reset();
+  d.setRenderer(nullptr);
+}
 
-Director& Application::director() { return Director::instance(); }
+Director& Application::director() {
+  return Director::instance();
+}
 
-NullRenderer* Application::nullRenderer() { return dynamic_cast<NullRenderer*>(&platform->renderer()); }
+NullRenderer* Application::nullRenderer() {
+  return dynamic_cast<NullRenderer*>(&platform->renderer());
+}
 
-ManualClock* Application::manualClock() { return dynamic_cast<ManualClock*>(engineClock.get()); }
+ManualClock* Application::manualClock() {
+  return dynamic_cast<ManualClock*>(engineClock.get());
+}
 
-bool Application::isQuitting() const { return quitting || Director::instance().isEnding(); }
+bool Application::isQuitting() const {
+  return quitting || Director::instance().isEnding();
+}
 
 void Application::frame() {
   platform->pollEvents(*this);
@@ -68,16 +82,26 @@ int Application::run(double framesPerSecond) {
     frame();
     next += period;
     auto now = Clock::now();
-    if (next > now) std::this_thread::sleep_until(next);
-    else next = now;  // a slow frame: do not try to catch up with a burst
+    if (next > now)
+      std::this_thread::sleep_until(next);
+    else
+      next = now;  // a slow frame: do not try to catch up with a burst
   }
   return 0;
 }
 
-void Application::touchDown(Vec2 p, int id) { touchBegan(id, Director::instance().designToWindow(p)); }
-void Application::touchMove(Vec2 p, int id) { touchMoved(id, Director::instance().designToWindow(p)); }
-void Application::touchUp(Vec2 p, int id) { touchEnded(id, Director::instance().designToWindow(p)); }
-void Application::touchCancel(Vec2 p, int id) { touchCancelled(id, Director::instance().designToWindow(p)); }
+void Application::touchDown(Vec2 p, int id) {
+  touchBegan(id, Director::instance().designToWindow(p));
+}
+void Application::touchMove(Vec2 p, int id) {
+  touchMoved(id, Director::instance().designToWindow(p));
+}
+void Application::touchUp(Vec2 p, int id) {
+  touchEnded(id, Director::instance().designToWindow(p));
+}
+void Application::touchCancel(Vec2 p, int id) {
+  touchCancelled(id, Director::instance().designToWindow(p));
+}
 
 void Application::touchAt(Vec2 p, int id) {
   touchDown(p, id);
@@ -95,28 +119,27 @@ void Application::typeKey(KeyCode key) {
   releaseKey(key);
 }
 
+namespace {
+// Every touch from the platform takes this one road: window pixels to design space, the dispatcher,
+// then the release pool.
+void deliverTouch(void (InputDispatcher::*phase)(int, Vec2, Vec2), int id, Vec2 windowPoint) {
+  Director& d = Director::instance();
+  (d.getInputDispatcher().*phase)(id, d.windowToDesign(windowPoint), windowPoint);
+  ReleasePool::drain();
+}
+}  // namespace
+
 void Application::touchBegan(int id, Vec2 w) {
-  Director& d = Director::instance();
-  d.getInputDispatcher().touchBegan(id, d.windowToDesign(w), w);
-  ReleasePool::drain();
+  deliverTouch(&InputDispatcher::touchBegan, id, w);
 }
-
 void Application::touchMoved(int id, Vec2 w) {
-  Director& d = Director::instance();
-  d.getInputDispatcher().touchMoved(id, d.windowToDesign(w), w);
-  ReleasePool::drain();
+  deliverTouch(&InputDispatcher::touchMoved, id, w);
 }
-
 void Application::touchEnded(int id, Vec2 w) {
-  Director& d = Director::instance();
-  d.getInputDispatcher().touchEnded(id, d.windowToDesign(w), w);
-  ReleasePool::drain();
+  deliverTouch(&InputDispatcher::touchEnded, id, w);
 }
-
 void Application::touchCancelled(int id, Vec2 w) {
-  Director& d = Director::instance();
-  d.getInputDispatcher().touchCancelled(id, d.windowToDesign(w), w);
-  ReleasePool::drain();
+  deliverTouch(&InputDispatcher::touchCancelled, id, w);
 }
 
 void Application::keyPressed(KeyCode key) {
@@ -126,6 +149,12 @@ void Application::keyPressed(KeyCode key) {
 
 void Application::keyReleased(KeyCode key) {
   Director::instance().getInputDispatcher().keyReleased(key);
+  ReleasePool::drain();
+}
+
+void Application::textInput(const std::string& utf8) {
+  if (utf8.empty()) return;
+  Director::instance().getEventSource().dispatchEvent(Event{kTextInput, utf8});
   ReleasePool::drain();
 }
 
@@ -145,6 +174,8 @@ void Application::enterForeground() {
   ReleasePool::drain();
 }
 
-void Application::windowResized(int width, int height) { Director::instance().setWindowSize(width, height); }
+void Application::windowResized(int width, int height) {
+  Director::instance().setWindowSize(width, height);
+}
 
 }  // namespace engine

@@ -28,6 +28,9 @@ class Application : public InputSink {
   // Event names on the director's event source.
   static constexpr const char* kEnterBackground = "engine_enter_background";
   static constexpr const char* kEnterForeground = "engine_enter_foreground";
+  // Typed text; the event's data is the text as a std::string (UTF-8). Text fields with the focus
+  // listen to it.
+  static constexpr const char* kTextInput = "engine_text_input";
 
   // Headless: HeadlessBackend of the given window size, manual clock starting at 0.
   explicit Application(Size headlessWindow = Size(1280, 720));
@@ -66,6 +69,7 @@ class Application : public InputSink {
   void pressKey(KeyCode key) { keyPressed(key); }
   void releaseKey(KeyCode key) { keyReleased(key); }
   void typeKey(KeyCode key);  // press and release
+  void typeText(const std::string& utf8) { textInput(utf8); }
 
   // InputSink: the platform side.
   void touchBegan(int id, Vec2 windowPoint) override;
@@ -74,6 +78,7 @@ class Application : public InputSink {
   void touchCancelled(int id, Vec2 windowPoint) override;
   void keyPressed(KeyCode key) override;
   void keyReleased(KeyCode key) override;
+  void textInput(const std::string& utf8) override;
   void enterBackground() override;
   void enterForeground() override;
   void windowResized(int width, int height) override;

@@ -44,7 +44,9 @@ struct Rect {
   }
   Rect unionWith(const Rect& o) const;
   Rect intersection(const Rect& o) const;  // empty (zero size) when they do not meet
-  friend constexpr bool operator==(const Rect& a, const Rect& b) { return a.origin == b.origin && a.size == b.size; }
+  friend constexpr bool operator==(const Rect& a, const Rect& b) {
+    return a.origin == b.origin && a.size == b.size;
+  }
 };
 
 struct Color3B {
@@ -54,7 +56,9 @@ struct Color3B {
 
 struct Color4B {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
-  friend constexpr bool operator==(Color4B x, Color4B y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+  friend constexpr bool operator==(Color4B x, Color4B y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  }
 };
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RefCounted::RefCounted() { ReleasePool::add(this); }
+RefCounted::RefCounted() {
+  ReleasePool::add(this);
+}
 
 RefCounted::~RefCounted() {
   if (weak) weak->object = nullptr;

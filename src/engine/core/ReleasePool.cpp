@@ -14,7 +14,9 @@ std::vector<RefCounted*>& pool() {
 bool draining = false;
 }  // namespace
 
-void ReleasePool::add(RefCounted* object) { pool().push_back(object); }
+void ReleasePool::add(RefCounted* object) {
+  pool().push_back(object);
+}
 
 void ReleasePool::drain() {
   if (draining) return;  // a destructor that drains again must not release twice
@@ -28,6 +30,8 @@ void ReleasePool::drain() {
   draining = false;
 }
 
-std::size_t ReleasePool::pending() { return pool().size(); }
+std::size_t ReleasePool::pending() {
+  return pool().size();
+}
 
 }  // namespace engine

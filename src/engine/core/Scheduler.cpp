@@ -82,7 +82,9 @@ void Scheduler::resumeTarget(const void* target) {
   if (it->second.ids.empty()) targets.erase(it);
 }
 
-bool Scheduler::isTargetPaused(const void* target) const { return targetPaused(target); }
+bool Scheduler::isTargetPaused(const void* target) const {
+  return targetPaused(target);
+}
 
 bool Scheduler::targetPaused(const void* target) const {
   if (!target) return false;

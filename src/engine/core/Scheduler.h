@@ -38,8 +38,12 @@ class Scheduler {
   Scheduler& operator=(const Scheduler&) = delete;
 
   // Global timers: bound to nothing, they run until cancelled (or, for the one-shot, until they fire).
-  TimerId schedule(Callback callback, double interval) { return schedule(nullptr, std::move(callback), interval); }
-  TimerId scheduleOnce(Callback callback, double delay) { return scheduleOnce(nullptr, std::move(callback), delay); }
+  TimerId schedule(Callback callback, double interval) {
+    return schedule(nullptr, std::move(callback), interval);
+  }
+  TimerId scheduleOnce(Callback callback, double delay) {
+    return scheduleOnce(nullptr, std::move(callback), delay);
+  }
   TimerId scheduleEveryFrame(Callback callback) { return scheduleEveryFrame(nullptr, std::move(callback)); }
 
   // Timers of a target. A paused target keeps its timers but they neither fire nor count time.
@@ -70,8 +74,8 @@ class Scheduler {
     const void* target;
     Kind kind;
     double interval;
-    double elapsed = 0;    // time counted towards the next firing
-    double sinceLast = 0;  // time since the last firing, handed to the callback
+    double elapsed = 0;                  // time counted towards the next firing
+    double sinceLast = 0;                // time since the last firing, handed to the callback
     std::shared_ptr<Callback> callback;  // shared so a timer cancelled while firing finishes safely
   };
   struct Target {

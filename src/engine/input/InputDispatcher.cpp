@@ -18,7 +18,8 @@ void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, std::size_
   if (!node->isVisible()) return;
   const auto& children = node->getChildren();
   std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawingOrder(children[i].get(), order);
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    numberInDrawingOrder(children[i].get(), order);
   order.emplace(node, order.size());
   for (; i < children.size(); ++i) numberInDrawingOrder(children[i].get(), order);
 }
@@ -168,7 +169,9 @@ void InputDispatcher::touchBegan(int id, Vec2 location, Vec2 view) {
     std::shared_ptr<TouchListener> listener = e->touch;
     Ref<Node> keep(e->node);
     bool swallow = e->swallow;
-    Touch touch = active[id].touch;
+    auto current = active.find(id);
+    if (current == active.end()) break;  // a listener cancelled every touch
+    Touch touch = current->second.touch;
     touch.inside = insideNode(e->node, location);
     bool claimed = false;
     guarded("touch began", [&] { claimed = listener->onTouchBegan(touch); });
@@ -184,8 +187,12 @@ void InputDispatcher::touchBegan(int id, Vec2 location, Vec2 view) {
   compact();
 }
 
-void InputDispatcher::touchMoved(int id, Vec2 location, Vec2 view) { finishTouch(id, location, view, Phase::Moved); }
-void InputDispatcher::touchEnded(int id, Vec2 location, Vec2 view) { finishTouch(id, location, view, Phase::Ended); }
+void InputDispatcher::touchMoved(int id, Vec2 location, Vec2 view) {
+  finishTouch(id, location, view, Phase::Moved);
+}
+void InputDispatcher::touchEnded(int id, Vec2 location, Vec2 view) {
+  finishTouch(id, location, view, Phase::Ended);
+}
 void InputDispatcher::touchCancelled(int id, Vec2 location, Vec2 view) {
   finishTouch(id, location, view, Phase::Cancelled);
 }
@@ -218,7 +225,8 @@ void InputDispatcher::finishTouch(int id, Vec2 location, Vec2 view, Phase phase)
         if (listener->onTouchEnded) guarded("touch ended", [&] { listener->onTouchEnded(touch); });
         break;
       case Phase::Cancelled:
-        if (listener->onTouchCancelled) guarded("touch cancelled", [&] { listener->onTouchCancelled(touch); });
+        if (listener->onTouchCancelled)
+          guarded("touch cancelled", [&] { listener->onTouchCancelled(touch); });
         break;
     }
   }
@@ -233,28 +241,24 @@ void InputDispatcher::cancelAllTouches() {
 }
 
 void InputDispatcher::keyPressed(KeyCode key) {
-  std::vector<ListenerId> order = orderFor(false);
-  ++dispatching;
-  for (ListenerId lid : order) {
-    Entry* e = find(lid);
-    if (!e || !e->enabled || !e->key->onKeyPressed) continue;
-    std::shared_ptr<KeyListener> listener = e->key;
-    Ref<Node> keep(e->node);
-    guarded("key pressed", [&] { listener->onKeyPressed(key); });
-  }
-  --dispatching;
-  compact();
+  dispatchKey(key, true);
 }
 
 void InputDispatcher::keyReleased(KeyCode key) {
+  dispatchKey(key, false);
+}
+
+void InputDispatcher::dispatchKey(KeyCode key, bool pressed) {
   std::vector<ListenerId> order = orderFor(false);
   ++dispatching;
   for (ListenerId lid : order) {
     Entry* e = find(lid);
-    if (!e || !e->enabled || !e->key->onKeyReleased) continue;
+    if (!e || !e->enabled) continue;
     std::shared_ptr<KeyListener> listener = e->key;
+    auto& callback = pressed ? listener->onKeyPressed : listener->onKeyReleased;
+    if (!callback) continue;
     Ref<Node> keep(e->node);
-    guarded("key released", [&] { listener->onKeyReleased(key); });
+    guarded(pressed ? "key pressed" : "key released", [&] { callback(key); });
   }
   --dispatching;
   compact();

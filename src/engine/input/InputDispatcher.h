@@ -94,6 +94,7 @@ class InputDispatcher {
   Entry* find(ListenerId id);
   std::vector<ListenerId> orderFor(bool touches);
   void finishTouch(int id, Vec2 location, Vec2 view, Phase phase);
+  void dispatchKey(KeyCode key, bool pressed);
   void compact();
 
   std::vector<Entry> entries;

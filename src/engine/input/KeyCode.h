@@ -4,6 +4,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class KeyCode : int {
   Unknown = 0,
   Back = 6,
@@ -20,5 +21,6 @@ enum class KeyCode : int {
   A = 124, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   F1 = 47, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+// clang-format on
 
 }  // namespace engine

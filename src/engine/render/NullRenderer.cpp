@@ -18,7 +18,8 @@ std::shared_ptr<Texture> NullRenderer::createTextureFromFile(const std::string& 
   return texture;
 }
 
-std::shared_ptr<Texture> NullRenderer::createTextureFromPixels(int width, int height, const std::uint8_t* rgba) {
+std::shared_ptr<Texture> NullRenderer::createTextureFromPixels(int width, int height,
+                                                               const std::uint8_t* rgba) {
   if (width <= 0 || height <= 0 || !rgba) {
     ENGINE_LOG_WARN("NullRenderer: refused a %dx%d texture", width, height);
     return nullptr;
@@ -59,6 +60,8 @@ bool NullRenderer::beginTarget(Texture& t, Color4B) {
   return true;
 }
 
-void NullRenderer::endTarget() { target = nullptr; }
+void NullRenderer::endTarget() {
+  target = nullptr;
+}
 
 }  // namespace engine

@@ -39,6 +39,12 @@ enum class BlendMode {
 };
 
 // One quad: the rectangle (0,0)-(size) in the node's own space, placed by `transform`.
+//
+// Texture mapping: the quad's bottom-left corner shows the bottom-left pixel of `source` (whose
+// coordinates count from the texture's top left, so that is (source.x, source.y + source.height)).
+// With `sourceRotated` the image is stored turned 90 degrees clockwise: the quad's bottom-left corner
+// shows the stored rectangle's top-left pixel and the quad's top-left corner its top-right one.
+// Flips mirror the image as shown, after that.
 struct Quad {
   AffineTransform transform;
   Size size;
@@ -56,9 +62,9 @@ struct Quad {
 struct Viewport {
   int windowWidth = 0;
   int windowHeight = 0;
-  float scale = 1;      // window pixels per design unit
-  Vec2 offset;          // window pixels left free at the left and bottom
-  Size visibleSize;     // the design area shown
+  float scale = 1;                     // window pixels per design unit
+  Vec2 offset;                         // window pixels left free at the left and bottom
+  Size visibleSize;                    // the design area shown
   Vec2 designToWindow(Vec2 p) const {  // window pixels, origin top left
     return {offset.x + p.x * scale, windowHeight - (offset.y + p.y * scale)};
   }
@@ -74,7 +80,8 @@ class Renderer {
   // Textures. Both give nullptr (and log) when the image cannot be made. Pixels are RGBA, 8 bits per
   // channel, rows from the top.
   virtual std::shared_ptr<Texture> createTextureFromFile(const std::string& path) = 0;
-  virtual std::shared_ptr<Texture> createTextureFromPixels(int width, int height, const std::uint8_t* rgba) = 0;
+  virtual std::shared_ptr<Texture> createTextureFromPixels(int width, int height,
+                                                           const std::uint8_t* rgba) = 0;
   // A texture that can be drawn into, cleared to transparent.
   virtual std::shared_ptr<Texture> createRenderTarget(int width, int height) = 0;
 

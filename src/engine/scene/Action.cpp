@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Logger.h"
+
 namespace engine {
 
 void ActionInterval::startWithTarget(Node* node) {
@@ -24,6 +26,11 @@ void ActionInstant::startWithTarget(Node* node) {
 void ActionInstant::step(double) {
   done = true;
   update(1.0);
+}
+
+void dropNullActions(std::vector<Ref<FiniteTimeAction>>& actions, const char* composite) {
+  std::size_t dropped = std::erase_if(actions, [](const Ref<FiniteTimeAction>& a) { return !a; });
+  if (dropped) ENGINE_LOG_ERROR("%s: dropped %zu null action(s)", composite, dropped);
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 // ActionInterval (takes its duration) and ActionInstant (happens at once, duration 0).
 #pragma once
 
+#include <vector>
+
 #include "engine/core/RefCounted.h"
 
 namespace engine {
@@ -71,5 +73,8 @@ class ActionInstant : public FiniteTimeAction {
  private:
   bool done = false;
 };
+
+// Drops null entries from a list of actions for a composite (logged with the composite's name).
+void dropNullActions(std::vector<Ref<FiniteTimeAction>>& actions, const char* composite);
 
 }  // namespace engine

@@ -15,7 +15,8 @@ ActionId ActionManager::addAction(const Ref<Action>& action, Node* target) {
     return {};
   }
   if (action->getTarget()) {
-    ENGINE_LOG_ERROR("ActionManager: refused an action that is already running (node tag %d)", target->getTag());
+    ENGINE_LOG_ERROR("ActionManager: refused an action that is already running (node tag %d)",
+                     target->getTag());
     return {};
   }
   std::uint64_t id = nextHandleValue();
@@ -39,7 +40,9 @@ void ActionManager::erase(std::uint64_t id) {
   if (action->getTarget()) action->stop();
 }
 
-void ActionManager::removeAction(ActionId id) { erase(id.value); }
+void ActionManager::removeAction(ActionId id) {
+  erase(id.value);
+}
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
   auto t = targets.find(target);

@@ -49,7 +49,9 @@ void Director::retire(Ref<Scene> scene) {
   ReleasePool::add(node);
 }
 
-void Director::replaceScene(Scene* scene) { replaceScene(scene, 0.0); }
+void Director::replaceScene(Scene* scene) {
+  replaceScene(scene, 0.0);
+}
 
 void Director::replaceScene(Scene* scene, double fadeSeconds, Color3B color) {
   if (!scene) {
@@ -71,7 +73,9 @@ void Director::replaceScene(Scene* scene, double fadeSeconds, Color3B color) {
   pendingColor = color;
 }
 
-Scene* Director::getEnteringScene() const { return pending ? pending.get() : incoming.get(); }
+Scene* Director::getEnteringScene() const {
+  return pending ? pending.get() : incoming.get();
+}
 
 void Director::applyPendingScene() {
   if (!pending) return;

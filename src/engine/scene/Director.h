@@ -78,6 +78,11 @@ class Director {
   Vec2 windowToDesign(Vec2 windowPoint) const { return viewport.windowToDesign(windowPoint); }
   Vec2 designToWindow(Vec2 designPoint) const { return viewport.designToWindow(designPoint); }
 
+  // The renderer of the running application (nullptr without one), for code that must make textures
+  // outside drawing: images, text, render targets. Set by the application; not owned.
+  Renderer* getRenderer() const { return renderer; }
+  void setRenderer(Renderer* r) { renderer = r; }
+
   // Asks the main loop to end after the current frame.
   void end() { ending = true; }
   bool isEnding() const { return ending; }
@@ -113,6 +118,7 @@ class Director {
   Viewport viewport;
   bool ending = false;
   std::uint64_t frames = 0;
+  Renderer* renderer = nullptr;
 };
 
 }  // namespace engine

@@ -18,8 +18,12 @@ std::uint64_t nextArrival() {
   return ++counter;
 }
 
-std::uint8_t multiply(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); }
-Color3B multiply(Color3B a, Color3B b) { return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)}; }
+std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
+  return static_cast<std::uint8_t>(a * b / 255);
+}
+Color3B multiply(Color3B a, Color3B b) {
+  return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
+}
 }  // namespace
 
 Node::Node() = default;
@@ -85,7 +89,9 @@ void Node::setLocalZOrder(int z) {
   if (parent) parent->childrenSorted = false;
 }
 
-bool Node::addChild(Node* child) { return addChild(child, child ? child->localZ : 0); }
+bool Node::addChild(Node* child) {
+  return addChild(child, child ? child->localZ : 0);
+}
 
 bool Node::addChild(Node* child, int z, int childTag) {
   if (!addChild(child, z)) return false;
@@ -105,14 +111,15 @@ bool Node::addChild(Node* child, int z) {
     return false;
   }
   if (child->parent) {
-    ENGINE_LOG_ERROR("Node::addChild: refused child tag %d '%s': it already has a parent (tag %d)", child->tag,
-                     child->name.c_str(), child->parent->tag);
+    ENGINE_LOG_ERROR("Node::addChild: refused child tag %d '%s': it already has a parent (tag %d)",
+                     child->tag, child->name.c_str(), child->parent->tag);
     return false;
   }
   for (const Node* p = this; p; p = p->parent) {
     if (p == child) {
-      ENGINE_LOG_ERROR("Node::addChild: refused child tag %d '%s': it is the parent itself or one of its ancestors",
-                       child->tag, child->name.c_str());
+      ENGINE_LOG_ERROR(
+          "Node::addChild: refused child tag %d '%s': it is the parent itself or one of its ancestors",
+          child->tag, child->name.c_str());
       return false;
     }
   }
@@ -342,9 +349,13 @@ TimerId Node::scheduleUpdate(std::function<void(double)> callback) {
   return s.scheduleEveryFrame(this, keepingAlive(this, std::move(callback)));
 }
 
-void Node::unschedule(TimerId id) { Director::instance().getScheduler().unschedule(id); }
+void Node::unschedule(TimerId id) {
+  Director::instance().getScheduler().unschedule(id);
+}
 
-void Node::unscheduleAllCallbacks() { Director::instance().getScheduler().unscheduleAllFor(this); }
+void Node::unscheduleAllCallbacks() {
+  Director::instance().getScheduler().unscheduleAllFor(this);
+}
 
 ActionId Node::runAction(const Ref<Action>& action) {
   ActionManager& m = Director::instance().getActionManager();
@@ -352,13 +363,21 @@ ActionId Node::runAction(const Ref<Action>& action) {
   return m.addAction(action, this);
 }
 
-void Node::stopAction(ActionId id) { Director::instance().getActionManager().removeAction(id); }
+void Node::stopAction(ActionId id) {
+  Director::instance().getActionManager().removeAction(id);
+}
 
-void Node::stopActionByTag(int t) { Director::instance().getActionManager().removeActionByTag(t, this); }
+void Node::stopActionByTag(int t) {
+  Director::instance().getActionManager().removeActionByTag(t, this);
+}
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-Action* Node::getActionByTag(int t) const { return Director::instance().getActionManager().getActionByTag(t, this); }
+Action* Node::getActionByTag(int t) const {
+  return Director::instance().getActionManager().getActionByTag(t, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
   return Director::instance().getActionManager().numberOfRunningActionsInTarget(this);

@@ -11,9 +11,13 @@ Sprite::Resolver& resolver() {
 }
 }  // namespace
 
-void Sprite::setResolver(Resolver r) { resolver() = std::move(r); }
+void Sprite::setResolver(Resolver r) {
+  resolver() = std::move(r);
+}
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Ref<Sprite> Sprite::create(const std::string& name) {
   Ref<Sprite> sprite = make<Sprite>();

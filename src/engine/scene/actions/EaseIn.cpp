@@ -4,6 +4,8 @@
 
 namespace engine {
 
-double EaseIn::ease(double t) const { return std::pow(t, rate); }
+double EaseIn::ease(double t) const {
+  return std::pow(t, rate);
+}
 
 }  // namespace engine

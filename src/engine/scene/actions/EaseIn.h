@@ -8,7 +8,9 @@ namespace engine {
 class EaseIn : public ActionEase {
  public:
   EaseIn(const Ref<ActionInterval>& action, float rate) : ActionEase(action, rate) {}
-  static Ref<EaseIn> create(const Ref<ActionInterval>& action, float rate) { return make<EaseIn>(action, rate); }
+  static Ref<EaseIn> create(const Ref<ActionInterval>& action, float rate) {
+    return make<EaseIn>(action, rate);
+  }
 
  protected:
   double ease(double t) const override;

@@ -8,7 +8,9 @@ namespace engine {
 class EaseInOut : public ActionEase {
  public:
   EaseInOut(const Ref<ActionInterval>& action, float rate) : ActionEase(action, rate) {}
-  static Ref<EaseInOut> create(const Ref<ActionInterval>& action, float rate) { return make<EaseInOut>(action, rate); }
+  static Ref<EaseInOut> create(const Ref<ActionInterval>& action, float rate) {
+    return make<EaseInOut>(action, rate);
+  }
 
  protected:
   double ease(double t) const override;

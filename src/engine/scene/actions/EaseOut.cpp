@@ -4,6 +4,8 @@
 
 namespace engine {
 
-double EaseOut::ease(double t) const { return 1.0 - std::pow(1.0 - t, rate); }
+double EaseOut::ease(double t) const {
+  return 1.0 - std::pow(1.0 - t, rate);
+}
 
 }  // namespace engine

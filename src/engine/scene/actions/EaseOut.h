@@ -8,7 +8,9 @@ namespace engine {
 class EaseOut : public ActionEase {
  public:
   EaseOut(const Ref<ActionInterval>& action, float rate) : ActionEase(action, rate) {}
-  static Ref<EaseOut> create(const Ref<ActionInterval>& action, float rate) { return make<EaseOut>(action, rate); }
+  static Ref<EaseOut> create(const Ref<ActionInterval>& action, float rate) {
+    return make<EaseOut>(action, rate);
+  }
 
  protected:
   double ease(double t) const override;

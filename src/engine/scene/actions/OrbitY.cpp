@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-float cosDegrees(float degrees) { return std::cos(degrees * static_cast<float>(M_PI) / 180.0f); }
+float cosDegrees(float degrees) {
+  return std::cos(degrees * static_cast<float>(M_PI) / 180.0f);
+}
 }  // namespace
 
 void OrbitY::startWithTarget(Node* node) {

@@ -8,7 +8,9 @@ namespace engine {
 class Repeat : public ActionInterval {
  public:
   Repeat(const Ref<FiniteTimeAction>& action, unsigned times);
-  static Ref<Repeat> create(const Ref<FiniteTimeAction>& action, unsigned times) { return make<Repeat>(action, times); }
+  static Ref<Repeat> create(const Ref<FiniteTimeAction>& action, unsigned times) {
+    return make<Repeat>(action, times);
+  }
   void startWithTarget(Node* node) override;
   void stop() override;
   void update(double t) override;

@@ -1,22 +1,18 @@
 #include "engine/scene/actions/Sequence.h"
 
-#include "engine/core/Logger.h"
-
 namespace engine {
 
 namespace {
 double totalOf(std::vector<Ref<FiniteTimeAction>>& actions) {
-  std::erase_if(actions, [](const Ref<FiniteTimeAction>& a) {
-    if (!a) ENGINE_LOG_ERROR("Sequence: dropped a null action");
-    return !a;
-  });
+  dropNullActions(actions, "Sequence");
   double total = 0;
   for (const auto& a : actions) total += a->getDuration();
   return total;
 }
 }  // namespace
 
-Sequence::Sequence(std::vector<Ref<FiniteTimeAction>> list) : ActionInterval(totalOf(list)), actions(std::move(list)) {
+Sequence::Sequence(std::vector<Ref<FiniteTimeAction>> list)
+    : ActionInterval(totalOf(list)), actions(std::move(list)) {
   double at = 0;
   for (const auto& a : actions) {
     starts.push_back(at);

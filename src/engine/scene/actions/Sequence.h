@@ -11,7 +11,9 @@ namespace engine {
 class Sequence : public ActionInterval {
  public:
   explicit Sequence(std::vector<Ref<FiniteTimeAction>> actions);
-  static Ref<Sequence> create(std::vector<Ref<FiniteTimeAction>> actions) { return make<Sequence>(std::move(actions)); }
+  static Ref<Sequence> create(std::vector<Ref<FiniteTimeAction>> actions) {
+    return make<Sequence>(std::move(actions));
+  }
   template <class... A>
   static Ref<Sequence> create(const Ref<A>&... actions) {
     return make<Sequence>(std::vector<Ref<FiniteTimeAction>>{Ref<FiniteTimeAction>(actions)...});

@@ -2,23 +2,19 @@
 
 #include <algorithm>
 
-#include "engine/core/Logger.h"
-
 namespace engine {
 
 namespace {
 double longestOf(std::vector<Ref<FiniteTimeAction>>& actions) {
-  std::erase_if(actions, [](const Ref<FiniteTimeAction>& a) {
-    if (!a) ENGINE_LOG_ERROR("Spawn: dropped a null action");
-    return !a;
-  });
+  dropNullActions(actions, "Spawn");
   double longest = 0;
   for (const auto& a : actions) longest = std::max(longest, a->getDuration());
   return longest;
 }
 }  // namespace
 
-Spawn::Spawn(std::vector<Ref<FiniteTimeAction>> list) : ActionInterval(longestOf(list)), actions(std::move(list)) {}
+Spawn::Spawn(std::vector<Ref<FiniteTimeAction>> list)
+    : ActionInterval(longestOf(list)), actions(std::move(list)) {}
 
 void Spawn::startWithTarget(Node* node) {
   ActionInterval::startWithTarget(node);

@@ -10,7 +10,9 @@ namespace engine {
 class Spawn : public ActionInterval {
  public:
   explicit Spawn(std::vector<Ref<FiniteTimeAction>> actions);
-  static Ref<Spawn> create(std::vector<Ref<FiniteTimeAction>> actions) { return make<Spawn>(std::move(actions)); }
+  static Ref<Spawn> create(std::vector<Ref<FiniteTimeAction>> actions) {
+    return make<Spawn>(std::move(actions));
+  }
   template <class... A>
   static Ref<Spawn> create(const Ref<A>&... actions) {
     return make<Spawn>(std::vector<Ref<FiniteTimeAction>>{Ref<FiniteTimeAction>(actions)...});
