@@ -391,7 +391,7 @@ Ref<Node> buildNode(const json& j, int depth, BuildState& st) {
   Ref<Node> node;
   if (it == kinds().end()) {
     // A kind from a newer layout: keep its place, tag and children so lookups still work.
-    ENGINE_LOG_WARN("LayoutLoader: unknown node kind \"%s\" built as a plain node", kind.c_str());
+    ENGINE_LOG_WARN("LayoutLoader: unknown node kind \"%.40s\" built as a plain node", kind.c_str());
     node = Node::create();
   } else {
     node = it->second.create(f);
