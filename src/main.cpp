@@ -1,6 +1,7 @@
 // Start-up of the client: the build flags, the error trap, then the updater (which makes the
 // application shell when it is done) or the application shell at once.
 #include <csignal>
+#include <cstring>
 #include <memory>
 
 #include "app/MyApp.h"
@@ -10,7 +11,9 @@
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
+#include "engine/render/SdlWindow.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "framework/scheduler.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherScene.h"
@@ -35,7 +38,20 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
 
-  engine::Application application(nullptr, std::make_unique<engine::RealClock>());
+  // The desktop shows a window at the design size; "--headless" runs the same client without one.
+  bool headless = false;
+  for (int i = 1; i < argc; ++i) headless = headless || std::strcmp(argv[i], "--headless") == 0;
+  std::unique_ptr<engine::Backend> window;
+  if (!headless) {
+    engine::SdlWindow::Options options;
+    options.title = "Wuxia";
+    window = engine::SdlWindow::create(options);
+    if (!window) {
+      ENGINE_LOG_ERROR("start-up: no window could be opened (is there a display?); try --headless");
+      return 1;
+    }
+  }
+  engine::Application application(std::move(window), std::make_unique<engine::RealClock>());
 
   // Answers to alerts and a stop asked by the system are taken up once a frame, inside a barrier.
   scheduleUpdateGlobal([](double) {
@@ -53,7 +69,6 @@ int main(int argc, char** argv) {
   // 3./4. The file layer shows no notice for a missing file and keeps no cache of resolved paths, so
   // nothing needs to be switched off or emptied before the first scene.
   std::unique_ptr<MyApp> shell;
-  int failure = 0;
   auto startShell = [&](const std::string& version, bool showUpgradeLog) {
     shell = std::make_unique<MyApp>(version, showUpgradeLog);
     // The process ends at once only after the loop has let go of the scenes and the window.
@@ -63,16 +78,15 @@ int main(int argc, char** argv) {
     });
     shell->run();
     if (!shell->getCurrentScene()) {
-      ENGINE_LOG_ERROR("start-up: the first scene could not be entered; the client stops");
-      failure = 1;
-      engine::Director::instance().end();
+      // The scenes of the road into the world are not all built yet: keep the window with an empty scene.
+      ENGINE_LOG_WARN("start-up: the first scene is not part of this build yet; showing an empty scene");
+      engine::Director::instance().runWithScene(engine::Scene::create().get());
     }
   };
-
   bool started = engine::guarded("start-up", [&] {
     if (buildFlags().CONFIG_AUTOPATCH) {
-      // The updater makes the shell once the scripts and resources are up to date. Committed files
-      // are looked up ahead of the installed ones from then on.
+      // The updater makes the shell once the scripts and resources are up to date; from then on
+      // committed files are looked up ahead of the installed ones.
       LauncherScene::Options options;
       options.startShell = [&](const std::string& version, bool showUpgradeLog) {
         Launcher::useUpdateFolder();
@@ -83,12 +97,12 @@ int main(int argc, char** argv) {
       startShell("0.0.0", false);
     }
   });
-  if (!started || failure) {
-    ENGINE_LOG_ERROR("start-up: the client could not start");
+  if (!started || (!buildFlags().CONFIG_AUTOPATCH && !shell)) {
+    ENGINE_LOG_ERROR("start-up: the client could not be started; the client stops");
     return 1;
   }
 
   int code = application.run();
   shell.reset();
-  return failure ? failure : code;
+  return code;
 }

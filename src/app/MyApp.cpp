@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/common/Value.h"
+#include "app/common/net.h"
 #include "app/sdk/agentShellBridge.h"
 #include "config.h"
 #include "engine/core/Files.h"
@@ -57,6 +58,9 @@ void MyApp::run() {
   std::srand(static_cast<unsigned>(std::random_device{}() ^ static_cast<unsigned>(std::time(nullptr))));
   engine::Files::shared().addSearchPath("res/");
   bridge->init();
+  // The connection exists before the first scene: scenes send through it and the error trap reports
+  // through it.
+  net::getInstance();
   enterScene(buildFlags().CONFIG_AUTOPATCH ? "logoScene" : "loginScene");
   std::optional<std::string> channel = bridge->getChannelId();
   if (channel) installAccountWatchers(*channel);

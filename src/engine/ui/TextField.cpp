@@ -1,5 +1,9 @@
 #include "engine/ui/TextField.h"
 
+#include "engine/app/Application.h"
+#include "engine/core/EventSource.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/scene/Director.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -29,6 +33,33 @@ TextField::TextField() {
   refresh();
 }
 
+TextField::~TextField() {
+  listenToKeyboard(false);
+}
+
+void TextField::listenToKeyboard(bool on) {
+  Director& director = Director::instance();
+  if (!on) {
+    if (textListener) director.getEventSource().removeEventListener(textListener);
+    if (keyListener) director.getInputDispatcher().removeListener(keyListener);
+    textListener = ListenerId{};
+    keyListener = ListenerId{};
+    return;
+  }
+  if (textListener) return;
+  textListener = director.getEventSource().addEventListener(Application::kTextInput, [this](const Event& e) {
+    if (const auto* typed = std::any_cast<std::string>(&e.data)) insertText(*typed);
+  });
+  KeyListener keys;
+  keys.onKeyPressed = [this](KeyCode key) {
+    if (key == KeyCode::Backspace)
+      deleteBackward();
+    else if (key == KeyCode::Enter)
+      detachWithIME();
+  };
+  keyListener = director.getInputDispatcher().addGlobalKeyListener(0, std::move(keys));
+}
+
 Ref<TextField> TextField::create(const std::string& ph, const std::string& fontName, float fontSize) {
   Ref<TextField> f = make<TextField>();
   f->setFontName(fontName);
@@ -37,7 +68,9 @@ Ref<TextField> TextField::create(const std::string& ph, const std::string& fontN
   return f;
 }
 
-TextField* TextField::getAttached() { return attachedField().get(); }
+TextField* TextField::getAttached() {
+  return attachedField().get();
+}
 
 std::string TextField::limited(const std::string& s) const {
   if (!maxLengthEnabled || maxLength == 0) return s;
@@ -51,7 +84,9 @@ void TextField::setString(const std::string& s) {
   refresh();
 }
 
-std::size_t TextField::getStringLength() const { return Utf8::length(text); }
+std::size_t TextField::getStringLength() const {
+  return Utf8::length(text);
+}
 
 void TextField::setPlaceHolder(const std::string& s) {
   placeholder = s;
@@ -78,8 +113,12 @@ void TextField::setFontSize(float size) {
   refresh();
 }
 
-void TextField::setTextHorizontalAlignment(TextHAlignment a) { shown.setAlignment(a, shown.getVAlignment()); }
-void TextField::setTextVerticalAlignment(TextVAlignment a) { shown.setAlignment(shown.getHAlignment(), a); }
+void TextField::setTextHorizontalAlignment(TextHAlignment a) {
+  shown.setAlignment(a, shown.getVAlignment());
+}
+void TextField::setTextVerticalAlignment(TextVAlignment a) {
+  shown.setAlignment(shown.getHAlignment(), a);
+}
 
 void TextField::setMaxLengthEnabled(bool on) {
   maxLengthEnabled = on;
@@ -155,12 +194,14 @@ void TextField::attachWithIME() {
   TextField* previous = attachedField().get();
   attachedField() = WeakRef<TextField>(this);
   if (previous && previous != this) previous->detachWithIME();
+  listenToKeyboard(true);
   raise(EventType::ATTACH_WITH_IME);
 }
 
 void TextField::detachWithIME() {
   if (!attached) return;
   attached = false;
+  listenToKeyboard(false);
   if (attachedField().get() == this) attachedField().reset();
   raise(EventType::DETACH_WITH_IME);
 }
@@ -190,14 +231,19 @@ void TextField::deleteBackward() {
   raise(EventType::DELETE_BACKWARD);
 }
 
-void TextField::onReleasedInside() { attachWithIME(); }
+void TextField::onReleasedInside() {
+  attachWithIME();
+}
 
-void TextField::onFocusLost() { detachWithIME(); }
+void TextField::onFocusLost() {
+  detachWithIME();
+}
 
 void TextField::onExit() {
   // A field taken off the screen is no longer typed into; nobody is left to hear about it.
   if (!attached) return;
   attached = false;
+  listenToKeyboard(false);
   if (attachedField().get() == this) attachedField().reset();
 }
 
