@@ -27,7 +27,12 @@ std::string parentOf(const std::string& path) {
 
 engine::Ref<LauncherScene> LauncherScene::start(Options options) {
   Launcher::applyConfiguration();
-  engine::ImageResolver::shared().installForSprites();
+  // The updater is the first screen: its images are made for the window's renderer.
+  engine::ImageResolver& images = engine::ImageResolver::shared();
+  if (engine::Renderer* renderer = engine::Director::instance().getRenderer(); renderer && &images.renderer() != renderer) {
+    images.setRenderer(renderer);
+  }
+  images.installForSprites();
   auto scene = engine::make<LauncherScene>(std::move(options));
   engine::Director::instance().replaceScene(scene.get());
   return scene;
