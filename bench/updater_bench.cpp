@@ -54,8 +54,8 @@ struct Published {
         text += hex[c >> 4];
         text += hex[c & 15];
       }
-      list += "{name='" + nameOf(i) + "',code='" + engine::Digest::md5Hex(text) + "',size=" +
-              std::to_string(content.size()) + "},\n";
+      list += "{name='" + nameOf(i) + "',code='" + engine::Digest::md5Hex(text) +
+              "',size=" + std::to_string(content.size()) + "},\n";
       server.setRoute("/udp/" + nameOf(i), testsupport::HttpTestServer::Route::ok(std::move(content)));
     }
     list += "}}\nreturn flist\n";
@@ -77,7 +77,8 @@ Published& published() {
 
 void reportRate(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
-  state.counters["MB/s"] = benchmark::Counter(kTotalBytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(kTotalBytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // state.range(0): 0 runs frames back to back; 60 paces them at 60 frames a second, as the program does.
@@ -104,7 +105,8 @@ void BM_UpdaterWholeUpdate(benchmark::State& state) {
 
     auto scene = LauncherScene::start(std::move(options));
     auto next = std::chrono::steady_clock::now();
-    for (int frames = 0; !done && scene->state() != LauncherScene::State::Failed && frames < 10000000; ++frames) {
+    for (int frames = 0; !done && scene->state() != LauncherScene::State::Failed && frames < 10000000;
+         ++frames) {
       app->step(fps ? 1.0 / fps : 0.001);
       if (fps) {
         next += std::chrono::microseconds(1000000 / fps);
@@ -120,7 +122,12 @@ void BM_UpdaterWholeUpdate(benchmark::State& state) {
   engine::Logger::setSink({});
   reportRate(state);
 }
-BENCHMARK(BM_UpdaterWholeUpdate)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_UpdaterWholeUpdate)
+    ->Arg(0)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The same files, one request at a time into files, by the HTTP client alone.
 void BM_HttpClientSameFiles(benchmark::State& state) {
@@ -128,7 +135,8 @@ void BM_HttpClientSameFiles(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     p.freshFolder();
-    for (int i = 0; i < kFiles / 100; ++i) fs::create_directories(p.folder / ("res/pack" + std::to_string(i)));
+    for (int i = 0; i < kFiles / 100; ++i)
+      fs::create_directories(p.folder / ("res/pack" + std::to_string(i)));
     state.ResumeTiming();
     engine::HttpClient http;
     for (int i = 0; i < kFiles; ++i) {
@@ -156,8 +164,8 @@ void BM_CurlProgramSameFiles(benchmark::State& state) {
   {
     std::ofstream out(config);
     for (int i = 0; i < kFiles; ++i) {
-      out << "url = \"" << p.server.url("/udp/" + nameOf(i)) << "\"\noutput = \"" << (p.folder / nameOf(i)).string()
-          << "\"\n";
+      out << "url = \"" << p.server.url("/udp/" + nameOf(i)) << "\"\noutput = \""
+          << (p.folder / nameOf(i)).string() << "\"\n";
     }
   }
   for (auto _ : state) {

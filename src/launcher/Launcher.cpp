@@ -46,6 +46,8 @@ std::optional<std::string> textField(const Value& v) {
   return std::nullopt;
 }
 
+namespace fs = std::filesystem;
+
 bool sameFolder(const std::string& a, const std::string& b) {
   std::error_code ea, eb;
   auto ca = std::filesystem::weakly_canonical(a, ea);
@@ -85,7 +87,8 @@ bool Launcher::isSafeName(std::string_view name, bool folder) {
   std::size_t start = 0;
   while (true) {
     std::size_t slash = name.find('/', start);
-    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     // An empty first part is an absolute path; an empty later one a doubled or trailing "/".
     if (part.empty() || part == "." || part == ".." || part.size() > kMaxComponentBytes) return false;
     if (slash == std::string_view::npos) return true;
@@ -168,8 +171,8 @@ bool Launcher::sameDigest(std::string_view a, std::string_view b) {
   return true;
 }
 
-Launcher::Plan Launcher::makePlan(const FileList& current, const FileList& next, const std::string& updateFolder,
-                                  const FileList* interrupted) {
+Launcher::Plan Launcher::makePlan(const FileList& current, const FileList& next,
+                                  const std::string& updateFolder, const FileList* interrupted) {
   Plan plan;
   std::unordered_map<std::string_view, std::size_t> oldIndex;
   for (std::size_t i = 0; i < current.fileInfoList.size(); ++i) {
@@ -201,7 +204,8 @@ Launcher::Plan Launcher::makePlan(const FileList& current, const FileList& next,
     // A commit that was cut short may already have moved this very file into place.
     auto left = leftOver.find(entry.name);
     if (left != leftOver.end() && left->second->code && entry.code &&
-        sameDigest(*left->second->code, *entry.code) && hasDigest(join(updateFolder, entry.name), entry.code)) {
+        sameDigest(*left->second->code, *entry.code) &&
+        hasDigest(join(updateFolder, entry.name), entry.code)) {
       plan.inPlace.push_back(entry.name);
       continue;
     }
@@ -265,6 +269,19 @@ std::string Launcher::join(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   if (folder.back() == '/') return folder + std::string(name);
   return folder + "/" + std::string(name);
+}
+
+bool Launcher::parentInside(const std::string& folder, const std::string& path) {
+  std::error_code ea, eb;
+  fs::path base = fs::canonical(folder, ea);
+  fs::path parent = fs::weakly_canonical(fs::path(path).parent_path(), eb);
+  if (ea || eb) return false;
+  auto b = base.begin();
+  auto p = parent.begin();
+  for (; b != base.end(); ++b, ++p) {
+    if (p == parent.end() || *p != *b) return false;
+  }
+  return true;
 }
 
 bool Launcher::moveFile(const std::string& from, const std::string& to, std::string* error) {

@@ -82,11 +82,11 @@ class Launcher {
 
   // What one update does, worked out from the current list and the new one.
   struct Plan {
-    std::vector<FileInfo> downloads;   // to fetch, in list order
-    std::vector<FileInfo> reused;      // staged by an earlier update and matching: commit as they are
-    std::vector<std::string> inPlace;  // already moved into place by an interrupted commit
-    std::vector<std::string> removals; // named by the current list only
-    std::uint64_t totalBytes = 0;      // sum of the downloads' sizes
+    std::vector<FileInfo> downloads;    // to fetch, in list order
+    std::vector<FileInfo> reused;       // staged by an earlier update and matching: commit as they are
+    std::vector<std::string> inPlace;   // already moved into place by an interrupted commit
+    std::vector<std::string> removals;  // named by the current list only
+    std::uint64_t totalBytes = 0;       // sum of the downloads' sizes
   };
 
   // For each entry of `next`, in order, the first entry of `current` with the same name:
@@ -123,6 +123,9 @@ class Launcher {
   // --- File operations inside the update folder.
   // Joins a folder and a relative name with one "/".
   static std::string join(const std::string& folder, std::string_view name);
+  // True when the folder that holds `path` is `folder` or lies below it once links are resolved, so
+  // that a link planted inside the update folder cannot lead a write or a removal elsewhere.
+  static bool parentInside(const std::string& folder, const std::string& path);
   // Moves a file over another in one step (rename). False, with the reason, on failure.
   static bool moveFile(const std::string& from, const std::string& to, std::string* error = nullptr);
   // Flushes a folder's entries (renames, removals) to disk.

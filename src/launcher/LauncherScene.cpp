@@ -29,7 +29,8 @@ engine::Ref<LauncherScene> LauncherScene::start(Options options) {
   Launcher::applyConfiguration();
   // The updater is the first screen: its images are made for the window's renderer.
   engine::ImageResolver& images = engine::ImageResolver::shared();
-  if (engine::Renderer* renderer = engine::Director::instance().getRenderer(); renderer && &images.renderer() != renderer) {
+  if (engine::Renderer* renderer = engine::Director::instance().getRenderer();
+      renderer && &images.renderer() != renderer) {
     images.setRenderer(renderer);
   }
   images.installForSprites();
@@ -39,9 +40,7 @@ engine::Ref<LauncherScene> LauncherScene::start(Options options) {
 }
 
 LauncherScene::LauncherScene(Options opts)
-    : options(std::move(opts)),
-      bridge(options.bridge ? options.bridge : &agent()),
-      http(options.httpClock) {
+    : options(std::move(opts)), bridge(options.bridge ? options.bridge : &agent()), http(options.httpClock) {
   updateFolder = Launcher::updatePath();
   // Every HTTP event is delivered from this poll, on the engine's thread; it stops with the scene.
   scheduleUpdate([this](double) { _pollNetwork(); });
@@ -94,7 +93,8 @@ void LauncherScene::_pollNetwork() {
   http.poll();
   // The scene may have been left by a handler of that poll (the shell took over, or a restart).
   while (http.activeCount() > 0 && currentState == State::Downloading) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     http.waitForActivity(left);
     http.poll();
@@ -161,18 +161,18 @@ void LauncherScene::_checkAppVersion() {
   if (installed >= required) return;
   // The alert does not stop the update; its buttons act whenever they are pressed.
   engine::WeakRef<LauncherScene> weak(this);
-  versionAlert = engine::Device::shared().alert(
-      "appVersion: " + std::to_string(installed) + "." + currentList.version,
-      "亲！您的客户端版本过旧，为了更好的体验游戏, 请前往官网下载最新版本！", {"进入游戏", "退出游戏"},
-      [weak](int button) {
-        if (button != 2) return;
-        if (LauncherScene* self = weak.get()) {
-          self->_exitProgram();
-        } else {
-          engine::Device::shared().requestExit();
-          engine::Director::instance().end();
-        }
-      });
+  versionAlert =
+      engine::Device::shared().alert("appVersion: " + std::to_string(installed) + "." + currentList.version,
+                                     "亲！您的客户端版本过旧，为了更好的体验游戏, 请前往官网下载最新版本！",
+                                     {"进入游戏", "退出游戏"}, [weak](int button) {
+                                       if (button != 2) return;
+                                       if (LauncherScene* self = weak.get()) {
+                                         self->_exitProgram();
+                                       } else {
+                                         engine::Device::shared().requestExit();
+                                         engine::Director::instance().end();
+                                       }
+                                     });
 }
 
 void LauncherScene::_request(const std::string& name, RequestKind kind, const Launcher::FileInfo* entry) {
@@ -189,7 +189,8 @@ void LauncherScene::_request(const std::string& name, RequestKind kind, const La
   } else {
     // Streamed to the staged file and never longer than the list says.
     std::string staged = Launcher::join(updateFolder, name + Launcher::updateFilePostfix);
-    if (!engine::Files::shared().createDirectory(parentOf(staged))) {
+    if (!Launcher::parentInside(updateFolder, staged) ||
+        !engine::Files::shared().createDirectory(parentOf(staged))) {
       ENGINE_LOG_ERROR("updater: cannot create the folder of %s", name.c_str());
       _endUpdate(Launcher::OTHER_ERROR);
       return;
@@ -215,7 +216,8 @@ void LauncherScene::_onCompleted(const engine::HttpClient::Response& response) {
   requestId = 0;
   if (response.status != 200) {
     ENGINE_LOG_WARN("updater: %s answered with status %ld", requestName.c_str(), response.status);
-    _endUpdate(Launcher::NETWORK_ERROR, RequestError{response.status, "HTTP status " + std::to_string(response.status)});
+    _endUpdate(Launcher::NETWORK_ERROR,
+               RequestError{response.status, "HTTP status " + std::to_string(response.status)});
     return;
   }
   requestTime = 0;
@@ -242,7 +244,8 @@ void LauncherScene::_onFailed(const engine::HttpClient::Error& error) {
 
 void LauncherScene::_onListArrived(const std::string& body) {
   engine::Files& files = engine::Files::shared();
-  const std::string stagedList = Launcher::join(updateFolder, std::string(Launcher::fListName) + Launcher::updateFilePostfix);
+  const std::string stagedList =
+      Launcher::join(updateFolder, std::string(Launcher::fListName) + Launcher::updateFilePostfix);
   // Read and checked before anything is written, requested or removed.
   std::optional<Launcher::FileList> list = Launcher::parseFileList(body);
   if (!list) {
@@ -267,7 +270,8 @@ void LauncherScene::_onListArrived(const std::string& body) {
     return;
   }
   for (const std::string& dir : list->dirPaths) {
-    if (!files.createDirectory(Launcher::join(updateFolder, dir))) {
+    const std::string path = Launcher::join(updateFolder, dir);
+    if (!Launcher::parentInside(updateFolder, path + "/.") || !files.createDirectory(path)) {
       ENGINE_LOG_ERROR("updater: cannot create the folder %s", dir.c_str());
       _endUpdate(Launcher::OTHER_ERROR);
       return;
@@ -276,10 +280,11 @@ void LauncherScene::_onListArrived(const std::string& body) {
   newList = std::move(list);
   updatePlan = Launcher::makePlan(currentList, *newList, updateFolder, interrupted ? &*interrupted : nullptr);
   commitSet = updatePlan.reused;
-  ENGINE_LOG_INFO("updater: version %s -> %s: %zu to download (%llu bytes), %zu staged, %zu in place, %zu to remove",
-                  currentList.version.c_str(), newList->version.c_str(), updatePlan.downloads.size(),
-                  static_cast<unsigned long long>(updatePlan.totalBytes), updatePlan.reused.size(),
-                  updatePlan.inPlace.size(), updatePlan.removals.size());
+  ENGINE_LOG_INFO(
+      "updater: version %s -> %s: %zu to download (%llu bytes), %zu staged, %zu in place, %zu to remove",
+      currentList.version.c_str(), newList->version.c_str(), updatePlan.downloads.size(),
+      static_cast<unsigned long long>(updatePlan.totalBytes), updatePlan.reused.size(),
+      updatePlan.inPlace.size(), updatePlan.removals.size());
   currentState = State::Downloading;
   _showProgress();
   nextDownload = 0;
@@ -315,7 +320,8 @@ void LauncherScene::_updateProgress() {
   const std::uint64_t total = updatePlan.totalBytes;
   // Nothing to fetch (only staged files or removals) is all done.
   double percent = 100;
-  if (total > 0) percent = static_cast<double>(downloadedBytes + currentBytes) * 100.0 / static_cast<double>(total);
+  if (total > 0)
+    percent = static_cast<double>(downloadedBytes + currentBytes) * 100.0 / static_cast<double>(total);
   if (percent > 100) percent = 100;
   bar->setPercentage(static_cast<float>(percent));
   char text[16];
@@ -354,11 +360,13 @@ void LauncherScene::_onFileArrived() {
 void LauncherScene::_commit() {
   currentState = State::Committing;
   engine::Files& files = engine::Files::shared();
-  const std::string stagedList = Launcher::join(updateFolder, std::string(Launcher::fListName) + Launcher::updateFilePostfix);
+  const std::string stagedList =
+      Launcher::join(updateFolder, std::string(Launcher::fListName) + Launcher::updateFilePostfix);
   const std::string listPath = Launcher::join(updateFolder, Launcher::fListName);
 
   // The staged list must still read as the list the files were checked against.
-  std::optional<std::string> text = files.readFile(stagedList, {.noFollow = true, .maxBytes = Launcher::maxListBytes});
+  std::optional<std::string> text =
+      files.readFile(stagedList, {.noFollow = true, .maxBytes = Launcher::maxListBytes});
   std::optional<Launcher::FileList> staged = text ? Launcher::parseFileList(*text) : std::nullopt;
   if (!staged || staged->version != newList->version) {
     ENGINE_LOG_ERROR("updater: the staged file list cannot be read");
@@ -371,8 +379,9 @@ void LauncherScene::_commit() {
   std::set<std::string> touched;
   for (const Launcher::FileInfo& entry : commitSet) {
     const std::string target = Launcher::join(updateFolder, entry.name);
-    std::string error;
-    if (!Launcher::moveFile(target + Launcher::updateFilePostfix, target, &error)) {
+    std::string error = "outside the update folder";
+    if (!Launcher::parentInside(updateFolder, target) ||
+        !Launcher::moveFile(target + Launcher::updateFilePostfix, target, &error)) {
       ENGINE_LOG_ERROR("updater: cannot move %s into place: %s", entry.name.c_str(), error.c_str());
       _endUpdate(Launcher::OTHER_ERROR);
       return;
@@ -389,7 +398,7 @@ void LauncherScene::_commit() {
       ENGINE_LOG_WARN("updater: %s is a folder and is left as it is", name.c_str());
       continue;
     }
-    if (!files.removeFile(target)) {
+    if (!Launcher::parentInside(updateFolder, target) || !files.removeFile(target)) {
       ENGINE_LOG_ERROR("updater: cannot remove %s", name.c_str());
       _endUpdate(Launcher::OTHER_ERROR);
       return;
@@ -431,15 +440,16 @@ void LauncherScene::_endUpdate(Launcher::UpdateRetType code, std::optional<Reque
   std::optional<std::string> channel = bridge->getChannelId();
   if (channel && *channel == "000108") message = "网络连接失败，请在流畅的网络环境下体验游戏。";
   engine::WeakRef<LauncherScene> weak(this);
-  errorAlert = engine::Device::shared().alert("网络连接失败", message, {"重新连接", "退出游戏"}, [weak](int button) {
-    LauncherScene* self = weak.get();
-    if (!self) return;
-    if (button == 1) {
-      self->_restart();
-    } else {
-      self->_exitProgram();
-    }
-  });
+  errorAlert =
+      engine::Device::shared().alert("网络连接失败", message, {"重新连接", "退出游戏"}, [weak](int button) {
+        LauncherScene* self = weak.get();
+        if (!self) return;
+        if (button == 1) {
+          self->_restart();
+        } else {
+          self->_exitProgram();
+        }
+      });
 }
 
 void LauncherScene::_restart() {

@@ -57,8 +57,8 @@ class LauncherFixture : public ::testing::Test {
     for (const auto& d : dirs) out << "    {name = '" << d << "'},\n";
     out << "  },\n  fileInfoList = {\n";
     for (const auto& f : files) {
-      out << "    {name = '" << f.name << "', code = '" << codeOf(f.content) << "', size = " << f.content.size()
-          << "},\n";
+      out << "    {name = '" << f.name << "', code = '" << codeOf(f.content)
+          << "', size = " << f.content.size() << "},\n";
     }
     out << "  },\n}\nreturn flist\n";
     return out.str();
@@ -82,11 +82,9 @@ class LauncherFixture : public ::testing::Test {
     return out;
   }
 
-
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("launcher_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / ("launcher_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "writable");
     fs::create_directories(root / "installed");
@@ -131,7 +129,8 @@ class LauncherFixture : public ::testing::Test {
              const std::vector<std::string>& dirs = {}) {
     served = listText(version, files, dirs);
     server->setRoute("/udp/flist", testsupport::HttpTestServer::Route::ok(served));
-    for (const auto& f : files) server->setRoute("/udp/" + f.name, testsupport::HttpTestServer::Route::ok(f.content));
+    for (const auto& f : files)
+      server->setRoute("/udp/" + f.name, testsupport::HttpTestServer::Route::ok(f.content));
   }
 
   // A phone whose SDK bridge runs over the stand-in SDK of the given channel.
@@ -154,7 +153,8 @@ class LauncherFixture : public ::testing::Test {
     engine::ManualClock* clock = app->manualClock();
     options.httpClock = [clock] {
       return std::chrono::steady_clock::time_point() +
-             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(clock->now()));
+             std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                 std::chrono::duration<double>(clock->now()));
     };
     LauncherScene::start(std::move(options));
   }
@@ -171,8 +171,10 @@ class LauncherFixture : public ::testing::Test {
   void runUntilEnd(int maxFrames = 4000) {
     for (int i = 0; i < maxFrames; ++i) {
       LauncherScene* s = scene();
-      if (s && (s->state() == LauncherScene::State::Done || s->state() == LauncherScene::State::Failed)) return;
-      if (s && s->httpClient().activeCount() > 0) s->httpClient().waitForActivity(std::chrono::milliseconds(20));
+      if (s && (s->state() == LauncherScene::State::Done || s->state() == LauncherScene::State::Failed))
+        return;
+      if (s && s->httpClient().activeCount() > 0)
+        s->httpClient().waitForActivity(std::chrono::milliseconds(20));
       app->step(0.05);
       engine::Device::shared().poll();
     }

@@ -175,31 +175,41 @@ struct FailureCase {
 TEST_F(LauncherSceneTest, FailuresEndInTheErrorAlertAndTheOldListStays) {
   const std::string content(3000, 'f');
   const std::vector<FailureCase> cases = {
-      {"three resets are repeated", [&](LauncherSceneTest& t) {
+      {"three resets are repeated",
+       [&](LauncherSceneTest& t) {
          Route r = Route::ok(content);
          r.resetFirst = 3;
          t.server->setRoute("/udp/f.bin", r);
-       }, Launcher::SUCCESSED, "", 4},
-      {"a fourth reset fails", [&](LauncherSceneTest& t) {
+       },
+       Launcher::SUCCESSED, "", 4},
+      {"a fourth reset fails",
+       [&](LauncherSceneTest& t) {
          Route r = Route::ok(content);
          r.resetFirst = 4;
          t.server->setRoute("/udp/f.bin", r);
-       }, Launcher::NETWORK_ERROR, "errorCode: 1 (code=", 4},
-      {"404 fails at once", [](LauncherSceneTest& t) { t.server->setRoute("/udp/f.bin", Route::withStatus(404, "no")); },
+       },
+       Launcher::NETWORK_ERROR, "errorCode: 1 (code=", 4},
+      {"404 fails at once",
+       [](LauncherSceneTest& t) { t.server->setRoute("/udp/f.bin", Route::withStatus(404, "no")); },
        Launcher::NETWORK_ERROR, "errorCode: 1 (code=404,msg=HTTP status 404)", 1},
-      {"a digest mismatch", [](LauncherSceneTest& t) { t.server->setRoute("/udp/f.bin", Route::ok(std::string(3000, 'g'))); },
+      {"a digest mismatch",
+       [](LauncherSceneTest& t) { t.server->setRoute("/udp/f.bin", Route::ok(std::string(3000, 'g'))); },
        Launcher::MD5_ERROR, "errorCode: 2", 1},
-      {"a body longer than the list says", [](LauncherSceneTest& t) {
-         t.server->setRoute("/udp/f.bin", Route::ok(std::string(3001, 'f')));
-       }, Launcher::NETWORK_ERROR, "errorCode: 1 (code=63,", 4},
-      {"an unreadable list", [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::ok("{version='2',")); },
+      {"a body longer than the list says",
+       [](LauncherSceneTest& t) { t.server->setRoute("/udp/f.bin", Route::ok(std::string(3001, 'f'))); },
+       Launcher::NETWORK_ERROR, "errorCode: 1 (code=63,", 4},
+      {"an unreadable list",
+       [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::ok("{version='2',")); },
        Launcher::OTHER_ERROR, "errorCode: 3", 0},
-      {"a list without a status 200", [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::withStatus(500)); },
+      {"a list without a status 200",
+       [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::withStatus(500)); },
        Launcher::NETWORK_ERROR, "errorCode: 1 (code=500,msg=HTTP status 500)", 0},
-      {"an unreadable installed list", [](LauncherSceneTest& t) {
+      {"an unreadable installed list",
+       [](LauncherSceneTest& t) {
          fs::remove(t.upd / "flist");
          writeFile(t.root / "installed" / "flist", "garbage");
-       }, Launcher::OTHER_ERROR, "errorCode: 3", 0},
+       },
+       Launcher::OTHER_ERROR, "errorCode: 3", 0},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -266,7 +276,8 @@ TEST_F(LauncherSceneTest, AStalledDownloadTimesOutOnTheEngineClockAndIsRepeated)
   // Frames of one second: each attempt gives up after 30 seconds without a byte.
   double seconds = 0;
   for (int i = 0; i < 400 && scene()->state() != State::Failed; ++i) {
-    if (scene()->httpClient().activeCount()) scene()->httpClient().waitForActivity(std::chrono::milliseconds(5));
+    if (scene()->httpClient().activeCount())
+      scene()->httpClient().waitForActivity(std::chrono::milliseconds(5));
     app->step(1.0);
     seconds += 1.0;
     engine::Device::shared().poll();
@@ -290,8 +301,15 @@ TEST_F(LauncherSceneTest, OnChannel000108EveryFailureShowsTheFixedText) {
 }
 
 TEST_F(LauncherSceneTest, ListNamesCannotReachOutsideTheUpdateFolder) {
-  const char* names[] = {"../outside.txt", "/tmp/launcher_abs.txt", "a/../../outside.txt", "flist", "x.udp",
-                         "a\\..\\outside.txt", "c:outside.txt", "./a", "a//b"};
+  const char* names[] = {"../outside.txt",
+                         "/tmp/launcher_abs.txt",
+                         "a/../../outside.txt",
+                         "flist",
+                         "x.udp",
+                         "a\\..\\outside.txt",
+                         "c:outside.txt",
+                         "./a",
+                         "a//b"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     TearDown();
@@ -309,6 +327,27 @@ TEST_F(LauncherSceneTest, ListNamesCannotReachOutsideTheUpdateFolder) {
     EXPECT_EQ(server->totalRequests(), 1);  // nothing after the list
     EXPECT_EQ(tree(root), before);
     EXPECT_FALSE(fs::exists("/tmp/launcher_abs.txt"));
+  }
+
+  // A link planted in the update folder does not lead a download, a move or a removal outside.
+  for (int kind : {0, 1, 2}) {
+    TearDown();
+    SetUp();
+    fs::create_directories(root / "elsewhere");
+    writeFile(root / "elsewhere" / "old.txt", "precious");
+    fs::create_directories(upd);
+    fs::create_symlink(root / "elsewhere", upd / "res");
+    writeFile(upd / "flist", listText("1.0.0", {{"res/old.txt", "o"}}));
+    const auto before = tree(root / "elsewhere");
+    if (kind == 0) serve("2.0.0", {});                                                // a removal
+    if (kind == 1) serve("2.0.0", {{"res/old.txt", "new"}, {"res/new.txt", "new"}});  // downloads
+    if (kind == 2) serve("2.0.0", {}, {"res/sub/"});                                  // a folder
+    startUpdater();
+    runUntilEnd();
+    EXPECT_EQ(scene()->result(), Launcher::OTHER_ERROR) << kind;
+    EXPECT_EQ(tree(root / "elsewhere"), before) << kind;
+    EXPECT_FALSE(fs::exists(root / "elsewhere" / "sub")) << kind;
+    EXPECT_EQ(readFile(upd / "flist"), listText("1.0.0", {{"res/old.txt", "o"}}));
   }
 
   // A folder of the list is checked the same way, and so is a stored list: one that names a file
@@ -334,7 +373,8 @@ TEST_F(LauncherSceneTest, AnInterruptedCommitIsFinishedByTheNextRun) {
   startUpdater();
   runUntilEnd();
   ASSERT_EQ(scene()->result(), Launcher::OTHER_ERROR);
-  EXPECT_EQ(readFile(upd / "flist"), listText("1.0.0", {{"a.txt", "a1"}, {"b.txt", "b1"}, {"gone.txt", "gone"}}));
+  EXPECT_EQ(readFile(upd / "flist"),
+            listText("1.0.0", {{"a.txt", "a1"}, {"b.txt", "b1"}, {"gone.txt", "gone"}}));
   EXPECT_EQ(readFile(upd / "a.txt"), "a2");
   EXPECT_EQ(readFile(upd / "b.txt.udp"), "b2");
   EXPECT_TRUE(fs::exists(upd / "gone.txt"));

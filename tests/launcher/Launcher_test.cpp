@@ -10,7 +10,8 @@ namespace {
 using Plan = Launcher::Plan;
 
 TEST(LauncherList, ReadsTheOneRecordOfAGeneratedListAsData) {
-  std::string text = LauncherFixture::listText("1.2.3", {{"res/a.png", "A"}, {"src/main.luac", ""}}, {"res/", "src"});
+  std::string text =
+      LauncherFixture::listText("1.2.3", {{"res/a.png", "A"}, {"src/main.luac", ""}}, {"res/", "src"});
   auto list = Launcher::parseFileList(text);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->version, "1.2.3");
@@ -123,17 +124,45 @@ TEST_F(LauncherPlan, DecidesPerFileWhatToFetchReuseAndRemove) {
   };
   const Case cases[] = {
       {"all digests equal", {{"a", "1"}, {"b", "2"}}, {{"a", "1"}, {"b", "2"}}, {}, {}, {}, {}, 0},
-      {"changed and new files are fetched", {{"a", "1"}}, {{"a", "11"}, {"n", "new"}}, {}, {"a", "n"}, {}, {}, 5},
-      {"a good staged copy of a changed file is reused", {{"a", "1"}}, {{"a", "22"}}, {{"a", "22"}}, {}, {"a"}, {}, 0},
+      {"changed and new files are fetched",
+       {{"a", "1"}},
+       {{"a", "11"}, {"n", "new"}},
+       {},
+       {"a", "n"},
+       {},
+       {},
+       5},
+      {"a good staged copy of a changed file is reused",
+       {{"a", "1"}},
+       {{"a", "22"}},
+       {{"a", "22"}},
+       {},
+       {"a"},
+       {},
+       0},
       {"a bad staged copy is fetched again", {{"a", "1"}}, {{"a", "22"}}, {{"a", "2x"}}, {"a"}, {}, {}, 2},
-      {"a new file is fetched even with a good staged copy", {}, {{"n", "nn"}}, {{"n", "nn"}}, {"n"}, {}, {}, 2},
-      {"files no longer listed are removed", {{"a", "1"}, {"old", "o"}, {"b", "2"}}, {{"b", "2"}, {"a", "1"}}, {}, {}, {},
-       {"old"}, 0},
+      {"a new file is fetched even with a good staged copy",
+       {},
+       {{"n", "nn"}},
+       {{"n", "nn"}},
+       {"n"},
+       {},
+       {},
+       2},
+      {"files no longer listed are removed",
+       {{"a", "1"}, {"old", "o"}, {"b", "2"}},
+       {{"b", "2"}, {"a", "1"}},
+       {},
+       {},
+       {},
+       {"old"},
+       0},
   };
   for (const Case& c : cases) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const auto& [name, content] : c.staged) LauncherFixture::writeFile(folder / (name + ".udp"), content);
+    for (const auto& [name, content] : c.staged)
+      LauncherFixture::writeFile(folder / (name + ".udp"), content);
     Plan plan = Launcher::makePlan(list("1", c.current), list("2", c.next), folder.string() + "/");
     EXPECT_EQ(names(plan.downloads), c.downloads) << c.what;
     EXPECT_EQ(names(plan.reused), c.reused) << c.what;

@@ -35,8 +35,9 @@ bool sendAll(int fd, const char* data, std::size_t size) {
 }
 
 bool sendHeader(int fd, int status, const char* reason, std::uint64_t length) {
-  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
-                     std::to_string(length) + "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason +
+                     "\r\nContent-Length: " + std::to_string(length) +
+                     "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
   return sendAll(fd, head.data(), head.size());
 }
 
@@ -74,8 +75,8 @@ bool UpdateServer::makeList(const std::string& folder, const std::string& versio
       ENGINE_LOG_ERROR("update server: %s is not a folder", folder.c_str());
       return false;
     }
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       std::string name = fs::relative(it->path(), folder).generic_string();
       if (it->is_directory()) {
         dirs.insert(name);
@@ -101,7 +102,8 @@ bool UpdateServer::makeList(const std::string& folder, const std::string& versio
   }
   text += "  },\n  fileInfoList = {\n";
   for (const auto& [name, path] : found) {
-    std::optional<std::string> code = engine::Digest::md5FileHex(path, engine::Digest::FileForm::UpperHexText);
+    std::optional<std::string> code =
+        engine::Digest::md5FileHex(path, engine::Digest::FileForm::UpperHexText);
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (!code || ec) {

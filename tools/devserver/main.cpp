@@ -6,13 +6,13 @@
 // --updates publishes the files of DIR as the version given by --update-version (default "1.0.0");
 // without it an empty version "1.0.0" is published, which a fresh installation already has, so the
 // client goes straight on. --res names the installed resources (for the game server).
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <unistd.h>
 
 #include "UpdateServer.h"
 
@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--update-port" && value) {
       update.port = static_cast<std::uint16_t>(std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: %s [--res DIR] [--updates DIR] [--update-version TEXT] [--update-port N]\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--res DIR] [--updates DIR] [--update-version TEXT] [--update-port N]\n",
+                   argv[0]);
       return 2;
     }
   }
