@@ -298,9 +298,9 @@ bool Launcher::syncFolder(const std::string& folder) {
   return ok;
 }
 
-std::string Launcher::urlFor(std::string_view name) {
+std::string Launcher::encodePath(std::string_view name) {
   static const char* hex = "0123456789ABCDEF";
-  std::string url = server();
+  std::string url;
   for (unsigned char c : name) {
     bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                  c == '.' || c == '_' || c == '~' || c == '/';

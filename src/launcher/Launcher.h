@@ -130,7 +130,9 @@ class Launcher {
   static bool moveFile(const std::string& from, const std::string& to, std::string* error = nullptr);
   // Flushes a folder's entries (renames, removals) to disk.
   static bool syncFolder(const std::string& folder);
-  // The server address joined with a name, each byte outside the unreserved characters and "/"
-  // written as %XX.
-  static std::string urlFor(std::string_view name);
+  // A name as it goes into an address: each byte outside the unreserved characters and "/" written
+  // as %XX.
+  static std::string encodePath(std::string_view name);
+  // The server address followed by the encoded name.
+  static std::string urlFor(std::string_view name) { return server() + encodePath(name); }
 };

@@ -118,7 +118,7 @@ void HttpTestServer::removeRoute(const std::string& path) {
   routes.erase(path);
 }
 
-bool HttpTestServer::start() {
+bool HttpTestServer::start(std::uint16_t port) {
   if (listenFd >= 0) return true;
   if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -128,7 +128,7 @@ bool HttpTestServer::start() {
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
+  addr.sin_port = htons(port);
   socklen_t len = sizeof addr;
   if (::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd, 64) != 0 ||
       ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {

@@ -57,8 +57,9 @@ class HttpTestServer {
   void setRoute(const std::string& path, Route route);
   void removeRoute(const std::string& path);
 
-  // Listens on 127.0.0.1 and an ephemeral port. False when that fails.
-  bool start();
+  // Listens on 127.0.0.1 and an ephemeral port (or the given one, for the development server). False
+  // when that fails.
+  bool start(std::uint16_t port = 0);
   // Closes the listener and every open connection (stalled ones too) and joins the threads.
   void stop();
 
