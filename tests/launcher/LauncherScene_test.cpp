@@ -174,21 +174,17 @@ struct FailureCase {
 
 TEST_F(LauncherSceneTest, FailuresEndInTheErrorAlertAndTheOldListStays) {
   const std::string content(3000, 'f');
+  // The file's first `resets` requests are reset, the later ones served.
+  auto flaky = [&content](int resets) {
+    return [&content, resets](LauncherSceneTest& t) {
+      Route r = Route::ok(content);
+      r.resetFirst = resets;
+      t.server->setRoute("/udp/f.bin", r);
+    };
+  };
   const std::vector<FailureCase> cases = {
-      {"three resets are repeated",
-       [&](LauncherSceneTest& t) {
-         Route r = Route::ok(content);
-         r.resetFirst = 3;
-         t.server->setRoute("/udp/f.bin", r);
-       },
-       Launcher::SUCCESSED, "", 4},
-      {"a fourth reset fails",
-       [&](LauncherSceneTest& t) {
-         Route r = Route::ok(content);
-         r.resetFirst = 4;
-         t.server->setRoute("/udp/f.bin", r);
-       },
-       Launcher::NETWORK_ERROR, "errorCode: 1 (code=", 4},
+      {"three resets are repeated", flaky(3), Launcher::SUCCESSED, "", 4},
+      {"a fourth reset fails", flaky(4), Launcher::NETWORK_ERROR, "errorCode: 1 (code=", 4},
       {"404 fails at once",
        [](LauncherSceneTest& t) { t.server->setRoute("/udp/f.bin", Route::withStatus(404, "no")); },
        Launcher::NETWORK_ERROR, "errorCode: 1 (code=404,msg=HTTP status 404)", 1},
