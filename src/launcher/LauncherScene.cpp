@@ -178,7 +178,9 @@ void LauncherScene::_checkAppVersion() {
 void LauncherScene::_request(const std::string& name, RequestKind kind, const Launcher::FileInfo* entry) {
   requestName = name;
   requestKind = kind;
+  // A repeat keeps the entry of the first attempt.
   if (entry) requestEntry = *entry;
+  if (kind == RequestKind::List) requestEntry.reset();
 
   engine::HttpClient::Request request;
   request.url = Launcher::urlFor(name);
