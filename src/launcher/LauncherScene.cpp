@@ -137,7 +137,7 @@ void LauncherScene::_readCurrentList() {
   }
   std::string installed = Launcher::installedListPath();
   if (installed.empty()) {
-    ENGINE_LOG_INFO("can't find file: %s", Launcher::fListName);
+    ENGINE_LOG_WARN("can't find file: %s", Launcher::fListName);
     currentList = Launcher::defaultList();
     return;
   }

@@ -191,3 +191,22 @@ TEST_F(LauncherPlan, FilesAnInterruptedCommitMovedIntoPlaceAreNotFetchedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LauncherSettings, TheServerFollowsTheBuildAndNamesAreEncoded) {
+  for (bool release : {true, false}) {
+    resetBuildFlagsForTesting();
+    ASSERT_TRUE(setBuildFlags({4, true, release}));
+    const std::string server = Launcher::server();
+    EXPECT_EQ(server.rfind("http://", 0), 0u);
+    EXPECT_TRUE(server.ends_with(release ? ":8000/udp/" : ":8000/udptest/")) << server;
+  }
+  Launcher::setServer("http://127.0.0.1:1/x/");
+  EXPECT_EQ(Launcher::urlFor("res/a b%/武.png"), "http://127.0.0.1:1/x/res/a%20b%25/%E6%AD%A6.png");
+  Launcher::setServer("");
+  resetBuildFlagsForTesting();
+  EXPECT_EQ(Launcher::platform(), "windows");  // the desktop
+}
+
+}  // namespace
