@@ -1,0 +1,573 @@
+#include "app/common/ParseScriptData.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Logger.h"
+
+namespace payload_detail {
+
+namespace {
+
+enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4, kDigit = 8, kHex = 16 };
+
+constexpr std::array<uint8_t, 256> makeClasses() {
+  std::array<uint8_t, 256> c{};
+  for (int i = 0; i < 256; ++i) {
+    bool letter = (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z');
+    bool digit = i >= '0' && i <= '9';
+    // Bytes from 0x80 up belong to names, so UTF-8 words read as names.
+    if (letter || i == '_' || i >= 0x80) c[i] |= kNameStart | kNameChar;
+    if (digit) c[i] |= kNameChar | kDigit | kHex;
+    if ((i >= 'a' && i <= 'f') || (i >= 'A' && i <= 'F')) c[i] |= kHex;
+    if (i == ' ' || i == '\t' || i == '\n' || i == '\r' || i == '\f' || i == '\v') c[i] |= kSpace;
+  }
+  return c;
+}
+constexpr std::array<uint8_t, 256> kClass = makeClasses();
+
+inline bool is(char c, uint8_t what) { return kClass[static_cast<unsigned char>(c)] & what; }
+inline int hexDigit(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+bool reservedWord(std::string_view w) { return w == "true" || w == "false" || w == "nil"; }
+
+uint64_t keyHash(const Value& key) {
+  switch (key.type()) {
+    case Value::Type::String:
+      return std::hash<std::string_view>()(key.textView());
+    case Value::Type::Number: {
+      double d = key.asNumber();
+      if (d == 0) d = 0;  // -0 and 0 are one key
+      uint64_t h = std::bit_cast<uint64_t>(d);
+      return (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ULL;
+    }
+    case Value::Type::Boolean:
+      return key.asBool() ? 0x9e3779b97f4a7c15ULL : 0x7f4a7c159e3779b9ULL;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// The parser's working stacks, kept between calls so that reading a small body allocates only what
+// the result itself holds. Nested records share them: each record owns the part above where it began.
+struct Scratch {
+  std::vector<Value> array;
+  std::vector<Value::Field> fields;
+  std::vector<std::pair<uint64_t, uint32_t>> order;
+
+  void reset() {
+    array.clear();
+    fields.clear();
+    order.clear();
+    // A huge body should not leave its working memory behind for the rest of the run.
+    constexpr size_t keep = 4096;
+    if (array.capacity() > keep) std::vector<Value>().swap(array);
+    if (fields.capacity() > keep) std::vector<Value::Field>().swap(fields);
+    if (order.capacity() > keep) std::vector<std::pair<uint64_t, uint32_t>>().swap(order);
+  }
+};
+
+class Reader {
+ public:
+  Reader(std::string_view text, Scratch& scratch)
+      : begin(text.data()), p(text.data()), end(text.data() + text.size()), scratch(scratch) {}
+
+  bool document(Value& out) {
+    if (!skipSpace()) return false;
+    if (p == end) return fail("empty text");
+    if (!value(out, 0)) return false;
+    if (!skipSpace()) return false;
+    if (p != end) return fail("text after the value");
+    return true;
+  }
+
+  // Exactly one number, an optional minus directly in front, and nothing else.
+  bool soleNumber(double& out) {
+    const char* sign = nullptr;
+    if (p < end && *p == '-') sign = p++;
+    if (p == end || !(is(*p, kDigit) || (*p == '.' && p + 1 < end && is(p[1], kDigit)))) return false;
+    Value v;
+    if (!number(v, sign) || p != end) return false;
+    out = v.number;
+    return true;
+  }
+
+  PayloadError error;
+
+ private:
+  bool fail(const char* reason) {
+    error.offset = static_cast<size_t>(p - begin);
+    error.reason = reason;
+    return false;
+  }
+
+  // Whitespace and comments. False only for a long comment that never closes.
+  bool skipSpace() {
+    for (;;) {
+      while (p < end && is(*p, kSpace)) ++p;
+      if (end - p >= 2 && p[0] == '-' && p[1] == '-') {
+        p += 2;
+        int level = p < end && *p == '[' ? longBracketLevel() : -1;
+        if (level >= 0) {
+          if (!closeLong(level, nullptr)) return false;
+          continue;
+        }
+        while (p < end && *p != '\n' && *p != '\r') ++p;
+        continue;
+      }
+      return true;
+    }
+  }
+
+  // At "[": the number of "=" of a long bracket "[==[", or -1 when this is no long bracket.
+  int longBracketLevel() const {
+    const char* q = p + 1;
+    while (q < end && *q == '=') ++q;
+    return q < end && *q == '[' ? static_cast<int>(q - p - 1) : -1;
+  }
+
+  // At the opening long bracket of the given level: moves past its closing bracket, giving the bytes
+  // between them. In a long text a line break directly after the opening bracket is not part of it.
+  bool closeLong(int level, std::string* content, bool dropFirstBreak = false) {
+    const char* start = p + level + 2;
+    if (dropFirstBreak && start < end && (*start == '\n' || *start == '\r')) {
+      // A CR LF or LF CR pair counts as one line break.
+      bool pair = start + 1 < end && (start[1] == '\n' || start[1] == '\r') && start[1] != start[0];
+      start += pair ? 2 : 1;
+    }
+    const char* from = start;
+    for (;;) {
+      const void* found = from < end ? std::memchr(from, ']', static_cast<size_t>(end - from)) : nullptr;
+      if (!found) {
+        p = end;
+        return fail("unterminated long bracket");
+      }
+      const char* q = static_cast<const char*>(found);
+      const char* r = q + 1;
+      while (r < end && *r == '=' && r - q - 1 < level) ++r;
+      if (r - q - 1 == level && r < end && *r == ']') {
+        if (content) content->assign(start, q);
+        p = r + 1;
+        return true;
+      }
+      from = q + 1;
+    }
+  }
+
+  bool value(Value& out, int depth) {
+    if (p == end) return fail("value expected");
+    char c = *p;
+    if (c == '{') return record(out, depth + 1);
+    if (c == '"' || c == '\'') return quoted(out);
+    if (c == '[') {
+      int level = longBracketLevel();
+      if (level < 0) return fail("value expected");
+      return longText(out, level);
+    }
+    if (c == '-') {
+      const char* sign = p++;
+      if (!skipSpace()) return false;
+      if (p < end && (is(*p, kDigit) || (*p == '.' && p + 1 < end && is(p[1], kDigit)))) return number(out, sign);
+      return fail("only a number may follow a minus");
+    }
+    if (is(c, kDigit) || (c == '.' && p + 1 < end && is(p[1], kDigit))) return number(out, nullptr);
+    if (is(c, kNameStart)) {
+      word(out, name());
+      return true;
+    }
+    return fail("value expected");
+  }
+
+  std::string_view name() {
+    const char* start = p;
+    while (p < end && is(*p, kNameChar)) ++p;
+    return {start, static_cast<size_t>(p - start)};
+  }
+
+  // A name in value position: true, false, or no value at all (nil and every bare word).
+  static void word(Value& out, std::string_view w) {
+    if (w == "true" || w == "false") {
+      out.kind = Value::Type::Boolean;
+      out.boolean = w == "true";
+    }
+  }
+
+  bool record(Value& out, int depth) {
+    if (depth > kMaxPayloadDepth) return fail("records nested too deep");
+    ++p;
+    const size_t arrayBase = scratch.array.size();
+    const size_t fieldBase = scratch.fields.size();
+    bool numericKeys = false;
+    for (;;) {
+      if (!skipSpace()) return false;
+      if (p == end) return fail("missing }");
+      if (*p == '}') {
+        ++p;
+        break;
+      }
+      if (*p == '[' && longBracketLevel() < 0) {
+        ++p;
+        Value key, v;
+        if (!skipSpace() || !value(key, depth) || !skipSpace()) return false;
+        if (p == end || *p != ']') return fail("] expected");
+        ++p;
+        if (!skipSpace()) return false;
+        if (p == end || *p != '=') return fail("= expected");
+        ++p;
+        if (!skipSpace() || !value(v, depth)) return false;
+        if (key.isNil()) return fail("key has no value");
+        if (key.isTable()) return fail("a record as key");
+        numericKeys |= key.isNumber();
+        scratch.fields.push_back(Value::Field{std::move(key), std::move(v)});
+      } else if (is(*p, kNameStart)) {
+        std::string_view n = name();
+        if (!skipSpace()) return false;
+        Value v;
+        if (p < end && *p == '=') {
+          if (reservedWord(n)) return fail("true, false or nil as a name");
+          ++p;
+          if (!skipSpace() || !value(v, depth)) return false;
+          Value key;
+          key.kind = Value::Type::String;
+          key.text.assign(n.data(), n.size());
+          scratch.fields.push_back(Value::Field{std::move(key), std::move(v)});
+        } else {
+          word(v, n);
+          scratch.array.push_back(std::move(v));
+        }
+      } else {
+        Value v;
+        if (!value(v, depth)) return false;
+        scratch.array.push_back(std::move(v));
+      }
+      if (!skipSpace()) return false;
+      if (p < end && (*p == ',' || *p == ';')) {
+        ++p;
+        continue;
+      }
+      if (p < end && *p == '}') {
+        ++p;
+        break;
+      }
+      return fail(p == end ? "missing }" : "separator or } expected");
+    }
+    finishRecord(out, arrayBase, fieldBase, numericKeys);
+    return true;
+  }
+
+  static bool dead(const Value::Field& f) { return f.key.isNil(); }
+  static void kill(Value::Field& f) { f.key.kind = Value::Type::Nil; }
+  static bool wholeKey(const Value& key, double& k) {
+    if (!key.isNumber() || key.number < 1 || key.number != std::floor(key.number)) return false;
+    k = key.number;
+    return true;
+  }
+
+  // Applies the record's rules to the fields read: a repeated key keeps its first place and takes its
+  // last value; nil values leave their key out; a positional entry wins over a bracketed key with its
+  // number; bracketed keys that continue the positional entries join them, so {[1]=a,[2]=b} and {a,b}
+  // are the same record.
+  void finishRecord(Value& out, size_t arrayBase, size_t fieldBase, bool numericKeys) {
+    auto& array = scratch.array;
+    auto& fields = scratch.fields;
+    const size_t fieldCount = fields.size() - fieldBase;
+    if (fieldCount > 1) removeRepeatedKeys(fieldBase, fieldCount);
+
+    const double positional = static_cast<double>(array.size() - arrayBase);
+    for (size_t i = fieldBase; i < fields.size(); ++i) {
+      double k;
+      if (dead(fields[i])) continue;
+      if (fields[i].value.isNil() || (wholeKey(fields[i].key, k) && k <= positional)) kill(fields[i]);
+    }
+    while (array.size() > arrayBase && array.back().isNil()) array.pop_back();
+
+    if (numericKeys) {
+      auto& order = scratch.order;
+      order.clear();
+      for (size_t i = fieldBase; i < fields.size(); ++i) {
+        double k;
+        if (!dead(fields[i]) && wholeKey(fields[i].key, k) && k < 4294967296.0)
+          order.emplace_back(static_cast<uint64_t>(k), static_cast<uint32_t>(i));
+      }
+      std::sort(order.begin(), order.end());
+      for (const auto& [k, i] : order) {
+        if (k != array.size() - arrayBase + 1) {
+          if (k > array.size() - arrayBase + 1) break;
+          continue;
+        }
+        array.push_back(std::move(fields[i].value));
+        kill(fields[i]);
+      }
+    }
+
+    out.kind = Value::Type::Table;
+    size_t alive = 0;
+    for (size_t i = fieldBase; i < fields.size(); ++i) alive += !dead(fields[i]);
+    if (array.size() > arrayBase || alive > 0) {
+      auto t = std::make_unique<Value::Table>();
+      t->array.reserve(array.size() - arrayBase);
+      std::move(array.begin() + static_cast<ptrdiff_t>(arrayBase), array.end(), std::back_inserter(t->array));
+      t->fields.reserve(alive);
+      for (size_t i = fieldBase; i < fields.size(); ++i)
+        if (!dead(fields[i])) t->fields.push_back(std::move(fields[i]));
+      out.entriesAndFields = std::move(t);
+    }
+    array.erase(array.begin() + static_cast<ptrdiff_t>(arrayBase), array.end());
+    fields.erase(fields.begin() + static_cast<ptrdiff_t>(fieldBase), fields.end());
+  }
+
+  // The later of two fields with one key wins; it takes the earlier one's place.
+  void removeRepeatedKeys(size_t base, size_t count) {
+    auto& fields = scratch.fields;
+    auto merge = [&](size_t into, size_t from) {
+      fields[into].value = std::move(fields[from].value);
+      kill(fields[from]);
+    };
+    if (count <= 16) {
+      for (size_t i = base + 1; i < base + count; ++i)
+        for (size_t j = base; j < i; ++j)
+          if (!dead(fields[j]) && sameKey(fields[j].key, fields[i].key)) {
+            merge(j, i);
+            break;
+          }
+      return;
+    }
+    // Large records: sort by hash so only fields that may share a key are compared.
+    auto& order = scratch.order;
+    order.clear();
+    for (size_t i = base; i < base + count; ++i) order.emplace_back(keyHash(fields[i].key), static_cast<uint32_t>(i));
+    std::sort(order.begin(), order.end());
+    for (size_t run = 0; run < order.size();) {
+      size_t next = run + 1;
+      while (next < order.size() && order[next].first == order[run].first) ++next;
+      for (size_t a = run + 1; a < next; ++a)
+        for (size_t b = run; b < a; ++b)
+          if (!dead(fields[order[b].second]) && sameKey(fields[order[b].second].key, fields[order[a].second].key)) {
+            merge(order[b].second, order[a].second);
+            break;
+          }
+      run = next;
+    }
+  }
+
+  bool quoted(Value& out) {
+    const char quote = *p++;
+    std::string& s = out.text;
+    const char* run = p;
+    for (;;) {
+      while (p < end && *p != quote && *p != '\\' && *p != '\n' && *p != '\r') ++p;
+      s.append(run, p);
+      if (p == end) return fail("unterminated text");
+      if (*p == quote) {
+        ++p;
+        out.kind = Value::Type::String;
+        return true;
+      }
+      if (*p != '\\') return fail("line break in a text");
+      if (++p == end) return fail("unterminated text");
+      char e = *p++;
+      switch (e) {
+        case 'a': s += '\a'; break;
+        case 'b': s += '\b'; break;
+        case 'f': s += '\f'; break;
+        case 'n': s += '\n'; break;
+        case 'r': s += '\r'; break;
+        case 't': s += '\t'; break;
+        case 'v': s += '\v'; break;
+        case '\\':
+        case '"':
+        case '\'':
+          s += e;
+          break;
+        case '\n':
+        case '\r':
+          // An escaped line break is a line break; a CR LF or LF CR pair counts as one.
+          if (p < end && (*p == '\n' || *p == '\r') && *p != e) ++p;
+          s += '\n';
+          break;
+        case 'x':
+          if (end - p < 2 || !is(p[0], kHex) || !is(p[1], kHex)) return fail("\\x needs two hexadecimal digits");
+          s += static_cast<char>(hexDigit(p[0]) * 16 + hexDigit(p[1]));
+          p += 2;
+          break;
+        default: {
+          if (!is(e, kDigit)) return fail("unknown escape");
+          int byte = e - '0';
+          for (int i = 0; i < 2 && p < end && is(*p, kDigit); ++i) byte = byte * 10 + (*p++ - '0');
+          if (byte > 255) return fail("escaped byte above 255");
+          s += static_cast<char>(byte);
+        }
+      }
+      run = p;
+    }
+  }
+
+  bool longText(Value& out, int level) {
+    if (!closeLong(level, &out.text, true)) return false;
+    out.kind = Value::Type::String;
+    return true;
+  }
+
+  bool number(Value& out, const char* sign) {
+    const char* s = p;
+    double v;
+    if (*p == '0' && end - p >= 2 && (p[1] | 0x20) == 'x') {
+      p += 2;
+      const char* digits = p;
+      uint64_t u = 0;
+      bool over = false;
+      for (; p < end && is(*p, kHex); ++p) {
+        over |= (u >> 60) != 0;
+        u = u * 16 + static_cast<uint64_t>(hexDigit(*p));
+      }
+      if (p == digits) return fail("malformed number");
+      if (over) return fail("number out of range");
+      v = static_cast<double>(u);
+    } else {
+      uint64_t whole = 0;
+      int intDigits = 0, leadingZeros = 0, fracDigits = 0, fracZeros = 0;
+      bool plain = true;
+      for (; p < end && is(*p, kDigit); ++p, ++intDigits) {
+        if (intDigits == leadingZeros && *p == '0') ++leadingZeros;
+        if (intDigits < 19) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+      }
+      if (p < end && *p == '.') {
+        plain = false;
+        for (++p; p < end && is(*p, kDigit); ++p, ++fracDigits)
+          if (fracDigits == fracZeros && *p == '0') ++fracZeros;
+      }
+      if (intDigits == 0 && fracDigits == 0) return fail("malformed number");
+      long exponent = 0;
+      if (p < end && (*p | 0x20) == 'e') {
+        plain = false;
+        ++p;
+        bool negative = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        if (p == end || !is(*p, kDigit)) return fail("malformed number");
+        for (; p < end && is(*p, kDigit); ++p)
+          if (exponent < 100000000) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+      }
+      if (plain && intDigits <= 15) {
+        v = static_cast<double>(whole);
+      } else {
+        auto [used, ec] = std::from_chars(s, p, v, std::chars_format::general);
+        if (ec == std::errc::result_out_of_range) {
+          // Too large or too small for a double. Tell the two apart by the decimal magnitude: a
+          // tiny number reads as zero, a huge one makes the text unreadable.
+          long magnitude = intDigits > leadingZeros ? intDigits - leadingZeros - 1 + exponent : -fracZeros - 1 + exponent;
+          if (magnitude > 0) return fail("number out of range");
+          v = 0;
+        } else if (ec != std::errc() || used != p) {
+          return fail("malformed number");
+        }
+      }
+    }
+    if (p < end && (is(*p, kNameChar) || *p == '.')) return fail("malformed number");
+    out.kind = Value::Type::Number;
+    out.number = sign ? -v : v;
+    if (!sign)
+      out.text.assign(s, p);
+    else if (sign + 1 == s)
+      out.text.assign(sign, p);
+    else
+      out.text.assign("-").append(s, p);
+    return true;
+  }
+
+  const char* begin;
+  const char* p;
+  const char* end;
+  Scratch& scratch;
+};
+
+}  // namespace payload_detail
+
+namespace {
+
+payload_detail::Scratch& scratch() {
+  thread_local payload_detail::Scratch s;
+  return s;
+}
+
+ParseFailureHandler& failureHandler() {
+  static ParseFailureHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+std::optional<Value> parsePayload(std::string_view text, PayloadError* error) {
+  auto& s = scratch();
+  s.reset();
+  payload_detail::Reader reader(text, s);
+  Value v;
+  bool ok = reader.document(v);
+  s.reset();
+  if (ok) return v;
+  if (error) *error = reader.error;
+  return std::nullopt;
+}
+
+std::optional<Value> parsePayloadRecord(std::string_view text, PayloadError* error) {
+  PayloadError e;
+  std::optional<Value> v = parsePayload(text, &e);
+  if (v && !v->isTable()) {
+    v.reset();
+    e = PayloadError{0, "the value is not a record"};
+  }
+  if (!v && error) *error = e;
+  return v;
+}
+
+std::optional<Value> ParseScriptData(std::string_view text) {
+  PayloadError e;
+  std::optional<Value> v = parsePayloadRecord(text, &e);
+  if (!v) {
+    ENGINE_LOG_DEBUG("payload unreadable at byte %zu of %zu: %s", e.offset, text.size(), e.reason);
+    // Copy the handler: it may replace itself while it runs.
+    if (ParseFailureHandler handler = failureHandler()) handler(text);
+  }
+  return v;
+}
+
+void setParseFailureHandler(ParseFailureHandler handler) { failureHandler() = std::move(handler); }
+
+std::string parseFailureReport(std::string_view versionText, std::string_view body) {
+  std::string report = "{version=";
+  report.append(versionText);
+  report.append(",errorStack = cannot analysis pakage data.\n");
+  report.append(engine::Logger::redact(body));
+  report.append("}");
+  return report;
+}
+
+bool readPayloadNumber(std::string_view text, double& out) {
+  size_t first = 0, last = text.size();
+  while (first < last && payload_detail::is(text[first], payload_detail::kSpace)) ++first;
+  while (last > first && payload_detail::is(text[last - 1], payload_detail::kSpace)) --last;
+  payload_detail::Scratch unused;
+  payload_detail::Reader reader(text.substr(first, last - first), unused);
+  return reader.soleNumber(out);
+}
+
+bool isBareText(std::string_view text) {
+  if (text.empty()) return false;
+  if (payload_detail::is(text[0], payload_detail::kNameStart)) {
+    for (char c : text)
+      if (!payload_detail::is(c, payload_detail::kNameChar)) return false;
+    return !payload_detail::reservedWord(text);
+  }
+  double unused;
+  payload_detail::Scratch none;
+  payload_detail::Reader reader(text, none);
+  return reader.soleNumber(unused);
+}

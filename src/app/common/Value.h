@@ -1,0 +1,135 @@
+// One value of payload text: nil, a boolean, a number, a byte string or a table.
+//
+// Reading never throws and never fails: a field that is missing, or that holds something of another
+// kind, reads as nil, and every accessor takes the value to give in that case. Screens can therefore
+// read a reply in one line per field, as in `msg["Result"].asInt(0)` or `msg["item"]["Count"].asInt()`.
+//
+// A table keeps its positional entries (keys 1, 2, 3, ...) apart from its other fields, and keeps
+// the fields in the order in which they arrived. A number remembers the text it was read from, so an
+// id that came from the server (an 18-digit session id, say, which a double cannot hold exactly) is
+// written back exactly as it was received. Copying a Value copies the whole value.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace payload_detail {
+class Reader;
+}
+
+class Value {
+ public:
+  enum class Type : uint8_t { Nil, Boolean, Number, String, Table };
+  struct Field;
+
+  Value() noexcept = default;
+  // A template so that a pointer never turns into a boolean on the way.
+  template <std::same_as<bool> B>
+  Value(B b) noexcept : kind(Type::Boolean), boolean(b) {}
+  // A number made from an integer keeps its exact decimal text, so it is written without rounding.
+  template <std::integral T>
+    requires(!std::same_as<T, bool>)
+  Value(T n) : Value(makeInteger(static_cast<double>(n), std::to_string(n))) {}
+  Value(double n) noexcept : kind(Type::Number), number(n) {}
+  Value(const char* s) : kind(Type::String), text(s ? s : "") {}
+  Value(std::string_view s) : kind(Type::String), text(s) {}
+  Value(std::string s) noexcept : kind(Type::String), text(std::move(s)) {}
+
+  // A number with the text it was written as (for example "0x1F" or "123456789012345678").
+  static Value numberWithText(double n, std::string_view sourceText);
+  // An empty table.
+  static Value table();
+
+  Value(const Value& other);
+  Value(Value&& other) noexcept;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value();
+
+  Type type() const { return kind; }
+  bool isNil() const { return kind == Type::Nil; }
+  bool isBool() const { return kind == Type::Boolean; }
+  bool isNumber() const { return kind == Type::Number; }
+  bool isString() const { return kind == Type::String; }
+  bool isTable() const { return kind == Type::Table; }
+
+  // Scalars. A number and a text that holds exactly one number (as "12" or " 0x1F ") stand for each
+  // other, as they did for the screens' original code: asInt of the text "5" is 5 and asString of the
+  // number read from 1043 is "1043".
+  bool asBool(bool fallback = false) const;
+  double asNumber(double fallback = 0) const;
+  // Whole numbers: a fraction is cut off toward zero; a number outside the type's range gives the
+  // fallback. asInt64 reads a received integer from its text, so it is exact beyond 2^53.
+  int asInt(int fallback = 0) const;
+  int64_t asInt64(int64_t fallback = 0) const;
+  std::string asString(std::string_view fallback = {}) const;
+  // The bytes of a text, or "" for anything else; no copy.
+  std::string_view textView() const { return kind == Type::String ? std::string_view(text) : std::string_view(); }
+  // The text a number was read from (or made from an integer); "" when it has none.
+  std::string_view numberText() const { return kind == Type::Number ? std::string_view(text) : std::string_view(); }
+  // Server flags are numbers and only 1 means on.
+  bool flag() const { return asNumber(0) == 1; }
+
+  // Tables. On anything but a table these read as an empty table.
+  const Value& get(std::string_view name) const;
+  const Value& operator[](std::string_view name) const { return get(name); }
+  // A numeric key: 1 is the first positional entry.
+  const Value& get(double key) const;
+  const Value& getKey(const Value& key) const;
+  const Value* find(std::string_view name) const;
+  Value* find(std::string_view name);
+  bool has(std::string_view name) const { return find(name) != nullptr; }
+  // Positional entries, counted from 0 here; a missing entry inside the list reads as nil.
+  const Value& at(size_t index) const;
+  size_t size() const;
+  std::span<const Value> entries() const;
+  // Every other field, in arrival order.
+  size_t fieldCount() const;
+  std::span<const Field> fields() const;
+
+  // Building. Setting a field turns a non-table into an empty table first. A nil value removes the
+  // key, as it does in the notation; a nil key is ignored. A repeated key keeps its place and takes
+  // the new value. A numeric key next to the end of the positional entries extends them.
+  Value& set(std::string_view name, Value value);
+  Value& setKey(const Value& key, Value value);
+  Value& push(Value value);
+  void erase(std::string_view name) { set(name, Value()); }
+
+  // Deep equality; fields compare in order, numbers by value.
+  bool operator==(const Value& other) const;
+
+ private:
+  struct Table;
+  friend class payload_detail::Reader;
+  static Value makeInteger(double n, std::string digits);
+  Table& mutableTable();
+  void setField(Value key, Value value);
+
+  Type kind = Type::Nil;
+  bool boolean = false;
+  double number = 0;
+  // The bytes of a text, or the source text of a number.
+  std::string text;
+  // Null for an empty table, so that empty records cost no allocation.
+  std::unique_ptr<Table> entriesAndFields;
+};
+
+struct Value::Field {
+  Value key;
+  Value value;
+  bool operator==(const Field& other) const = default;
+};
+
+struct Value::Table {
+  std::vector<Value> array;
+  std::vector<Field> fields;
+};
+
+// Keys compare as the notation compares them: kind and value (1 and 1.0 are one key).
+bool sameKey(const Value& a, const Value& b);
