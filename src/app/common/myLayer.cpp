@@ -1,0 +1,64 @@
+#include "app/common/myLayer.h"
+
+#include "app/common/guideManager.h"
+#include "app/data/playerData.h"
+#include "engine/core/Logger.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/scene/Director.h"
+
+namespace {
+myLayer::Connection* connectionOfLayers = nullptr;
+}
+
+void myLayer::setConnection(Connection* connection) {
+  connectionOfLayers = connection;
+}
+
+myLayer::Connection* myLayer::getConnection() {
+  return connectionOfLayers;
+}
+
+myLayer::myLayer(std::string name, bool showModel, bool netListener, bool withMask, bool close) {
+  if (showModel || withMask) {
+    // Added first, so that it lies behind everything the screen adds.
+    auto dark = engine::LayerColor::create(engine::Color4B{0, 0, 0, 128});
+    addChild(dark.get());
+    mask = dark;
+  }
+  if (showModel) {
+    // A node listener on the layer itself: widgets above it are asked first, so this only gets
+    // what none of them took.
+    engine::TouchListener listener;
+    listener.swallowTouches = true;
+    listener.onTouchBegan = [](const engine::Touch&) { return true; };
+    if (close) {
+      listener.onTouchEnded = [this](const engine::Touch&) {
+        if (getParent()) removeFromParent();
+      };
+    }
+    modal = engine::Director::instance().getInputDispatcher().addTouchListener(this, std::move(listener));
+  }
+  if (netListener && connectionOfLayers) connectionOfLayers->addLayerEventListener(engine::WeakRef<myLayer>(this));
+  layerName = std::move(name);
+  guideManager::getInstance().dispatchMessage(guideEvent::layer(layerName));
+}
+
+myLayer::~myLayer() = default;
+
+void myLayer::onRefreshRedpoint() {
+  const playerData& data = playerData::getInstance();
+  for (auto& [name, marker] : redpoint) {
+    engine::Node* node = marker.get();
+    if (!node) continue;
+    if (std::optional<bool> shown = data.redpointVisible(name)) node->setVisible(*shown);
+  }
+}
+
+bool myLayer::onRecive(int msg, const std::string& data) {
+  ENGINE_LOG_DEBUG("%s onRecive msg: %d", layerName.c_str(), msg);
+  return false;
+}
+
+void myLayer::removeEventListener() {
+  if (connectionOfLayers) connectionOfLayers->removeLayerEventListener(this);
+}
