@@ -105,9 +105,11 @@ class Node : public RefCounted {
   void setUserData(std::any data) { userData = std::move(data); }
 
   // The tree. addChild refuses (returns false and logs) a null child, a child that already has a
-  // parent and a child that is this node or one of its ancestors.
+  // parent and a child that is this node or one of its ancestors. Every form goes through
+  // addChild(child, z), which containers (scroll views, lists) override to put children where they
+  // belong.
   bool addChild(Node* child);
-  bool addChild(Node* child, int z);
+  virtual bool addChild(Node* child, int z);
   bool addChild(Node* child, int z, int tag);
   bool addChild(Node* child, int z, const std::string& name);
   Node* getParent() const { return parent; }

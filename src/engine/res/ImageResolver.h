@@ -1,0 +1,62 @@
+// The one place an image name becomes something to draw: a sprite frame of a loaded sheet first, then
+// an image file through the search paths. A name found in neither gives a placeholder (the missing
+// name written on a box with a magenta border) so the screen still shows where the image belongs, and
+// one console line per missing name.
+//
+// Textures are made by the renderer given with setRenderer (the window's renderer in the program).
+// Until one is given a headless renderer is used, which still reads image files for their real sizes.
+// Textures of files are shared by path; setRenderer drops them, so call it before loading screens.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct ResolvedImage {
+  enum class Source { None, Frame, File, Placeholder };
+  std::shared_ptr<Texture> texture;
+  Rect rect;             // pixels of the texture, origin top left
+  bool rotated = false;  // the rect is stored turned 90 degrees clockwise
+  Source source = Source::None;
+
+  bool found() const { return source == Source::Frame || source == Source::File; }
+  // The size the image shows at (the rect, turned back when rotated).
+  Size size() const { return rotated ? Size(rect.size.height, rect.size.width) : rect.size; }
+};
+
+class ImageResolver {
+ public:
+  static ImageResolver& shared();
+
+  void setRenderer(Renderer* renderer);
+  Renderer& renderer() { return target ? *target : headless; }
+
+  // Frame, then file, then placeholder. An empty name gives Source::None (nothing to draw, no log).
+  ResolvedImage resolve(const std::string& name);
+  // The texture of an image file by resource path, shared; nullptr when it cannot be read.
+  std::shared_ptr<Texture> textureForFile(const std::string& path);
+  // Makes Sprite::setImageName go through this resolver.
+  void installForSprites();
+
+  // Forgets textures and which names were logged missing.
+  void clear();
+  std::size_t missingCount() const { return loggedMissing.size(); }
+
+ private:
+  std::shared_ptr<Texture> placeholderFor(const std::string& name);
+
+  NullRenderer headless;
+  Renderer* target = nullptr;
+  std::map<std::string, std::shared_ptr<Texture>> files;         // by full path
+  std::map<std::string, std::shared_ptr<Texture>> placeholders;  // by missing name
+  std::set<std::string> loggedMissing;
+};
+
+}  // namespace engine

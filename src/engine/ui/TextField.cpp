@@ -1,0 +1,223 @@
+#include "engine/ui/TextField.h"
+
+#include "engine/text/Utf8.h"
+
+namespace engine {
+
+namespace {
+WeakRef<TextField>& attachedField() {
+  static WeakRef<TextField> field;
+  return field;
+}
+
+// One line of typed text: control characters (tabs, stray line ends) do not belong in it.
+std::string printable(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out.push_back(c);
+  return out;
+}
+}  // namespace
+
+TextField::TextField() {
+  setTouchEnabled(true);
+  // Text longer than a fixed input box stays inside it.
+  setClippingEnabled(true);
+  shown.setFont("", 20);
+  shown.setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+  refresh();
+}
+
+Ref<TextField> TextField::create(const std::string& ph, const std::string& fontName, float fontSize) {
+  Ref<TextField> f = make<TextField>();
+  f->setFontName(fontName);
+  f->setFontSize(fontSize);
+  f->setPlaceHolder(ph);
+  return f;
+}
+
+TextField* TextField::getAttached() { return attachedField().get(); }
+
+std::string TextField::limited(const std::string& s) const {
+  if (!maxLengthEnabled || maxLength == 0) return s;
+  return std::string(Utf8::prefix(s, maxLength));
+}
+
+void TextField::setString(const std::string& s) {
+  std::string_view line = s;
+  line = line.substr(0, line.find_first_of("\r\n"));
+  text = limited(printable(line));
+  refresh();
+}
+
+std::size_t TextField::getStringLength() const { return Utf8::length(text); }
+
+void TextField::setPlaceHolder(const std::string& s) {
+  placeholder = s;
+  refresh();
+}
+
+void TextField::setPlaceHolderColor(Color4B c) {
+  placeholderColor = c;
+  refresh();
+}
+
+void TextField::setTextColor(Color4B c) {
+  textColor = c;
+  refresh();
+}
+
+void TextField::setFontName(const std::string& name) {
+  shown.setFontName(name);
+  refresh();
+}
+
+void TextField::setFontSize(float size) {
+  shown.setFontSize(static_cast<int>(size + 0.5f));
+  refresh();
+}
+
+void TextField::setTextHorizontalAlignment(TextHAlignment a) { shown.setAlignment(a, shown.getVAlignment()); }
+void TextField::setTextVerticalAlignment(TextVAlignment a) { shown.setAlignment(shown.getHAlignment(), a); }
+
+void TextField::setMaxLengthEnabled(bool on) {
+  maxLengthEnabled = on;
+  text = limited(text);
+  refresh();
+}
+
+void TextField::setMaxLength(std::size_t characters) {
+  maxLength = characters;
+  text = limited(text);
+  refresh();
+}
+
+void TextField::setPasswordEnabled(bool on) {
+  password = on;
+  refresh();
+}
+
+void TextField::setPasswordStyleText(const std::string& style) {
+  std::string_view first = Utf8::prefix(style, 1);
+  passwordChar = first.empty() ? "*" : std::string(first);
+  refresh();
+}
+
+void TextField::setContentSize(Size s) {
+  customSize = s;
+  if (!isIgnoreContentAdaptWithSize()) Node::setContentSize(s);
+  refresh();
+}
+
+void TextField::ignoreContentAdaptWithSize(bool ignore) {
+  Widget::ignoreContentAdaptWithSize(ignore);
+  refresh();
+}
+
+void TextField::refresh() {
+  if (text.empty()) {
+    shown.setString(placeholder);
+    shown.setColor(placeholderColor);
+  } else {
+    std::string s;
+    if (password) {
+      std::size_t n = Utf8::length(text);
+      s.reserve(n * passwordChar.size());
+      for (std::size_t i = 0; i < n; ++i) s += passwordChar;
+    } else {
+      s = text;
+    }
+    shown.setString(s);
+    shown.setColor(textColor);
+  }
+  if (isIgnoreContentAdaptWithSize()) {
+    shown.setArea(Size());
+    Node::setContentSize(shown.getSize());
+  } else {
+    // One line in a fixed box: no wrapping, centred in the box's height.
+    shown.setArea(Size(0, customSize.height));
+    Node::setContentSize(customSize);
+  }
+}
+
+void TextField::raise(EventType type) {
+  if (!eventCallback) return;
+  Ref<Widget> keep(this);
+  Callback callback = eventCallback;
+  callback(this, type);
+}
+
+void TextField::attachWithIME() {
+  if (attached) return;
+  attached = true;
+  requestFocus();
+  TextField* previous = attachedField().get();
+  attachedField() = WeakRef<TextField>(this);
+  if (previous && previous != this) previous->detachWithIME();
+  raise(EventType::ATTACH_WITH_IME);
+}
+
+void TextField::detachWithIME() {
+  if (!attached) return;
+  attached = false;
+  if (attachedField().get() == this) attachedField().reset();
+  raise(EventType::DETACH_WITH_IME);
+}
+
+void TextField::insertText(const std::string& typed) {
+  std::string_view in = typed;
+  std::size_t lineEnd = in.find_first_of("\r\n");
+  std::string add = printable(in.substr(0, lineEnd));
+  if (maxLengthEnabled && maxLength > 0) {
+    std::size_t have = Utf8::length(text);
+    add = have >= maxLength ? std::string() : std::string(Utf8::prefix(add, maxLength - have));
+  }
+  Ref<Widget> keep(this);
+  if (!add.empty()) {
+    text += add;
+    refresh();
+    raise(EventType::INSERT_TEXT);
+  }
+  // Return ends the editing of a one-line field.
+  if (lineEnd != std::string_view::npos) detachWithIME();
+}
+
+void TextField::deleteBackward() {
+  if (text.empty()) return;
+  text = std::string(Utf8::dropLast(text));
+  refresh();
+  raise(EventType::DELETE_BACKWARD);
+}
+
+void TextField::onReleasedInside() { attachWithIME(); }
+
+void TextField::onFocusLost() { detachWithIME(); }
+
+void TextField::onExit() {
+  // A field taken off the screen is no longer typed into; nobody is left to hear about it.
+  if (!attached) return;
+  attached = false;
+  if (attachedField().get() == this) attachedField().reset();
+}
+
+void TextField::draw(Renderer& renderer, const DrawContext& context) {
+  shown.draw(renderer, context.transform, context.opacity, context.color);
+}
+
+void TextField::copySpecialProperties(const Widget& from) {
+  const auto& f = static_cast<const TextField&>(from);
+  text = f.text;
+  placeholder = f.placeholder;
+  textColor = f.textColor;
+  placeholderColor = f.placeholderColor;
+  maxLengthEnabled = f.maxLengthEnabled;
+  maxLength = f.maxLength;
+  password = f.password;
+  passwordChar = f.passwordChar;
+  shown = f.shown;
+  customSize = f.customSize;
+  refresh();
+}
+
+}  // namespace engine
