@@ -126,8 +126,9 @@ void richText::addElements(engine::RichText& rich, const block& b) const {
   };
   if (b.hasAttribute && b.name == "image") {
     if (b.value == "png") {
-      std::string file = resourceImagePath(b.text);
-      if (!file.empty()) rich.pushBackElement(engine::RichElement::createImage(tag, dcolor, 255, file));
+      // Checked here so that a missing file shows nothing rather than the resolver's placeholder.
+      if (!resourceImagePath(b.text).empty())
+        rich.pushBackElement(engine::RichElement::createImage(tag, dcolor, 255, b.text));
     } else if (!b.value.empty() && b.value[0] == '#') {
       const std::string frame = "expression/" + b.text;
       if (engine::SpriteFrameCache::shared().hasFrame(frame)) {
