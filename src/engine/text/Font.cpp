@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/text/Utf8.h"
+
 namespace engine {
 
 std::unique_ptr<Font> Font::open(const std::string& fullPath, int size, int outline) {
@@ -11,6 +13,7 @@ std::unique_ptr<Font> Font::open(const std::string& fullPath, int size, int outl
   TTF_Font* f = TTF_OpenFont(fullPath.c_str(), size);
   if (!f) return nullptr;
   if (outline > 0) TTF_SetFontOutline(f, outline);
+  TTF_SetFontKerning(f, 0);
   return std::unique_ptr<Font>(new Font(f, fullPath, size, outline));
 }
 
@@ -23,12 +26,20 @@ Font::~Font() {
 }
 
 Size Font::measure(std::string_view text) const {
-  if (text.empty()) return Size(0, lineHeight());
-  // SDL_ttf wants a terminated string; the text may hold a NUL, which ends what is drawn as well.
-  std::string copy(text);
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) return Size(0, lineHeight());
-  return Size(static_cast<float>(w), static_cast<float>(h > lineSkip ? h : lineSkip));
+  int w = 0;
+  while (!text.empty()) {
+    char32_t c = Utf8::decode(text);
+    text.remove_prefix(Utf8::charLength(text));
+    auto it = advances.find(c);
+    if (it == advances.end()) {
+      int advance = 0;
+      // A character the font lacks is drawn as its missing-glyph box; that box's advance is used.
+      if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
+      it = advances.emplace(c, advance).first;
+    }
+    w += it->second;
+  }
+  return Size(static_cast<float>(w), lineHeight());
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,9 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The width and height a one-line text takes when drawn (kerning included); an empty text is 0 wide
-  // and one line high.
+  // The width and height a one-line text takes: the sum of its characters' advances (kerning is off,
+  // both here and when drawing, so measuring a line piece by piece gives the same sum), one line
+  // high. Advances are cached per character, which keeps wrapping long texts cheap.
   Size measure(std::string_view text) const;
   float width(std::string_view text) const { return measure(text).width; }
   // Distance from one baseline to the next.
@@ -39,6 +41,7 @@ class Font {
   int pointSize;
   int outlineWidth;
   int lineSkip;
+  mutable std::unordered_map<char32_t, int> advances;
 };
 
 }  // namespace engine

@@ -124,7 +124,8 @@ void ListView::doLayout() {
 void ListView::visit(Renderer& renderer, const DrawContext& parentContext) {
   // Items may change size after they were added (a text set later): place them again then.
   bool changed = laidOutSizes.size() != items.size();
-  for (std::size_t i = 0; !changed && i < items.size(); ++i) changed = !(shownSize(*items[i]) == laidOutSizes[i]);
+  for (std::size_t i = 0; !changed && i < items.size(); ++i)
+    changed = items[i]->getParent() != getInnerContainer() || !(shownSize(*items[i]) == laidOutSizes[i]);
   if (changed) doLayout();
   ScrollView::visit(renderer, parentContext);
 }

@@ -108,7 +108,8 @@ void ScrollView::scrollTo(Vec2 target, float seconds, bool attenuated) {
 void ScrollView::step(double dt) {
   if (!autoScrolling) return;
   autoElapsed += dt;
-  double t = std::min(1.0, autoElapsed / autoDuration);
+  // The last frame lands on the target even when the frame times add up a hair short of it.
+  double t = autoElapsed + 1e-6 >= autoDuration ? 1.0 : autoElapsed / autoDuration;
   double k = autoEase ? 1 - std::pow(1 - t, 3) : t;
   // The content may have changed size meanwhile: stay inside the range it has now.
   moveInner(clampOffset(autoFrom + (autoTo - autoFrom) * static_cast<float>(k)));

@@ -11,7 +11,7 @@
 
 #include "engine/core/Files.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 
 class ResourceFolder {
  public:
@@ -53,4 +53,4 @@ class ResourceFolder {
   std::vector<std::string> saved;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::fixtures
