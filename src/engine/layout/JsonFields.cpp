@@ -66,6 +66,23 @@ std::string JsonFields::text(const char* key, const std::string& def) {
   return v->get<std::string>();
 }
 
+std::string JsonFields::resourceName(const char* key) {
+  std::string name = text(key);
+  if (name.empty()) return name;
+  bool escapes = name.front() == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos;
+  for (std::size_t start = 0; !escapes && start <= name.size();) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) escapes = true;
+    start = end + 1;
+  }
+  if (escapes) {
+    bad(key, "is not a relative resource name");
+    return {};
+  }
+  return name;
+}
+
 bool JsonFields::numbers(const char* key, float* out, int n, float lo, float hi) {
   const json* v = raw(key);
   return v && numbersOf(key, *v, out, n, lo, hi);

@@ -25,6 +25,9 @@ class JsonFields {
   int integer(const char* key, int def, int lo, int hi);
   bool boolean(const char* key, bool def);
   std::string text(const char* key, const std::string& def = {});
+  // The name of a resource (image, font, particle file): a relative path that stays inside the
+  // resource folders, so a replaced file cannot point the client at other files of the machine.
+  std::string resourceName(const char* key);
   // A list of exactly `n` numbers within [lo, hi]; false when absent or faulty.
   bool numbers(const char* key, float* out, int n, float lo, float hi);
   Vec2 vec2(const char* key, Vec2 def, float lo, float hi);

@@ -107,7 +107,7 @@ Ref<W> widget(Ref<W> w, JsonFields& f) {
 
 template <class T>
 void textLook(T& t, JsonFields& f) {
-  if (f.has("font")) t.setFontName(f.text("font"));
+  if (f.has("font")) t.setFontName(f.resourceName("font"));
   if (f.has("fontSize")) t.setFontSize(f.number("fontSize", 20, 1, 512));
   if (f.has("textColor")) t.setTextColor(color4(f, "textColor", Color4B{}));
   if (f.has("hAlign")) t.setTextHorizontalAlignment(choice(f, "hAlign", kHAlign));
@@ -140,7 +140,7 @@ const std::map<std::string, Kind>& kinds() {
       {"Sprite",
        {[](JsonFields& f) -> Ref<Node> {
           Ref<Sprite> s = Sprite::create();
-          std::string image = f.text("image");
+          std::string image = f.resourceName("image");
           s->setFlippedX(f.boolean("flipX", false));
           s->setFlippedY(f.boolean("flipY", false));
           s->setBlendMode(blendFrom(f));
@@ -151,7 +151,7 @@ const std::map<std::string, Kind>& kinds() {
         nullptr}},
       {"Particle",
        {[](JsonFields& f) -> Ref<Node> {
-          std::string file = f.text("file");
+          std::string file = f.resourceName("file");
           if (!f.ok()) return Node::create();
           return ParticleSystem::create(file);
         },
@@ -162,10 +162,10 @@ const std::map<std::string, Kind>& kinds() {
           Ref<Button> b = widget(Button::create(), f);
           b->setScale9Enabled(f.boolean("scale9", false));
           if (f.has("capInsets")) b->setCapInsets(rect(f, "capInsets"));
-          std::string normal = f.text("normal"), pressed = f.text("pressed"), disabled = f.text("disabled");
+          std::string normal = f.resourceName("normal"), pressed = f.resourceName("pressed"), disabled = f.resourceName("disabled");
           TextureResType type = resType(f);
           if (f.ok() && !normal.empty()) b->loadTextures(normal, pressed, disabled, type);
-          if (f.has("titleFont")) b->setTitleFontName(f.text("titleFont"));
+          if (f.has("titleFont")) b->setTitleFontName(f.resourceName("titleFont"));
           if (f.has("titleSize")) b->setTitleFontSize(f.number("titleSize", 20, 1, 512));
           if (f.has("titleColor")) b->setTitleColor(f.color3("titleColor", Color3B{}));
           if (f.has("title")) b->setTitleText(f.text("title"));
@@ -180,7 +180,7 @@ const std::map<std::string, Kind>& kinds() {
           v->setScale9Enabled(f.boolean("scale9", false));
           if (f.has("capInsets")) v->setCapInsets(rect(f, "capInsets"));
           v->setGrey(f.boolean("grey", false));
-          std::string image = f.text("image");
+          std::string image = f.resourceName("image");
           TextureResType type = resType(f);
           if (f.ok() && !image.empty()) v->loadTexture(image, type);
           return v;
@@ -204,7 +204,7 @@ const std::map<std::string, Kind>& kinds() {
       {"TextBMFont",
        {[](JsonFields& f) -> Ref<Node> {
           Ref<TextBMFont> t = widget(TextBMFont::create(), f);
-          if (f.has("fnt")) t->setFntFile(f.text("fnt"));
+          if (f.has("fnt")) t->setFntFile(f.resourceName("fnt"));
           t->setString(f.text("text"));
           return t;
         },
@@ -217,7 +217,7 @@ const std::map<std::string, Kind>& kinds() {
           bar->setDirection(choice(f, "direction", directions));
           bar->setScale9Enabled(f.boolean("scale9", false));
           if (f.has("capInsets")) bar->setCapInsets(rect(f, "capInsets"));
-          std::string image = f.text("image");
+          std::string image = f.resourceName("image");
           TextureResType type = resType(f);
           if (f.ok() && !image.empty()) bar->loadTexture(image, type);
           bar->setPercent(f.number("percent", 0, 0, 100));
@@ -251,8 +251,8 @@ const std::map<std::string, Kind>& kinds() {
       {"CheckBox",
        {[](JsonFields& f) -> Ref<Node> {
           Ref<CheckBox> c = widget(CheckBox::create(), f);
-          std::string bg = f.text("background"), bgSelected = f.text("backgroundSelected"), cross = f.text("cross"),
-                      bgDisabled = f.text("backgroundDisabled"), crossDisabled = f.text("crossDisabled");
+          std::string bg = f.resourceName("background"), bgSelected = f.resourceName("backgroundSelected"), cross = f.resourceName("cross"),
+                      bgDisabled = f.resourceName("backgroundDisabled"), crossDisabled = f.resourceName("crossDisabled");
           TextureResType type = resType(f);
           if (f.ok() && (!bg.empty() || !cross.empty())) {
             c->loadTextures(bg, bgSelected, cross, bgDisabled, crossDisabled, type);

@@ -148,7 +148,7 @@ std::optional<ParticleSystem::Config> ParticleSystem::parseConfig(std::string_vi
   c.startColorVar = readColor(f, "startColorVar", Color4F{0, 0, 0, 0});
   c.endColor = readColor(f, "endColor", Color4F{});
   c.endColorVar = readColor(f, "endColorVar", Color4F{0, 0, 0, 0});
-  c.texture = f.text("texture");
+  c.texture = f.resourceName("texture");
   c.additive = f.boolean("additive", false);
   if (!error.empty()) {
     if (errorOut) *errorOut = error;

@@ -162,6 +162,7 @@ TEST_F(ParticleSystemTest, UnusableFilesGiveAnInactiveEmptySystem) {
       R"({"mode": "spiral"})",
       R"({"gravity": [0, 1e300]})",
       R"({"additive": "yes"})",
+      R"({"texture": "../secret.png"})",
   };
   for (const char* text : bad) {
     std::string error;
