@@ -5,6 +5,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 #include "engine/res/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/TextBitmap.h"
@@ -17,11 +18,17 @@ ImageResolver& ImageResolver::shared() {
   return resolver;
 }
 
-void ImageResolver::setRenderer(Renderer* renderer) {
-  if (renderer == target) return;
-  target = renderer;
-  files.clear();
-  placeholders.clear();
+void ImageResolver::setRenderer(Renderer* renderer) { target = renderer; }
+
+Renderer& ImageResolver::renderer() {
+  Renderer* r = target ? target : Director::instance().getRenderer();
+  if (!r) r = &headless;
+  if (r != cacheOwner) {
+    files.clear();
+    placeholders.clear();
+    cacheOwner = r;
+  }
+  return *r;
 }
 
 void ImageResolver::clear() {
@@ -50,8 +57,9 @@ std::shared_ptr<Texture> ImageResolver::textureForFile(const std::string& path) 
   if (!isResourceName(path)) return nullptr;
   std::string full = Files::shared().fullPathFor(path);
   if (full.empty()) return nullptr;
+  Renderer& r = renderer();  // first: a change of renderer empties the cache
   if (auto it = files.find(full); it != files.end()) return it->second;
-  std::shared_ptr<Texture> texture = renderer().createTextureFromFile(full);
+  std::shared_ptr<Texture> texture = r.createTextureFromFile(full);
   if (texture) files.emplace(full, texture);
   return texture;
 }
@@ -83,6 +91,7 @@ ResolvedImage ImageResolver::resolve(const std::string& name) {
 }
 
 std::shared_ptr<Texture> ImageResolver::placeholderFor(const std::string& name) {
+  renderer();  // a change of renderer empties the cache
   if (auto it = placeholders.find(name); it != placeholders.end()) return it->second;
   constexpr int kBorder = 2;
   constexpr int kPad = 4;

@@ -3,9 +3,10 @@
 // name written on a box with a magenta border) so the screen still shows where the image belongs, and
 // one console line per missing name.
 //
-// Textures are made by the renderer given with setRenderer (the window's renderer in the program).
-// Until one is given a headless renderer is used, which still reads image files for their real sizes.
-// Textures of files are shared by path; setRenderer drops them, so call it before loading screens.
+// Textures are made by the renderer given with setRenderer, else by the running application's
+// renderer (Director::getRenderer), else by a headless renderer of its own, which still reads image
+// files for their real sizes. Textures of files are shared by path and belong to the renderer that
+// made them: when the renderer in use changes, the shared textures are dropped and made anew.
 #pragma once
 
 #include <map>
@@ -36,7 +37,7 @@ class ImageResolver {
   static ImageResolver& shared();
 
   void setRenderer(Renderer* renderer);
-  Renderer& renderer() { return target ? *target : headless; }
+  Renderer& renderer();
 
   // Frame, then file, then placeholder. An empty name gives Source::None (nothing to draw, no log).
   ResolvedImage resolve(const std::string& name);
@@ -54,6 +55,7 @@ class ImageResolver {
 
   NullRenderer headless;
   Renderer* target = nullptr;
+  Renderer* cacheOwner = nullptr;  // the renderer the shared textures were made by
   std::map<std::string, std::shared_ptr<Texture>> files;         // by full path
   std::map<std::string, std::shared_ptr<Texture>> placeholders;  // by missing name
   std::set<std::string> loggedMissing;

@@ -1,5 +1,9 @@
 #include "engine/ui/TextField.h"
 
+#include "engine/app/Application.h"
+#include "engine/core/EventSource.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/scene/Director.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -27,6 +31,29 @@ TextField::TextField() {
   shown.setFont("", 20);
   shown.setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
   refresh();
+}
+
+TextField::~TextField() { listenToKeyboard(false); }
+
+void TextField::listenToKeyboard(bool on) {
+  Director& director = Director::instance();
+  if (!on) {
+    if (textListener) director.getEventSource().removeEventListener(textListener);
+    if (keyListener) director.getInputDispatcher().removeListener(keyListener);
+    textListener = ListenerId{};
+    keyListener = ListenerId{};
+    return;
+  }
+  if (textListener) return;
+  textListener = director.getEventSource().addEventListener(Application::kTextInput, [this](const Event& e) {
+    if (const auto* typed = std::any_cast<std::string>(&e.data)) insertText(*typed);
+  });
+  KeyListener keys;
+  keys.onKeyPressed = [this](KeyCode key) {
+    if (key == KeyCode::Backspace) deleteBackward();
+    else if (key == KeyCode::Enter) detachWithIME();
+  };
+  keyListener = director.getInputDispatcher().addGlobalKeyListener(0, std::move(keys));
 }
 
 Ref<TextField> TextField::create(const std::string& ph, const std::string& fontName, float fontSize) {
@@ -155,12 +182,14 @@ void TextField::attachWithIME() {
   TextField* previous = attachedField().get();
   attachedField() = WeakRef<TextField>(this);
   if (previous && previous != this) previous->detachWithIME();
+  listenToKeyboard(true);
   raise(EventType::ATTACH_WITH_IME);
 }
 
 void TextField::detachWithIME() {
   if (!attached) return;
   attached = false;
+  listenToKeyboard(false);
   if (attachedField().get() == this) attachedField().reset();
   raise(EventType::DETACH_WITH_IME);
 }
@@ -198,6 +227,7 @@ void TextField::onExit() {
   // A field taken off the screen is no longer typed into; nobody is left to hear about it.
   if (!attached) return;
   attached = false;
+  listenToKeyboard(false);
   if (attachedField().get() == this) attachedField().reset();
 }
 

@@ -1,6 +1,7 @@
-// A one-line text input. A tap attaches it to the keyboard (attachWithIME); typed text arrives
-// through insertText and deleteBackward, which the window backend calls for the attached field (and
-// tests call directly). Editing ends (DETACH_WITH_IME) on detachWithIME, on a line feed typed into it,
+// A one-line text input. A tap attaches it to the keyboard (attachWithIME). While attached it takes
+// the typed text the application sends out (Application::kTextInput), Backspace deletes the last
+// character and Enter ends the editing; insertText and deleteBackward do the same directly (tests
+// call them). Editing ends (DETACH_WITH_IME) on detachWithIME, on Enter or a line feed typed into it,
 // and when any other widget claims a touch.
 //
 // The maximum length counts characters, not bytes: a CJK character counts one. Text beyond the limit
@@ -22,6 +23,7 @@ class TextField : public Widget {
   using Callback = std::function<void(TextField* sender, EventType type)>;
 
   TextField();
+  ~TextField() override;
   static Ref<TextField> create() { return make<TextField>(); }
   static Ref<TextField> create(const std::string& placeholder, const std::string& fontName, float fontSize);
 
@@ -79,6 +81,7 @@ class TextField : public Widget {
   void onExit() override;
 
  private:
+  void listenToKeyboard(bool on);
   void refresh();
   void raise(EventType type);
   std::string limited(const std::string& s) const;
@@ -95,6 +98,8 @@ class TextField : public Widget {
   TextImage shown;
   Size customSize;
   Callback eventCallback;
+  ListenerId textListener;
+  ListenerId keyListener;
 };
 
 }  // namespace engine

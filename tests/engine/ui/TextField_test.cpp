@@ -80,4 +80,26 @@ TEST_F(TextFieldTest, EditingEndsOnReturnOnDetachAndWhenAButtonIsTouched) {
   EXPECT_EQ(f->getString(), "ab");
 }
 
+TEST_F(TextFieldTest, TakesTypedTextAndKeysOnlyWhileAttached) {
+  TextField* f = makeField();
+  app.typeText("无主");
+  EXPECT_EQ(f->getString(), "");
+  app.tapNode(f);
+  app.typeText("江湖");
+  app.typeKey(KeyCode::Backspace);
+  app.typeText("山");
+  EXPECT_EQ(f->getString(), "江山");
+  app.typeKey(KeyCode::Enter);
+  EXPECT_FALSE(f->isAttached());
+  app.typeText("后来");
+  app.typeKey(KeyCode::Backspace);
+  EXPECT_EQ(f->getString(), "江山");
+  // A field removed while attached lets go of the keyboard.
+  f->attachWithIME();
+  f->removeFromParent();
+  app.step(0);
+  app.typeText("x");
+  EXPECT_EQ(TextField::getAttached(), nullptr);
+}
+
 }  // namespace

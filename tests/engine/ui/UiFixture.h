@@ -18,14 +18,12 @@ namespace engine::fixtures {
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ImageResolver::shared().clear();
-    ImageResolver::shared().setRenderer(&app.renderer());
+    ImageResolver::shared().clear();  // textures come from the application's renderer
     scene = Scene::create();
     app.director().runWithScene(scene.get());
     app.step(0);
   }
   void TearDown() override {
-    ImageResolver::shared().setRenderer(nullptr);
     SpriteFrameCache::shared().removeSpriteFrames();
   }
 
