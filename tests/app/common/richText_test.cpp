@@ -119,7 +119,7 @@ TEST(RichTextTest, EntriesOfAText) {
 }
 
 TEST(RichTextTest, ImagePathsFromOutsideStayInsideTheResourceFolders) {
-  engine::testing::ResourceFolder res;
+  engine::fixtures::ResourceFolder res;
   ASSERT_TRUE(res.writeImage("chat/pic.png", 8, 8));
   ASSERT_TRUE(res.writeImage("secret.png", 8, 8));
   const std::string outside = res.path() + "/secret.png";

@@ -57,7 +57,7 @@ class TouchButtonTest : public ::testing::Test {
     return b;
   }
 
-  engine::testing::ResourceFolder res;
+  engine::fixtures::ResourceFolder res;
   engine::Application app;
   engine::Ref<engine::Scene> scene;
   engine::Ref<myLayer> screen;

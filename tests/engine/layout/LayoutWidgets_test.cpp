@@ -42,7 +42,7 @@ class LayoutWidgetsTest : public enginetest::RunningSceneFixture {
     EXPECT_NE(w, nullptr) << tag;
     return w;
   }
-  engine::testing::ResourceFolder res;
+  engine::fixtures::ResourceFolder res;
 };
 
 const char* kDialog = R"({"node": {"kind": "Widget", "tag": 1, "size": [800, 600], "touchEnabled": true, "children": [

@@ -21,7 +21,7 @@ class ParticleSystemTest : public enginetest::RunningSceneFixture {
     });
   }
   void writeFile(const std::string& name, const std::string& text) { res.writeText(name, text); }
-  engine::testing::ResourceFolder res;
+  engine::fixtures::ResourceFolder res;
 };
 
 TEST_F(ParticleSystemTest, FileSystemEmitsAtItsRateThenFinishesAndRemovesItself) {
