@@ -19,24 +19,15 @@ myLayer::Connection* myLayer::getConnection() {
 }
 
 myLayer::myLayer(std::string name, bool showModel, bool netListener, bool withMask, bool close) {
-  if (showModel || withMask) {
-    // Added first, so that it lies behind everything the screen adds.
-    auto dark = engine::LayerColor::create(engine::Color4B{0, 0, 0, 128});
-    addChild(dark.get());
-    mask = dark;
-  }
+  if (showModel || withMask) mask = addMask(this);
   if (showModel) {
-    // A node listener on the layer itself: widgets above it are asked first, so this only gets
-    // what none of them took.
-    engine::TouchListener listener;
-    listener.swallowTouches = true;
-    listener.onTouchBegan = [](const engine::Touch&) { return true; };
+    std::function<void()> onEnded;
     if (close) {
-      listener.onTouchEnded = [this](const engine::Touch&) {
+      onEnded = [this] {
         if (getParent()) removeFromParent();
       };
     }
-    modal = engine::Director::instance().getInputDispatcher().addTouchListener(this, std::move(listener));
+    modal = takeTouches(this, std::move(onEnded));
   }
   if (netListener && connectionOfLayers) connectionOfLayers->addLayerEventListener(engine::WeakRef<myLayer>(this));
   layerName = std::move(name);
@@ -44,6 +35,23 @@ myLayer::myLayer(std::string name, bool showModel, bool netListener, bool withMa
 }
 
 myLayer::~myLayer() = default;
+
+engine::LayerColor* myLayer::addMask(engine::Node* layer) {
+  // Added first, so that it lies behind everything the layer adds.
+  auto dark = engine::LayerColor::create(engine::Color4B{0, 0, 0, 128});
+  layer->addChild(dark.get());
+  return dark.get();
+}
+
+engine::ListenerId myLayer::takeTouches(engine::Node* layer, std::function<void()> onEnded) {
+  // A listener on the layer itself: the widgets above it are asked first, so it only gets what none
+  // of them took.
+  engine::TouchListener listener;
+  listener.swallowTouches = true;
+  listener.onTouchBegan = [](const engine::Touch&) { return true; };
+  if (onEnded) listener.onTouchEnded = [onEnded](const engine::Touch&) { onEnded(); };
+  return engine::Director::instance().getInputDispatcher().addTouchListener(layer, std::move(listener));
+}
 
 void myLayer::onRefreshRedpoint() {
   const playerData& data = playerData::getInstance();

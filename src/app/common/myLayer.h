@@ -12,6 +12,7 @@
 // not registered) and the popup that a touch does not close (name, true, true, true, false).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -47,6 +48,12 @@ class myLayer : public engine::Layer {
 
   // Takes the screen off the connection's list. A screen that is simply removed need not call it.
   void removeEventListener();
+
+  // The two pieces the dialogs share with the base layer: the black half-opacity mask, added as the
+  // layer's first child, and the touch rule that takes every touch no widget above the layer takes
+  // (onEnded, if given, runs when such a touch ends).
+  static engine::LayerColor* addMask(engine::Node* layer);
+  static engine::ListenerId takeTouches(engine::Node* layer, std::function<void()> onEnded = {});
 
   const std::string& getLayerName() const { return layerName; }
   // The dark mask of step 1, or nullptr.

@@ -7,7 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
 
-bool touchButton::attach(engine::Widget* widget, Callback touchCallback, std::optional<double> delay) {
+bool touchButton::attach(engine::Node* widget, Callback touchCallback, std::optional<double> delay) {
   auto* button = dynamic_cast<engine::Button*>(widget);
   if (!button) return false;
   button->setPressedActionEnabled(true);

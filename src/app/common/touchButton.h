@@ -15,6 +15,7 @@
 #include <optional>
 
 namespace engine {
+class Node;
 class Widget;
 }
 
@@ -25,5 +26,5 @@ class touchButton {
   static constexpr const char* CLICK_SOUND = "music/button.mp3";
 
   // Only a button gets the behaviour; for any other widget nothing is attached (false).
-  static bool attach(engine::Widget* button, Callback touchCallback = {}, std::optional<double> delay = {});
+  static bool attach(engine::Node* button, Callback touchCallback = {}, std::optional<double> delay = {});
 };
