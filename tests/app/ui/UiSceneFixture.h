@@ -14,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/input/InputDispatcher.h"
+#include "engine/res/ImageResolver.h"
 #include "engine/res/ResourceFolder.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -25,6 +26,7 @@ class UiSceneFixture : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(res.writeText(touchButton::CLICK_SOUND, "click"));
+    engine::ImageResolver::shared().installForSprites();
     playerData::resetForTesting();
     engine::Audio::shared().clearHistory();
     guideManager::getInstance().setObserver([this](const guideEvent& e) {
