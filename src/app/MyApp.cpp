@@ -4,6 +4,7 @@
 #include <ctime>
 #include <random>
 
+#include "app/common/net.h"
 #include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
@@ -55,6 +56,9 @@ void MyApp::run() {
   std::srand(static_cast<unsigned>(std::random_device{}() ^ static_cast<unsigned>(std::time(nullptr))));
   engine::Files::shared().addSearchPath("res/");
   bridge->init();
+  // The connection exists before the first scene: scenes send through it and the error trap reports
+  // through it.
+  net::getInstance();
   enterScene(buildFlags().CONFIG_AUTOPATCH ? "logoScene" : "loginScene");
   std::optional<std::string> channel = bridge->getChannelId();
   if (channel) installAccountWatchers(*channel);

@@ -29,7 +29,7 @@ bool onlyBlanksAround(std::string_view s, char c) {
 bool appendNumber(std::string& out, const Value& v) {
   double n = v.asNumber();
   if (!std::isfinite(n)) return false;
-  std::string_view source = v.numberText();
+  std::string source = v.numberText();
   double check;
   // The text is used only when it is a number of the notation with this very value.
   if (!source.empty() && !nameStart(source[0]) && isBareText(source) && readPayloadNumber(source, check) &&

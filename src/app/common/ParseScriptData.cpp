@@ -15,7 +15,7 @@ namespace payload_detail {
 
 namespace {
 
-enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4, kDigit = 8, kHex = 16 };
+enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4, kDigit = 8, kHex = 16, kTextStop = 32 };
 
 constexpr std::array<uint8_t, 256> makeClasses() {
   std::array<uint8_t, 256> c{};
@@ -27,6 +27,8 @@ constexpr std::array<uint8_t, 256> makeClasses() {
     if (digit) c[i] |= kNameChar | kDigit | kHex;
     if ((i >= 'a' && i <= 'f') || (i >= 'A' && i <= 'F')) c[i] |= kHex;
     if (i == ' ' || i == '\t' || i == '\n' || i == '\r' || i == '\f' || i == '\v') c[i] |= kSpace;
+    // Bytes that end a plain run inside a quoted text.
+    if (i == '"' || i == '\'' || i == '\\' || i == '\n' || i == '\r') c[i] |= kTextStop;
   }
   return c;
 }
@@ -54,24 +56,35 @@ uint64_t keyHash(const Value& key) {
   }
 }
 
+// A cheap hash for the small-record sketch: length and the first and last bytes of a text.
+inline unsigned sketch(const Value& key) {
+  std::string_view t = key.textView();
+  if (!key.isString() || t.empty()) return static_cast<unsigned>(keyHash(key));
+  uint64_t h = (uint64_t{t.size()} << 16) | (uint64_t{static_cast<unsigned char>(t[0])} << 8) |
+               static_cast<unsigned char>(t.back());
+  return static_cast<unsigned>((h * 0x9e3779b97f4a7c15ULL) >> 58);
+}
+
 }  // namespace
 
-// The parser's working stacks, kept between calls so that reading a small body allocates only what
-// the result itself holds. Nested records share them: each record owns the part above where it began.
+// The parser's working memory, kept between calls so that reading a small body allocates only what
+// the result itself holds.
 struct Scratch {
-  std::vector<Value> array;
-  std::vector<Value::Field> fields;
+  // Sorting space for the rules of large records.
   std::vector<std::pair<uint64_t, uint32_t>> order;
+  // The sizes of the last record read at each depth. Records in one list nearly always share their
+  // shape, so each table is made at its final size at once instead of growing field by field.
+  struct Shape {
+    uint32_t fields = 0;
+    uint32_t entries = 0;
+  };
+  std::array<Shape, kMaxPayloadDepth + 1> shapes{};
 
+  // The shapes stay: the scene and every registered layer parse the same body one after another.
   void reset() {
-    array.clear();
-    fields.clear();
     order.clear();
     // A huge body should not leave its working memory behind for the rest of the run.
-    constexpr size_t keep = 4096;
-    if (array.capacity() > keep) std::vector<Value>().swap(array);
-    if (fields.capacity() > keep) std::vector<Value::Field>().swap(fields);
-    if (order.capacity() > keep) std::vector<std::pair<uint64_t, uint32_t>>().swap(order);
+    if (order.capacity() > 16384) std::vector<std::pair<uint64_t, uint32_t>>().swap(order);
   }
 };
 
@@ -110,7 +123,12 @@ class Reader {
   }
 
   // Whitespace and comments. False only for a long comment that never closes.
-  bool skipSpace() {
+  [[gnu::always_inline]] bool skipSpace() {
+    if (p < end && !is(*p, kSpace) && *p != '-') return true;
+    return skipSpaceAndComments();
+  }
+
+  [[gnu::noinline]] bool skipSpaceAndComments() {
     for (;;) {
       while (p < end && is(*p, kSpace)) ++p;
       if (end - p >= 2 && p[0] == '-' && p[1] == '-') {
@@ -200,12 +218,44 @@ class Reader {
     }
   }
 
+  [[gnu::noinline]] Value::Table& newTable(std::unique_ptr<Value::Table>& t, int depth) {
+    t = std::make_unique<Value::Table>();
+    const Scratch::Shape& shape = scratch.shapes[static_cast<size_t>(depth)];
+    if (shape.fields) t->fields.reserve(std::min<uint32_t>(shape.fields, 8192));
+    if (shape.entries) t->array.reserve(std::min<uint32_t>(shape.entries, 8192));
+    return *t;
+  }
+
   bool record(Value& out, int depth) {
     if (depth > kMaxPayloadDepth) return fail("records nested too deep");
     ++p;
-    const size_t arrayBase = scratch.array.size();
-    const size_t fieldBase = scratch.fields.size();
-    bool numericKeys = false;
+    // Made at the first field, so an empty record costs nothing. Nested records build tables of
+    // their own, so a slot of this one stays where it is while its value is read.
+    std::unique_ptr<Value::Table> t;
+    auto table = [&]() -> Value::Table& { return t ? *t : newTable(t, depth); };
+    // Nil values and numeric keys need the slower rules of finishRecord, and so do keys that may
+    // stand twice: a 64-bit sketch of the keys seen tells most records that none does.
+    bool special = false;
+    bool maybeRepeated = false;
+    uint64_t seen = 0;
+    auto noteKey = [&](const Value& key) {
+      if (maybeRepeated) return;
+      uint64_t bit = uint64_t{1} << (sketch(key) & 63);
+      if ((seen & bit) && !maybeRepeated && t) {
+        // Only a key whose sketch was seen before is compared, against the fields before it. In a
+        // large record the sketch is full; finishRecord sorts such records instead.
+        if (t->fields.size() > 16) {
+          maybeRepeated = true;
+        } else {
+          for (const Value::Field& f : t->fields)
+            if (&f.key != &key && keysEqual(f.key, key)) {
+              maybeRepeated = true;
+              break;
+            }
+        }
+      }
+      seen |= bit;
+    };
     for (;;) {
       if (!skipSpace()) return false;
       if (p == end) return fail("missing }");
@@ -225,28 +275,25 @@ class Reader {
         if (!skipSpace() || !value(v, depth)) return false;
         if (key.isNil()) return fail("key has no value");
         if (key.isTable()) return fail("a record as key");
-        numericKeys |= key.isNumber();
-        scratch.fields.push_back(Value::Field{std::move(key), std::move(v)});
+        special |= key.isNumber() || v.isNil();
+        noteKey(key);
+        table().fields.emplace_back(std::move(key), std::move(v));
       } else if (is(*p, kNameStart)) {
         std::string_view n = name();
         if (!skipSpace()) return false;
-        Value v;
         if (p < end && *p == '=') {
           if (reservedWord(n)) return fail("true, false or nil as a name");
           ++p;
-          if (!skipSpace() || !value(v, depth)) return false;
-          Value key;
-          key.kind = Value::Type::String;
-          key.text.assign(n.data(), n.size());
-          scratch.fields.push_back(Value::Field{std::move(key), std::move(v)});
+          if (!skipSpace()) return false;
+          Value::Field& f = table().fields.emplace_back(Value(n), Value());
+          noteKey(f.key);
+          if (!value(f.value, depth)) return false;
+          special |= f.value.isNil();
         } else {
-          word(v, n);
-          scratch.array.push_back(std::move(v));
+          word(table().array.emplace_back(), n);
         }
       } else {
-        Value v;
-        if (!value(v, depth)) return false;
-        scratch.array.push_back(std::move(v));
+        if (!value(table().array.emplace_back(), depth)) return false;
       }
       if (!skipSpace()) return false;
       if (p < end && (*p == ',' || *p == ';')) {
@@ -259,103 +306,114 @@ class Reader {
       }
       return fail(p == end ? "missing }" : "separator or } expected");
     }
-    finishRecord(out, arrayBase, fieldBase, numericKeys);
+    out.kind = Value::Type::Table;
+    if (t) {
+      finishRecord(*t, special, maybeRepeated);
+      scratch.shapes[static_cast<size_t>(depth)] = {static_cast<uint32_t>(t->fields.size()),
+                                                    static_cast<uint32_t>(t->array.size())};
+      // A guess from a larger record before this one must not leave much room unused.
+      if (t->fields.capacity() > 2 * t->fields.size() + 8) t->fields.shrink_to_fit();
+      if (t->array.capacity() > 2 * t->array.size() + 8) t->array.shrink_to_fit();
+      if (!t->fields.empty() || !t->array.empty()) out.entriesAndFields = std::move(t);
+    }
     return true;
   }
 
-  static bool dead(const Value::Field& f) { return f.key.isNil(); }
+  static bool dead(const Value::Field& f) { return f.key.kind == Value::Type::Nil; }
   static void kill(Value::Field& f) { f.key.kind = Value::Type::Nil; }
   static bool wholeKey(const Value& key, double& k) {
-    if (!key.isNumber() || key.number < 1 || key.number != std::floor(key.number)) return false;
+    if (key.kind != Value::Type::Number || key.number < 1 || key.number != std::floor(key.number)) return false;
     k = key.number;
     return true;
+  }
+  static bool keysEqual(const Value& a, const Value& b) {
+    if (a.kind != b.kind) return false;
+    if (a.kind == Value::Type::String)
+      return a.text.size() == b.text.size() && std::memcmp(a.text.data(), b.text.data(), a.text.size()) == 0;
+    return sameKey(a, b);
   }
 
   // Applies the record's rules to the fields read: a repeated key keeps its first place and takes its
   // last value; nil values leave their key out; a positional entry wins over a bracketed key with its
   // number; bracketed keys that continue the positional entries join them, so {[1]=a,[2]=b} and {a,b}
   // are the same record.
-  void finishRecord(Value& out, size_t arrayBase, size_t fieldBase, bool numericKeys) {
-    auto& array = scratch.array;
-    auto& fields = scratch.fields;
-    const size_t fieldCount = fields.size() - fieldBase;
-    if (fieldCount > 1) removeRepeatedKeys(fieldBase, fieldCount);
+  void finishRecord(Value::Table& t, bool special, bool maybeRepeated) {
+    auto& array = t.array;
+    auto& fields = t.fields;
+    size_t removed = maybeRepeated ? removeRepeatedKeys(fields) : 0;
 
-    const double positional = static_cast<double>(array.size() - arrayBase);
-    for (size_t i = fieldBase; i < fields.size(); ++i) {
-      double k;
-      if (dead(fields[i])) continue;
-      if (fields[i].value.isNil() || (wholeKey(fields[i].key, k) && k <= positional)) kill(fields[i]);
-    }
-    while (array.size() > arrayBase && array.back().isNil()) array.pop_back();
-
-    if (numericKeys) {
-      auto& order = scratch.order;
-      order.clear();
-      for (size_t i = fieldBase; i < fields.size(); ++i) {
+    const size_t positional = array.size();
+    if (special) {
+      for (Value::Field& f : fields) {
         double k;
-        if (!dead(fields[i]) && wholeKey(fields[i].key, k) && k < 4294967296.0)
-          order.emplace_back(static_cast<uint64_t>(k), static_cast<uint32_t>(i));
-      }
-      std::sort(order.begin(), order.end());
-      for (const auto& [k, i] : order) {
-        if (k != array.size() - arrayBase + 1) {
-          if (k > array.size() - arrayBase + 1) break;
-          continue;
+        if (dead(f)) continue;
+        if (f.value.isNil() || (wholeKey(f.key, k) && k <= static_cast<double>(positional))) {
+          kill(f);
+          ++removed;
         }
-        array.push_back(std::move(fields[i].value));
-        kill(fields[i]);
       }
     }
-
-    out.kind = Value::Type::Table;
-    size_t alive = 0;
-    for (size_t i = fieldBase; i < fields.size(); ++i) alive += !dead(fields[i]);
-    if (array.size() > arrayBase || alive > 0) {
-      auto t = std::make_unique<Value::Table>();
-      t->array.reserve(array.size() - arrayBase);
-      std::move(array.begin() + static_cast<ptrdiff_t>(arrayBase), array.end(), std::back_inserter(t->array));
-      t->fields.reserve(alive);
-      for (size_t i = fieldBase; i < fields.size(); ++i)
-        if (!dead(fields[i])) t->fields.push_back(std::move(fields[i]));
-      out.entriesAndFields = std::move(t);
-    }
-    array.erase(array.begin() + static_cast<ptrdiff_t>(arrayBase), array.end());
-    fields.erase(fields.begin() + static_cast<ptrdiff_t>(fieldBase), fields.end());
+    while (!array.empty() && array.back().isNil()) array.pop_back();
+    if (special) removed += joinPositional(t);
+    if (removed) std::erase_if(fields, dead);
   }
 
-  // The later of two fields with one key wins; it takes the earlier one's place.
-  void removeRepeatedKeys(size_t base, size_t count) {
-    auto& fields = scratch.fields;
+  // Bracketed keys 1 past the positional entries, 2 past them and so on join the entries.
+  size_t joinPositional(Value::Table& t) {
+    auto& order = scratch.order;
+    order.clear();
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+      double k;
+      if (!dead(t.fields[i]) && wholeKey(t.fields[i].key, k) && k < 4294967296.0)
+        order.emplace_back(static_cast<uint64_t>(k), static_cast<uint32_t>(i));
+    }
+    std::sort(order.begin(), order.end());
+    size_t joined = 0;
+    for (const auto& [k, i] : order) {
+      if (k != t.array.size() + 1) break;
+      t.array.push_back(std::move(t.fields[i].value));
+      kill(t.fields[i]);
+      ++joined;
+    }
+    return joined;
+  }
+
+  // The later of two fields with one key wins; it takes the earlier one's place. Gives how many
+  // fields were removed.
+  size_t removeRepeatedKeys(std::vector<Value::Field>& fields) {
+    size_t removed = 0;
     auto merge = [&](size_t into, size_t from) {
       fields[into].value = std::move(fields[from].value);
       kill(fields[from]);
+      ++removed;
     };
+    const size_t count = fields.size();
     if (count <= 16) {
-      for (size_t i = base + 1; i < base + count; ++i)
-        for (size_t j = base; j < i; ++j)
-          if (!dead(fields[j]) && sameKey(fields[j].key, fields[i].key)) {
+      for (size_t i = 1; i < count; ++i)
+        for (size_t j = 0; j < i; ++j)
+          if (!dead(fields[j]) && keysEqual(fields[j].key, fields[i].key)) {
             merge(j, i);
             break;
           }
-      return;
+      return removed;
     }
     // Large records: sort by hash so only fields that may share a key are compared.
     auto& order = scratch.order;
     order.clear();
-    for (size_t i = base; i < base + count; ++i) order.emplace_back(keyHash(fields[i].key), static_cast<uint32_t>(i));
+    for (size_t i = 0; i < count; ++i) order.emplace_back(keyHash(fields[i].key), static_cast<uint32_t>(i));
     std::sort(order.begin(), order.end());
     for (size_t run = 0; run < order.size();) {
       size_t next = run + 1;
       while (next < order.size() && order[next].first == order[run].first) ++next;
       for (size_t a = run + 1; a < next; ++a)
         for (size_t b = run; b < a; ++b)
-          if (!dead(fields[order[b].second]) && sameKey(fields[order[b].second].key, fields[order[a].second].key)) {
+          if (!dead(fields[order[b].second]) && keysEqual(fields[order[b].second].key, fields[order[a].second].key)) {
             merge(order[b].second, order[a].second);
             break;
           }
       run = next;
     }
+    return removed;
   }
 
   bool quoted(Value& out) {
@@ -363,8 +421,15 @@ class Reader {
     std::string& s = out.text;
     const char* run = p;
     for (;;) {
-      while (p < end && *p != quote && *p != '\\' && *p != '\n' && *p != '\r') ++p;
-      s.append(run, p);
+      while (p < end && (!is(*p, kTextStop) || (*p != quote && (*p == '"' || *p == '\'')))) ++p;
+      if (s.empty() && p < end && *p == quote) {
+        // No escape in the whole text, the usual case: one copy.
+        s = std::string(run, static_cast<size_t>(p - run));
+        ++p;
+        out.kind = Value::Type::String;
+        return true;
+      }
+      s.append(run, static_cast<size_t>(p - run));
       if (p == end) return fail("unterminated text");
       if (*p == quote) {
         ++p;
@@ -416,9 +481,38 @@ class Reader {
     return true;
   }
 
+  // The power of ten of a numeral's first significant digit, roughly; only its sign is used.
+  static long decimalMagnitude(const char* s, const char* stop, size_t intDigits, long exponent) {
+    size_t zeros = 0;
+    while (zeros < intDigits && s[zeros] == '0') ++zeros;
+    if (zeros < intDigits) return static_cast<long>(intDigits - zeros) - 1 + exponent;
+    const char* f = s + intDigits + 1;  // past the point
+    long fracZeros = 0;
+    while (f < stop && *f == '0') ++f, ++fracZeros;
+    return -fracZeros - 1 + exponent;
+  }
+
+  // Decimals of at most 15 digits with a small exponent are exact in one multiplication or division
+  // of two exactly represented doubles, so they need no general conversion.
+  static bool fastDecimal(const char* s, size_t intDigits, size_t fracDigits, long exponent, double& v) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (intDigits + fracDigits > 15) return false;
+    uint64_t digits = 0;
+    for (size_t i = 0; i < intDigits; ++i) digits = digits * 10 + static_cast<uint64_t>(s[i] - '0');
+    const char* f = s + intDigits + (fracDigits ? 1 : 0);
+    for (size_t i = 0; i < fracDigits; ++i) digits = digits * 10 + static_cast<uint64_t>(f[i] - '0');
+    long scale = exponent - static_cast<long>(fracDigits);
+    if (scale < -22 || scale > 22) return false;
+    v = static_cast<double>(digits);
+    v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+    return true;
+  }
+
   bool number(Value& out, const char* sign) {
     const char* s = p;
     double v;
+    bool implicitText = false;
     if (*p == '0' && end - p >= 2 && (p[1] | 0x20) == 'x') {
       p += 2;
       const char* digits = p;
@@ -433,16 +527,16 @@ class Reader {
       v = static_cast<double>(u);
     } else {
       uint64_t whole = 0;
-      int intDigits = 0, leadingZeros = 0, fracDigits = 0, fracZeros = 0;
+      const char* intStart = p;
+      for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) whole = whole * 10 + d;
+      const size_t intDigits = static_cast<size_t>(p - intStart);
+      size_t fracDigits = 0;
       bool plain = true;
-      for (; p < end && is(*p, kDigit); ++p, ++intDigits) {
-        if (intDigits == leadingZeros && *p == '0') ++leadingZeros;
-        if (intDigits < 19) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
-      }
       if (p < end && *p == '.') {
         plain = false;
-        for (++p; p < end && is(*p, kDigit); ++p, ++fracDigits)
-          if (fracDigits == fracZeros && *p == '0') ++fracZeros;
+        const char* fracStart = ++p;
+        while (p < end && is(*p, kDigit)) ++p;
+        fracDigits = static_cast<size_t>(p - fracStart);
       }
       if (intDigits == 0 && fracDigits == 0) return fail("malformed number");
       long exponent = 0;
@@ -458,13 +552,13 @@ class Reader {
       }
       if (plain && intDigits <= 15) {
         v = static_cast<double>(whole);
-      } else {
+        implicitText = intDigits <= 14 && (intDigits == 1 || *s != '0');
+      } else if (!fastDecimal(s, intDigits, fracDigits, exponent, v)) {
         auto [used, ec] = std::from_chars(s, p, v, std::chars_format::general);
         if (ec == std::errc::result_out_of_range) {
           // Too large or too small for a double. Tell the two apart by the decimal magnitude: a
           // tiny number reads as zero, a huge one makes the text unreadable.
-          long magnitude = intDigits > leadingZeros ? intDigits - leadingZeros - 1 + exponent : -fracZeros - 1 + exponent;
-          if (magnitude > 0) return fail("number out of range");
+          if (decimalMagnitude(s, p, intDigits, exponent) > 0) return fail("number out of range");
           v = 0;
         } else if (ec != std::errc() || used != p) {
           return fail("malformed number");
@@ -474,12 +568,17 @@ class Reader {
     if (p < end && (is(*p, kNameChar) || *p == '.')) return fail("malformed number");
     out.kind = Value::Type::Number;
     out.number = sign ? -v : v;
+    // A plain integer that the writer's rule spells the same way needs no copy of its text.
+    if (implicitText) {
+      out.boolean = true;
+      return true;
+    }
     if (!sign)
-      out.text.assign(s, p);
+      out.text = std::string(s, static_cast<size_t>(p - s));
     else if (sign + 1 == s)
-      out.text.assign(sign, p);
+      out.text = std::string(sign, static_cast<size_t>(p - sign));
     else
-      out.text.assign("-").append(s, p);
+      out.text.assign("-").append(s, static_cast<size_t>(p - s));
     return true;
   }
 
@@ -507,7 +606,6 @@ ParseFailureHandler& failureHandler() {
 
 std::optional<Value> parsePayload(std::string_view text, PayloadError* error) {
   auto& s = scratch();
-  s.reset();
   payload_detail::Reader reader(text, s);
   Value v;
   bool ok = reader.document(v);

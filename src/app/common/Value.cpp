@@ -59,8 +59,16 @@ Value Value::numberWithText(double n, std::string_view sourceText) {
 
 Value Value::makeInteger(double n, std::string digits) {
   Value v(n);
-  v.text = std::move(digits);
+  if (digits.size() - (digits[0] == '-') <= 14)
+    v.boolean = true;
+  else
+    v.text = std::move(digits);
   return v;
+}
+
+std::string Value::numberText() const {
+  if (kind != Type::Number) return {};
+  return boolean ? formatPayloadNumber(number) : text;
 }
 
 Value Value::table() {
@@ -76,35 +84,10 @@ Value::Value(const Value& other)
       text(other.text),
       entriesAndFields(other.entriesAndFields ? std::make_unique<Table>(*other.entriesAndFields) : nullptr) {}
 
-Value::Value(Value&& other) noexcept
-    : kind(other.kind),
-      boolean(other.boolean),
-      number(other.number),
-      text(std::move(other.text)),
-      entriesAndFields(std::move(other.entriesAndFields)) {
-  other.kind = Type::Nil;
-}
-
 Value& Value::operator=(const Value& other) {
   if (this != &other) *this = Value(other);
   return *this;
 }
-
-Value& Value::operator=(Value&& other) noexcept {
-  if (this != &other) {
-    kind = other.kind;
-    boolean = other.boolean;
-    number = other.number;
-    text = std::move(other.text);
-    // The other value may live inside this one's table (v = v["child"]), so take it before ours goes.
-    std::unique_ptr<Table> taken = std::move(other.entriesAndFields);
-    entriesAndFields = std::move(taken);
-    other.kind = Type::Nil;
-  }
-  return *this;
-}
-
-Value::~Value() = default;
 
 bool Value::asBool(bool fallback) const { return kind == Type::Boolean ? boolean : fallback; }
 
@@ -137,7 +120,7 @@ int64_t Value::asInt64(int64_t fallback) const {
 
 std::string Value::asString(std::string_view fallback) const {
   if (kind == Type::String) return text;
-  if (kind == Type::Number) return text.empty() ? formatPayloadNumber(number) : text;
+  if (kind == Type::Number) return boolean || text.empty() ? formatPayloadNumber(number) : text;
   return std::string(fallback);
 }
 

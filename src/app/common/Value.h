@@ -28,7 +28,8 @@ class Value {
   enum class Type : uint8_t { Nil, Boolean, Number, String, Table };
   struct Field;
 
-  Value() noexcept = default;
+  // User-provided, so that a new slot is not zero-filled before its members are set.
+  Value() noexcept {}
   // A template so that a pointer never turns into a boolean on the way.
   template <std::same_as<bool> B>
   Value(B b) noexcept : kind(Type::Boolean), boolean(b) {}
@@ -47,9 +48,26 @@ class Value {
   static Value table();
 
   Value(const Value& other);
-  Value(Value&& other) noexcept;
+  Value(Value&& other) noexcept
+      : kind(other.kind),
+        boolean(other.boolean),
+        number(other.number),
+        text(std::move(other.text)),
+        entriesAndFields(std::move(other.entriesAndFields)) {
+    other.kind = Type::Nil;
+  }
   Value& operator=(const Value& other);
-  Value& operator=(Value&& other) noexcept;
+  Value& operator=(Value&& other) noexcept {
+    // The other value may live inside this one's table (v = std::move(*v.find("child"))): take all of
+    // it first, since replacing the table below destroys it.
+    Value taken(std::move(other));
+    kind = taken.kind;
+    boolean = taken.boolean;
+    number = taken.number;
+    text = std::move(taken.text);
+    entriesAndFields = std::move(taken.entriesAndFields);
+    return *this;
+  }
   ~Value();
 
   Type type() const { return kind; }
@@ -72,7 +90,7 @@ class Value {
   // The bytes of a text, or "" for anything else; no copy.
   std::string_view textView() const { return kind == Type::String ? std::string_view(text) : std::string_view(); }
   // The text a number was read from (or made from an integer); "" when it has none.
-  std::string_view numberText() const { return kind == Type::Number ? std::string_view(text) : std::string_view(); }
+  std::string numberText() const;
   // Server flags are numbers and only 1 means on.
   bool flag() const { return asNumber(0) == 1; }
 
@@ -114,13 +132,17 @@ class Value {
   Type kind = Type::Nil;
   bool boolean = false;
   double number = 0;
-  // The bytes of a text, or the source text of a number.
+  // The bytes of a text, or the source text of a number. A number whose text is exactly what the
+  // one rule for numbers writes (a plain integer of up to 14 digits, the usual case) keeps none and
+  // says so with `boolean`, which saves a copy for nearly every number read.
   std::string text;
   // Null for an empty table, so that empty records cost no allocation.
   std::unique_ptr<Table> entriesAndFields;
 };
 
 struct Value::Field {
+  Field() = default;
+  Field(Value&& k, Value&& v) noexcept : key(std::move(k)), value(std::move(v)) {}
   Value key;
   Value value;
   bool operator==(const Field& other) const = default;
@@ -130,6 +152,8 @@ struct Value::Table {
   std::vector<Value> array;
   std::vector<Field> fields;
 };
+
+inline Value::~Value() = default;
 
 // Keys compare as the notation compares them: kind and value (1 and 1.0 are one key).
 bool sameKey(const Value& a, const Value& b);

@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "app/common/ParseScriptData.h"
+#include "PayloadTestRead.h"
 #include "engine/core/Logger.h"
 
 namespace {
-
-Value read(std::string_view text) {
-  std::optional<Value> v = parsePayload(text);
-  EXPECT_TRUE(v) << text;
-  return v.value_or(Value());
-}
 
 TEST(Body, WritesEveryFormTheScreensSend) {
   Value area = read("{AreaID=7,SessionID=123456789012345678,value='north',kind=3}");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct ReadCase {
   std::string text;
   std::string expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.text; }
 
 class Readable : public testing::TestWithParam<ReadCase> {};
 
@@ -97,6 +100,16 @@ TEST(ParseScriptData, SpecialNumbersReadAsTheirValues) {
   EXPECT_EQ((*v)["z"].asNumber(), 0);
   EXPECT_EQ((*v)["big"].numberText(), "123456789012345678");
   EXPECT_EQ((*v)["f"].asNumber(), 1e308);
+}
+
+TEST(ParseScriptData, DecimalsReadAsTheNearestDouble) {
+  for (const char* text : {"0.1", "1.25e-2", "123456789012345", "1234567890123456", "0.000001", "3.14159", "1e22",
+                           "1e23", "9007199254740993", "123456.7890123e-5", "4.9e-324", "1.7976931348623157e308",
+                           ".3e-20", "5.e3", "0.30000000000000004"}) {
+    std::optional<Value> v = parsePayload(text);
+    ASSERT_TRUE(v) << text;
+    EXPECT_EQ(v->asNumber(), std::strtod(text, nullptr)) << text;
+  }
 }
 
 TEST(ParseScriptData, UnreadableTexts) {

@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "app/common/ParseScriptData.h"
+#include "PayloadTestRead.h"
 
 namespace {
-
-Value read(std::string_view text) {
-  std::optional<Value> v = parsePayload(text);
-  EXPECT_TRUE(v) << text;
-  return v.value_or(Value());
-}
 
 TEST(Value, MissingOrMistypedFieldsReadAsTheFallback) {
   Value msg = read("{Result=1,name='侠客',list={1,2},flag=true,n=2.5}");
