@@ -1,22 +1,11 @@
 #include "app/common/myLayer.h"
 
 #include "app/common/guideManager.h"
+#include "app/common/net.h"
 #include "app/data/playerData.h"
 #include "engine/core/Logger.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
-
-namespace {
-myLayer::Connection* connectionOfLayers = nullptr;
-}
-
-void myLayer::setConnection(Connection* connection) {
-  connectionOfLayers = connection;
-}
-
-myLayer::Connection* myLayer::getConnection() {
-  return connectionOfLayers;
-}
 
 myLayer::myLayer(std::string name, bool showModel, bool netListener, bool withMask, bool close) {
   if (showModel || withMask) mask = addMask(this);
@@ -29,7 +18,8 @@ myLayer::myLayer(std::string name, bool showModel, bool netListener, bool withMa
     }
     modal = takeTouches(this, std::move(onEnded));
   }
-  if (netListener && connectionOfLayers) connectionOfLayers->addLayerEventListener(engine::WeakRef<myLayer>(this));
+  // The connection keeps a weak handle: a screen that is destroyed is never called again.
+  if (netListener) net::getInstance().addLayerEventListener(this);
   layerName = std::move(name);
   guideManager::getInstance().dispatchMessage(guideEvent::layer(layerName));
 }
@@ -68,5 +58,5 @@ bool myLayer::onRecive(int msg, const std::string& data) {
 }
 
 void myLayer::removeEventListener() {
-  if (connectionOfLayers) connectionOfLayers->removeLayerEventListener(this);
+  net::getInstance().removeLayerEventListener(this);
 }

@@ -16,24 +16,14 @@
 #include <map>
 #include <string>
 
+#include "app/common/netListener.h"
 #include "engine/core/Ids.h"
 #include "engine/core/RefCounted.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 
-class myLayer : public engine::Layer {
+class myLayer : public engine::Layer, public netListener {
  public:
-  // What the base layer needs of the connection. The connection installs itself once; until then
-  // (and in tests without one) screens are built unregistered.
-  class Connection {
-   public:
-    virtual ~Connection() = default;
-    virtual void addLayerEventListener(engine::WeakRef<myLayer> layer) = 0;
-    virtual void removeLayerEventListener(myLayer* layer) = 0;
-  };
-  static void setConnection(Connection* connection);
-  static Connection* getConnection();
-
   explicit myLayer(std::string layerName, bool showModel = false, bool netListener = true, bool mask = false,
                    bool close = true);
   ~myLayer() override;
@@ -44,7 +34,7 @@ class myLayer : public engine::Layer {
 
   // A message after the current scene has had it. true ends the connection's walk; the base logs
   // the screen's name and lets the walk go on.
-  virtual bool onRecive(int msg, const std::string& data);
+  bool onRecive(int msg, const std::string& data) override;
 
   // Takes the screen off the connection's list. A screen that is simply removed need not call it.
   void removeEventListener();

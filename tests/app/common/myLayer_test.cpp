@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/common/guideManager.h"
+#include "app/common/net.h"
 #include "app/data/playerData.h"
 #include "engine/app/Application.h"
 #include "engine/core/ReleasePool.h"
@@ -17,30 +18,11 @@ namespace {
 
 using engine::Vec2;
 
-// Stands in for the connection: keeps the weak handles it is given, in order.
-struct RecordingConnection : myLayer::Connection {
-  void addLayerEventListener(engine::WeakRef<myLayer> layer) override {
-    log->push_back("registered");
-    layers.push_back(layer);
-  }
-  void removeLayerEventListener(myLayer* layer) override {
-    for (auto it = layers.begin(); it != layers.end(); ++it) {
-      if (it->get() == layer) {
-        layers.erase(it);
-        return;
-      }
-    }
-  }
-  std::vector<engine::WeakRef<myLayer>> layers;
-  std::vector<std::string>* log = nullptr;
-};
-
 class MyLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     playerData::resetForTesting();
-    connection.log = &log;
-    myLayer::setConnection(&connection);
+    net::getInstance().resetForTesting();
     guideManager::getInstance().setObserver([this](const guideEvent& e) {
       log.push_back(e.type + " " + (e.type == "layer" ? e.layerName : std::to_string(e.tagID)));
     });
@@ -58,13 +40,12 @@ class MyLayerTest : public ::testing::Test {
     app.director().getInputDispatcher().addTouchListener(ground.get(), below);
   }
   void TearDown() override {
-    myLayer::setConnection(nullptr);
     guideManager::getInstance().setObserver({});
+    net::getInstance().resetForTesting();
   }
 
   engine::Application app;
   engine::Ref<engine::Scene> scene;
-  RecordingConnection connection;
   std::vector<std::string> log;
 };
 
@@ -83,7 +64,6 @@ TEST_F(MyLayerTest, TheFormsOfTheBaseLayer) {
       {"mask only", [] { return engine::make<myLayer>("maskLayer", false, true, true); }, true, true, false, true},
   };
   for (const Case& c : cases) {
-    connection.layers.clear();
     auto layer = c.make();
     scene->addChild(layer.get());
     log.clear();
@@ -97,7 +77,8 @@ TEST_F(MyLayerTest, TheFormsOfTheBaseLayer) {
     }
     EXPECT_EQ(!log.empty() && log.back() == "below", c.touchesReachBelow) << c.form;
     EXPECT_EQ(layer->getParent() == nullptr, c.closesOnTouch) << c.form;
-    EXPECT_EQ(connection.layers.size() == 1 && connection.layers[0].get() == layer.get(), c.registered) << c.form;
+    EXPECT_EQ(net::getInstance().isRegistered(layer.get()), c.registered) << c.form;
+    layer->removeEventListener();
     layer->removeFromParent();
   }
 }
@@ -105,29 +86,30 @@ TEST_F(MyLayerTest, TheFormsOfTheBaseLayer) {
 // A screen that looks, while its own content is being built, at what the base part has done.
 class probeLayer : public myLayer {
  public:
-  probeLayer(std::vector<std::string>& log, RecordingConnection& connection) : myLayer("probeLayer") {
-    log.push_back(connection.layers.size() == 1 && connection.layers[0].get() == this ? "content: known"
-                                                                                     : "content: unknown");
+  explicit probeLayer(std::vector<std::string>& log) : myLayer("probeLayer") {
+    log.push_back(net::getInstance().isRegistered(this) ? "content: registered" : "content: unregistered");
   }
 };
 
 TEST_F(MyLayerTest, RegistrationAndTheScreenEventComeBeforeTheScreensOwnContent) {
-  auto layer = engine::make<probeLayer>(log, connection);
-  EXPECT_EQ(log, (std::vector<std::string>{"registered", "layer probeLayer", "content: known"}));
+  guideManager::getInstance().setObserver([this](const guideEvent& e) {
+    log.push_back(e.type + " " + e.layerName + " (" + std::to_string(net::getInstance().layerCount()) + " registered)");
+  });
+  auto layer = engine::make<probeLayer>(log);
+  EXPECT_EQ(log, (std::vector<std::string>{"layer probeLayer (1 registered)", "content: registered"}));
+  EXPECT_EQ(net::getInstance().layerCount(), 1u);
   EXPECT_EQ(layer->layerName, "probeLayer");
 }
 
-TEST_F(MyLayerTest, ADestroyedScreenLeavesOnlyAnEmptyHandleAndUnregisteringRemovesIt) {
+TEST_F(MyLayerTest, ADestroyedScreenIsNeverCalledAndUnregisteringRemovesIt) {
   {
     auto gone = engine::make<myLayer>("goneLayer");
   }
   engine::ReleasePool::drain();
-  ASSERT_EQ(connection.layers.size(), 1u);
-  EXPECT_EQ(connection.layers[0].get(), nullptr);
-
   auto kept = engine::make<myLayer>("keptLayer");
+  EXPECT_EQ(net::getInstance().layerCount(), 2u);
   kept->removeEventListener();
-  EXPECT_EQ(connection.layers.size(), 1u);
+  EXPECT_FALSE(net::getInstance().isRegistered(kept.get()));
   EXPECT_FALSE(kept->onRecive(1, "{}"));
 }
 

@@ -9,6 +9,7 @@
 #include "app/common/enableButton.h"
 #include "app/common/guideManager.h"
 #include "app/common/myLayer.h"
+#include "app/common/net.h"
 #include "app/data/playerData.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
@@ -38,7 +39,10 @@ class TouchButtonTest : public ::testing::Test {
     screen = engine::make<myLayer>("testLayer");
     scene->addChild(screen.get());
   }
-  void TearDown() override { guideManager::getInstance().setObserver({}); }
+  void TearDown() override {
+    guideManager::getInstance().setObserver({});
+    net::getInstance().resetForTesting();
+  }
 
   // " (sound n)": how many clicks were heard so far.
   static std::string sound() {

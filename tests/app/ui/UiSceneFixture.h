@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/guideManager.h"
+#include "app/common/net.h"
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"
 #include "engine/app/Application.h"
@@ -38,6 +39,7 @@ class UiSceneFixture : public ::testing::Test {
   }
   void TearDown() override {
     guideManager::getInstance().setObserver({});
+    net::getInstance().resetForTesting();
     engine::ReleasePool::drain();
   }
 

@@ -2,6 +2,7 @@
 
 #include "UiSceneFixture.h"
 #include "app/common/myLayer.h"
+#include "app/common/net.h"
 #include "app/ui/warnYes.h"
 #include "engine/core/Logger.h"
 #include "engine/ui/Button.h"
@@ -10,13 +11,6 @@
 namespace {
 
 class HelpLayerTest : public UiSceneFixture {};
-
-// A connection that only counts registrations.
-struct CountingConnection : myLayer::Connection {
-  void addLayerEventListener(engine::WeakRef<myLayer>) override { ++count; }
-  void removeLayerEventListener(myLayer*) override {}
-  int count = 0;
-};
 
 TEST_F(HelpLayerTest, EveryPageHasItsLayoutAndCloseButton) {
   std::vector<std::string> problems;
@@ -34,14 +28,12 @@ TEST_F(HelpLayerTest, EveryPageHasItsLayoutAndCloseButton) {
 }
 
 TEST_F(HelpLayerTest, AModalUnregisteredScreenThatItsButtonOrAnOutsideTouchCloses) {
-  CountingConnection connection;
-  myLayer::setConnection(&connection);
   addGround();
   auto page = engine::make<helpLayer>("equip");
   EXPECT_EQ(page->layerName, "helpLayer");
   EXPECT_TRUE(page->isModal());
   EXPECT_NE(page->getMask(), nullptr);
-  EXPECT_EQ(connection.count, 0);
+  EXPECT_FALSE(net::getInstance().isRegistered(page.get()));
   scene->addChild(page.get());
   ASSERT_TRUE(app.tapNode(engine::findByTag(page->getPage(), helpLayer::TAG_CLOSE)));
   EXPECT_EQ(page->getParent(), nullptr);
@@ -53,7 +45,6 @@ TEST_F(HelpLayerTest, AModalUnregisteredScreenThatItsButtonOrAnOutsideTouchClose
   app.touchAt(engine::Vec2(10, 10));
   EXPECT_EQ(other->getParent(), nullptr);
   EXPECT_TRUE(log.empty());
-  myLayer::setConnection(nullptr);
 }
 
 TEST_F(HelpLayerTest, TheNoticeKeepsEveryTouchUntilItsButton) {
