@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/common/net.h"
+#include "app/ui/uiHooks.h"
 #include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
@@ -58,7 +59,7 @@ void MyApp::run() {
   bridge->init();
   // The connection exists before the first scene: scenes send through it and the error trap reports
   // through it.
-  net::getInstance();
+  net::getInstance().setUiHooks(std::make_shared<uiHooks>());
   enterScene(buildFlags().CONFIG_AUTOPATCH ? "logoScene" : "loginScene");
   std::optional<std::string> channel = bridge->getChannelId();
   if (channel) installAccountWatchers(*channel);
