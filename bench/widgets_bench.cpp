@@ -17,8 +17,16 @@ using namespace engine;
 
 const std::vector<std::string>& samples() {
   static const std::vector<std::string> texts = {
-      "少侠", "江湖险恶，人心难测", "Lv.35", "银两：123456", "天下武功唯快不破", "the quick brown fox",
-      "武当派掌门张三丰", "[系统] 欢迎来到江湖", "金锭 x 99", "攻击 +120 防御 +80",
+      "少侠",
+      "江湖险恶，人心难测",
+      "Lv.35",
+      "银两：123456",
+      "天下武功唯快不破",
+      "the quick brown fox",
+      "武当派掌门张三丰",
+      "[系统] 欢迎来到江湖",
+      "金锭 x 99",
+      "攻击 +120 防御 +80",
   };
   return texts;
 }
@@ -40,7 +48,8 @@ BENCHMARK(BM_Measure1000Labels)->Unit(benchmark::kMillisecond);
 
 // 1,000 labels wrapped in a 300-wide area (the description and chat case).
 void BM_Wrap1000Labels(benchmark::State& state) {
-  std::string text = "      天下武功唯快不破，江湖险恶人心难测，the quick brown fox jumps over the lazy dog。";
+  std::string text =
+      "      天下武功唯快不破，江湖险恶人心难测，the quick brown fox jumps over the lazy dog。";
   for (auto _ : state) {
     float total = 0;
     for (int i = 0; i < 1000; ++i) {
@@ -67,9 +76,10 @@ void BM_RichTextRow(benchmark::State& state) {
     auto rich = RichText::create();
     rich->ignoreContentAdaptWithSize(false);
     rich->setContentSize(Size(780, 0));
-    rich->pushBackElement(RichElement::createText(0, Color3B{75, 173, 235}, 255, "[世界]少侠：", "font/huakang.ttf", 26));
-    rich->pushBackElement(RichElement::createText(1, Color3B{}, 255, "有人一起去打世界首领吗？我们这里还差两个人，速来！",
-                                                  "font/huakang.ttf", 26));
+    rich->pushBackElement(
+        RichElement::createText(0, Color3B{75, 173, 235}, 255, "[世界]少侠：", "font/huakang.ttf", 26));
+    rich->pushBackElement(RichElement::createText(
+        1, Color3B{}, 255, "有人一起去打世界首领吗？我们这里还差两个人，速来！", "font/huakang.ttf", 26));
     benchmark::DoNotOptimize(rich->formatText());
   }
 }

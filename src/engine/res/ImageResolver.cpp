@@ -18,7 +18,9 @@ ImageResolver& ImageResolver::shared() {
   return resolver;
 }
 
-void ImageResolver::setRenderer(Renderer* renderer) { target = renderer; }
+void ImageResolver::setRenderer(Renderer* renderer) {
+  target = renderer;
+}
 
 Renderer& ImageResolver::renderer() {
   Renderer* r = target ? target : Director::instance().getRenderer();

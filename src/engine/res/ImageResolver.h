@@ -55,8 +55,8 @@ class ImageResolver {
 
   NullRenderer headless;
   Renderer* target = nullptr;
-  Renderer* cacheOwner = nullptr;  // the renderer the shared textures were made by
-  std::map<std::string, std::shared_ptr<Texture>> files;         // by full path
+  Renderer* cacheOwner = nullptr;                         // the renderer the shared textures were made by
+  std::map<std::string, std::shared_ptr<Texture>> files;  // by full path
   std::map<std::string, std::shared_ptr<Texture>> placeholders;  // by missing name
   std::set<std::string> loggedMissing;
 };

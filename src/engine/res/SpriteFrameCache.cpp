@@ -45,6 +45,8 @@ const SpriteFrame* SpriteFrameCache::getSpriteFrame(const std::string& name) con
   return it == frames.end() ? nullptr : &it->second;
 }
 
-void SpriteFrameCache::removeSpriteFrames() { frames.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+  frames.clear();
+}
 
 }  // namespace engine

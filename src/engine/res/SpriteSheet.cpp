@@ -12,11 +12,14 @@ bool fail(std::string* error, std::string why) {
   return false;
 }
 
-bool readNumber(const nlohmann::json& frame, const char* key, float& out, std::string* error, const std::string& name) {
+bool readNumber(const nlohmann::json& frame, const char* key, float& out, std::string* error,
+                const std::string& name) {
   auto it = frame.find(key);
-  if (it == frame.end() || !it->is_number()) return fail(error, "frame " + name + ": '" + key + "' is not a number");
+  if (it == frame.end() || !it->is_number())
+    return fail(error, "frame " + name + ": '" + key + "' is not a number");
   double v = it->get<double>();
-  if (!std::isfinite(v) || v < 0 || v > 1 << 20) return fail(error, "frame " + name + ": '" + key + "' is out of range");
+  if (!std::isfinite(v) || v < 0 || v > 1 << 20)
+    return fail(error, "frame " + name + ": '" + key + "' is out of range");
   out = static_cast<float>(v);
   return true;
 }
@@ -28,7 +31,8 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-std::optional<SpriteSheet> SpriteSheet::parse(std::string_view text, const std::string& sheetPath, std::string* error) {
+std::optional<SpriteSheet> SpriteSheet::parse(std::string_view text, const std::string& sheetPath,
+                                              std::string* error) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     fail(error, "not a JSON object");

@@ -18,7 +18,11 @@ std::unique_ptr<Font> Font::open(const std::string& fullPath, int size, int outl
 }
 
 Font::Font(TTF_Font* f, std::string path, int size, int outline)
-    : font(f), filePath(std::move(path)), pointSize(size), outlineWidth(outline), lineSkip(TTF_FontLineSkip(f)) {}
+    : font(f),
+      filePath(std::move(path)),
+      pointSize(size),
+      outlineWidth(outline),
+      lineSkip(TTF_FontLineSkip(f)) {}
 
 Font::~Font() {
   // Fonts can outlive TTF_Quit only if the cache is cleared late; closing then would touch freed state.
@@ -34,7 +38,8 @@ Size Font::measure(std::string_view text) const {
     if (it == advances.end()) {
       int advance = 0;
       // A character the font lacks is drawn as its missing-glyph box; that box's advance is used.
-      if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
+      if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
+        advance = 0;
       it = advances.emplace(c, advance).first;
     }
     w += it->second;

@@ -14,8 +14,10 @@ FontCache& FontCache::shared() {
 
 FontCache::FontCache() {
   // The text library runs without a window; it only needs its own start.
-  if (TTF_WasInit() || TTF_Init() == 0) ttfReady = true;
-  else ENGINE_LOG_ERROR("FontCache: the text library did not start: %s", TTF_GetError());
+  if (TTF_WasInit() || TTF_Init() == 0)
+    ttfReady = true;
+  else
+    ENGINE_LOG_ERROR("FontCache: the text library did not start: %s", TTF_GetError());
 }
 
 void FontCache::clear() {
@@ -46,6 +48,8 @@ std::shared_ptr<Font> FontCache::get(const std::string& name, int size, int outl
   if (!ttfReady) return nullptr;
   if (size <= 0) size = 1;
   if (outline < 0) outline = 0;
+  // No name at all is the usual way of asking for the default font: nothing to report.
+  if (name.empty()) return openResolved(defaultName, size, outline);
   bool known = resolved.count(name) != 0;
   if (auto font = openResolved(name, size, outline)) return font;
   if (!known && name != defaultName)

@@ -1,7 +1,8 @@
 // The fonts of the program, opened once per (file, size, outline) and shared. Font names are resource
-// paths ("font/huakang.ttf") looked up through the search paths. A name that names no readable font
-// file (a system font name such as "Arial", an empty name, a missing file) falls back to the default
-// font, with one console line per name, so a text is always measured and drawn with a real font.
+// paths ("font/huakang.ttf") looked up through the search paths. An empty name is the default font.
+// A name that names no readable font file (a system font name such as "Arial", a missing file) falls
+// back to the default font, with one console line per name, so a text is always measured and drawn
+// with a real font.
 #pragma once
 
 #include <map>

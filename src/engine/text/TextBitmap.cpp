@@ -50,7 +50,8 @@ void blend(TextBitmap& canvas, SDL_Surface* line, int x, int y) {
 }  // namespace
 
 TextBitmap TextBitmap::render(const Font& font, const std::vector<std::string>& lines, Color4B color,
-                              TextHAlignment align, float boxWidth, const Font* outlineFont, Color4B outlineColor) {
+                              TextHAlignment align, float boxWidth, const Font* outlineFont,
+                              Color4B outlineColor) {
   TextBitmap out;
   int outline = outlineFont ? outlineFont->outline() : 0;
   struct Rendered {
@@ -79,7 +80,9 @@ TextBitmap TextBitmap::render(const Font& font, const std::vector<std::string>& 
     out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       float free = std::max(0.0f, box - rendered[i].width);
-      int x = align == TextHAlignment::LEFT ? 0 : align == TextHAlignment::CENTER ? static_cast<int>(free / 2) : static_cast<int>(free);
+      int x = align == TextHAlignment::LEFT     ? 0
+              : align == TextHAlignment::CENTER ? static_cast<int>(free / 2)
+                                                : static_cast<int>(free);
       int y = static_cast<int>(i) * lineHeight;
       blend(out, rendered[i].outline, x, y);
       blend(out, rendered[i].text, x + outline, y + outline);

@@ -47,7 +47,9 @@ void TextImage::setAlignment(TextHAlignment h, TextVAlignment v) {
   textureDirty = true;
 }
 
-std::shared_ptr<Font> TextImage::font(int outline) const { return FontCache::shared().get(fontName, fontSize, outline); }
+std::shared_ptr<Font> TextImage::font(int outline) const {
+  return FontCache::shared().get(fontName, fontSize, outline);
+}
 
 void TextImage::relayout() {
   textureDirty = true;
@@ -65,7 +67,8 @@ void TextImage::relayout() {
   size = Size(area.width > 0 ? area.width : textSize.width, area.height > 0 ? area.height : textSize.height);
 }
 
-void TextImage::draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity, Color3B tint) {
+void TextImage::draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity,
+                     Color3B tint) {
   if (text.empty()) return;
   if (textureDirty || textureOwner != &renderer) {
     texture.reset();
@@ -74,7 +77,8 @@ void TextImage::draw(Renderer& renderer, const AffineTransform& transform, std::
     std::shared_ptr<Font> f = font();
     if (f) {
       std::shared_ptr<Font> outlined = outlineWidth > 0 ? font(outlineWidth) : nullptr;
-      TextBitmap bitmap = TextBitmap::render(*f, lines, color, hAlign, area.width, outlined.get(), outlineColor);
+      TextBitmap bitmap =
+          TextBitmap::render(*f, lines, color, hAlign, area.width, outlined.get(), outlineColor);
       if (bitmap.width > 0 && bitmap.height > 0) {
         texture = renderer.createTextureFromPixels(bitmap.width, bitmap.height, bitmap.rgba.data());
         ++builds;
@@ -84,13 +88,17 @@ void TextImage::draw(Renderer& renderer, const AffineTransform& transform, std::
   if (!texture) return;
   Size tex = texture->size();
   float y = 0;
-  if (vAlign == TextVAlignment::TOP) y = size.height - tex.height;
-  else if (vAlign == TextVAlignment::CENTER) y = (size.height - tex.height) / 2;
+  if (vAlign == TextVAlignment::TOP)
+    y = size.height - tex.height;
+  else if (vAlign == TextVAlignment::CENTER)
+    y = (size.height - tex.height) / 2;
   float x = 0;
   if (area.width <= 0 && size.width > tex.width) {
     // Without a wrap box the bitmap is as wide as the text; align it in a wider node.
-    if (hAlign == TextHAlignment::CENTER) x = (size.width - tex.width) / 2;
-    else if (hAlign == TextHAlignment::RIGHT) x = size.width - tex.width;
+    if (hAlign == TextHAlignment::CENTER)
+      x = (size.width - tex.width) / 2;
+    else if (hAlign == TextHAlignment::RIGHT)
+      x = size.width - tex.width;
   }
   Quad quad;
   quad.transform = transform * AffineTransform::translation(x, y);

@@ -24,7 +24,7 @@ std::vector<Token> tokenize(std::string_view paragraph) {
     std::string_view rest = paragraph.substr(pos);
     std::size_t n = Utf8::charLength(rest);
     char32_t c = Utf8::decode(rest);
-    TokenKind kind = Utf8::isSpace(c) ? TokenKind::Space
+    TokenKind kind = Utf8::isSpace(c)           ? TokenKind::Space
                      : Utf8::isBreakAnywhere(c) ? TokenKind::Ideograph
                                                 : TokenKind::Word;
     if (kind != TokenKind::Ideograph && !tokens.empty() && tokens.back().kind == kind &&
@@ -56,8 +56,10 @@ void wrapParagraph(const Font& font, std::string_view paragraph, float width, st
     const Token& t = tokens[i];
     if (t.kind == TokenKind::Space) {
       // Spaces that open the paragraph are kept (an indent); spaces at a break are dropped.
-      if (line.empty() && firstLine) line.append(t.text);
-      else if (!line.empty()) pendingSpaces.append(t.text);
+      if (line.empty() && firstLine)
+        line.append(t.text);
+      else if (!line.empty())
+        pendingSpaces.append(t.text);
       continue;
     }
     std::string candidate = line + pendingSpaces;
@@ -104,10 +106,13 @@ std::vector<std::string> TextLayout::wrap(const Font& font, std::string_view tex
   std::size_t start = 0;
   while (true) {
     std::size_t end = text.find('\n', start);
-    std::string_view paragraph = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view paragraph =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-    if (width <= 0 || paragraph.empty()) lines.emplace_back(paragraph);
-    else wrapParagraph(font, paragraph, width, lines);
+    if (width <= 0 || paragraph.empty())
+      lines.emplace_back(paragraph);
+    else
+      wrapParagraph(font, paragraph, width, lines);
     if (end == std::string_view::npos) break;
     start = end + 1;
   }

@@ -16,13 +16,15 @@ Button::Button() {
   title.setFont("", 14);
 }
 
-Ref<Button> Button::create(const std::string& n, const std::string& p, const std::string& d, TextureResType type) {
+Ref<Button> Button::create(const std::string& n, const std::string& p, const std::string& d,
+                           TextureResType type) {
   Ref<Button> b = make<Button>();
   b->loadTextures(n, p, d, type);
   return b;
 }
 
-void Button::loadTextures(const std::string& n, const std::string& p, const std::string& d, TextureResType type) {
+void Button::loadTextures(const std::string& n, const std::string& p, const std::string& d,
+                          TextureResType type) {
   loadTextureNormal(n, type);
   loadTexturePressed(p, type);
   loadTextureDisabled(d, type);
@@ -70,16 +72,26 @@ void Button::adaptSize() {
   Node::setContentSize(followImage ? normal.getImageSize() : customSize);
 }
 
-void Button::setTitleText(const std::string& text) { title.setString(text); }
-void Button::setTitleFontName(const std::string& name) { title.setFontName(name); }
-void Button::setTitleFontSize(float size) { title.setFontSize(static_cast<int>(size + 0.5f)); }
-void Button::setTitleColor(Color3B c) { title.setColor(Color4B{c.r, c.g, c.b, 255}); }
+void Button::setTitleText(const std::string& text) {
+  title.setString(text);
+}
+void Button::setTitleFontName(const std::string& name) {
+  title.setFontName(name);
+}
+void Button::setTitleFontSize(float size) {
+  title.setFontSize(static_cast<int>(size + 0.5f));
+}
+void Button::setTitleColor(Color3B c) {
+  title.setColor(Color4B{c.r, c.g, c.b, 255});
+}
 Color3B Button::getTitleColor() const {
   Color4B c = title.getColor();
   return Color3B{c.r, c.g, c.b};
 }
 
-float Button::getCurrentZoom() const { return pressedAction && isHighlighted() ? 1 + zoomScale : 1; }
+float Button::getCurrentZoom() const {
+  return pressedAction && isHighlighted() ? 1 + zoomScale : 1;
+}
 
 void Button::draw(Renderer& renderer, const DrawContext& context) {
   const NineSlice* shown = &normal;

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-CheckBox::CheckBox() { setTouchEnabled(true); }
+CheckBox::CheckBox() {
+  setTouchEnabled(true);
+}
 
 Ref<CheckBox> CheckBox::create(const std::string& bg, const std::string& crossName, TextureResType type) {
   Ref<CheckBox> c = make<CheckBox>();
@@ -10,8 +12,9 @@ Ref<CheckBox> CheckBox::create(const std::string& bg, const std::string& crossNa
   return c;
 }
 
-void CheckBox::loadTextures(const std::string& bg, const std::string& bgSelected, const std::string& crossName,
-                            const std::string& bgDisabled, const std::string& crossDisabledName, TextureResType type) {
+void CheckBox::loadTextures(const std::string& bg, const std::string& bgSelected,
+                            const std::string& crossName, const std::string& bgDisabled,
+                            const std::string& crossDisabledName, TextureResType type) {
   resType = type;
   background.load(bg);
   backgroundSelected.load(bgSelected);
@@ -50,11 +53,12 @@ void CheckBox::draw(Renderer& renderer, const DrawContext& context) {
   Rect box(0, 0, s.width, s.height);
   Color4B color{context.color.r, context.color.g, context.color.b, context.opacity};
   bool off = !isEnabled() || !isBright();
-  const NineSlice& bg = off && backgroundDisabled.hasImage() ? backgroundDisabled
+  const NineSlice& bg = off && backgroundDisabled.hasImage()               ? backgroundDisabled
                         : isHighlighted() && backgroundSelected.hasImage() ? backgroundSelected
                                                                            : background;
   bg.draw(renderer, context.transform, box, color);
-  if (selected) (off && crossDisabled.hasImage() ? crossDisabled : cross).draw(renderer, context.transform, box, color);
+  if (selected)
+    (off && crossDisabled.hasImage() ? crossDisabled : cross).draw(renderer, context.transform, box, color);
 }
 
 void CheckBox::copySpecialProperties(const Widget& from) {

@@ -11,7 +11,9 @@ Size shownSize(const Node& n) {
 }
 }  // namespace
 
-ListView::ListView() { setDirection(Direction::VERTICAL); }
+ListView::ListView() {
+  setDirection(Direction::VERTICAL);
+}
 
 bool ListView::addChild(Node* child, int z) {
   if (!ScrollView::addChild(child, z)) return false;
@@ -37,8 +39,10 @@ void ListView::removeItem(std::size_t index) {
   Ref<Node> item = items[index];
   items.erase(items.begin() + static_cast<long>(index));
   item->removeFromParent();
-  if (selected == static_cast<long>(index)) selected = -1;
-  else if (selected > static_cast<long>(index)) --selected;
+  if (selected == static_cast<long>(index))
+    selected = -1;
+  else if (selected > static_cast<long>(index))
+    --selected;
   doLayout();
 }
 
@@ -54,7 +58,9 @@ void ListView::removeAllItems() {
   doLayout();
 }
 
-Node* ListView::getItem(std::size_t index) const { return index < items.size() ? items[index].get() : nullptr; }
+Node* ListView::getItem(std::size_t index) const {
+  return index < items.size() ? items[index].get() : nullptr;
+}
 
 long ListView::getIndex(const Node* item) const {
   for (std::size_t i = 0; i < items.size(); ++i)
@@ -86,7 +92,8 @@ void ListView::setContentSize(Size s) {
 void ListView::doLayout() {
   // An item removed from the list by hand (removeFromParent) is no item any more.
   Node* holder = getInnerContainer();
-  items.erase(std::remove_if(items.begin(), items.end(), [holder](const Ref<Node>& n) { return n->getParent() != holder; }),
+  items.erase(std::remove_if(items.begin(), items.end(),
+                             [holder](const Ref<Node>& n) { return n->getParent() != holder; }),
               items.end());
   if (selected >= static_cast<long>(items.size())) selected = -1;
   laidOutSizes.clear();
@@ -110,11 +117,15 @@ void ListView::doLayout() {
       cursor -= s.height;
       bottom = cursor;
       cursor -= margin;
-      left = gravity == Gravity::LEFT ? 0 : gravity == Gravity::RIGHT ? innerSize.width - s.width : (innerSize.width - s.width) / 2;
+      left = gravity == Gravity::LEFT    ? 0
+             : gravity == Gravity::RIGHT ? innerSize.width - s.width
+                                         : (innerSize.width - s.width) / 2;
     } else {
       left = cursor;
       cursor += s.width + margin;
-      bottom = gravity == Gravity::BOTTOM ? 0 : gravity == Gravity::TOP ? innerSize.height - s.height : (innerSize.height - s.height) / 2;
+      bottom = gravity == Gravity::BOTTOM ? 0
+               : gravity == Gravity::TOP  ? innerSize.height - s.height
+                                          : (innerSize.height - s.height) / 2;
     }
     Vec2 anchor = item.isIgnoreAnchorPointForPosition() ? Vec2(0, 0) : item.getAnchorPoint();
     item.setPosition(left + anchor.x * s.width, bottom + anchor.y * s.height);
@@ -133,7 +144,8 @@ void ListView::visit(Renderer& renderer, const DrawContext& parentContext) {
 long ListView::itemAt(Vec2 world) const {
   for (std::size_t i = 0; i < items.size(); ++i) {
     Size s = items[i]->getContentSize();
-    if (Rect(0, 0, s.width, s.height).containsPoint(items[i]->convertToNodeSpace(world))) return static_cast<long>(i);
+    if (Rect(0, 0, s.width, s.height).containsPoint(items[i]->convertToNodeSpace(world)))
+      return static_cast<long>(i);
   }
   return -1;
 }
@@ -174,6 +186,10 @@ void ListView::copyClonedChildren(const Widget& from) {
     if (copy) pushBackCustomItem(copy.get());
   }
   moveInner(clampOffset(l.getInnerContainerPosition()));
+}
+
+void ListView::onInnerCleared() {
+  removeAllItems();
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ class ListView : public ScrollView {
 
   void pushBackCustomItem(Node* item);
   void insertCustomItem(Node* item, std::size_t index);  // index past the end appends
-  void removeItem(std::size_t index);                     // an index past the end does nothing
+  void removeItem(std::size_t index);                    // an index past the end does nothing
   void removeLastItem();
   void removeAllItems();
   std::size_t count() const { return items.size(); }
@@ -47,12 +47,15 @@ class ListView : public ScrollView {
   long getCurSelectedIndex() const { return selected; }
   void addEventListener(Callback callback) { listCallback = std::move(callback); }
   // The scroll events (the base's addEventListener is hidden by the list's one).
-  void addScrollViewEventListener(ScrollView::Callback callback) { ScrollView::addEventListener(std::move(callback)); }
+  void addScrollViewEventListener(ScrollView::Callback callback) {
+    ScrollView::addEventListener(std::move(callback));
+  }
 
   void setContentSize(Size s) override;
   void visit(Renderer& renderer, const DrawContext& parentContext) override;
 
  protected:
+  void onInnerCleared() override;
   Ref<Widget> createCloneInstance() const override { return make<ListView>(); }
   void copySpecialProperties(const Widget& from) override;
   void copyClonedChildren(const Widget& from) override;

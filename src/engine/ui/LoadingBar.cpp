@@ -20,7 +20,9 @@ void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
   adaptSize();
 }
 
-void LoadingBar::setPercent(float p) { percent = std::isnan(p) ? 0 : std::clamp(p, 0.0f, 100.0f); }
+void LoadingBar::setPercent(float p) {
+  percent = std::isnan(p) ? 0 : std::clamp(p, 0.0f, 100.0f);
+}
 
 void LoadingBar::setScale9Enabled(bool on) {
   bar.setScale9Enabled(on);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-PageView::PageView() { ScrollView::setDirection(Direction::HORIZONTAL); }
+PageView::PageView() {
+  ScrollView::setDirection(Direction::HORIZONTAL);
+}
 
 bool PageView::addChild(Node* child, int z) {
   auto* page = dynamic_cast<Widget*>(child);
@@ -39,8 +41,10 @@ void PageView::removePageAtIndex(std::size_t index) {
   Ref<Widget> page = pages[index];
   pages.erase(pages.begin() + static_cast<long>(index));
   page->removeFromParent();
-  if (pages.empty()) current = -1;
-  else current = std::min<long>(current, static_cast<long>(pages.size()) - 1);
+  if (pages.empty())
+    current = -1;
+  else
+    current = std::min<long>(current, static_cast<long>(pages.size()) - 1);
   layoutPages();
 }
 
@@ -52,7 +56,9 @@ void PageView::removeAllPages() {
   layoutPages();
 }
 
-Widget* PageView::getPage(std::size_t index) const { return index < pages.size() ? pages[index].get() : nullptr; }
+Widget* PageView::getPage(std::size_t index) const {
+  return index < pages.size() ? pages[index].get() : nullptr;
+}
 
 std::size_t PageView::clampIndex(std::size_t index) const {
   return pages.empty() ? 0 : std::min(index, pages.size() - 1);
@@ -76,7 +82,9 @@ void PageView::layoutPages() {
   moveInner(clampOffset(Vec2(-view.width * static_cast<float>(std::max<long>(current, 0)), 0)));
 }
 
-void PageView::scrollToPage(std::size_t index) { scrollToPage(index, kTurnDuration); }
+void PageView::scrollToPage(std::size_t index) {
+  scrollToPage(index, kTurnDuration);
+}
 
 void PageView::scrollToPage(std::size_t index, float seconds) {
   if (pages.empty()) return;
@@ -94,8 +102,10 @@ void PageView::onDragEnded(Vec2 totalMove) {
   if (pages.empty()) return;
   long before = current;
   float threshold = getContentSize().width / 5;
-  if (totalMove.x < -threshold && current + 1 < static_cast<long>(pages.size())) ++current;
-  else if (totalMove.x > threshold && current > 0) --current;
+  if (totalMove.x < -threshold && current + 1 < static_cast<long>(pages.size()))
+    ++current;
+  else if (totalMove.x > threshold && current > 0)
+    --current;
   scrollToPage(static_cast<std::size_t>(current));
   // Only a turn the player made is reported; scrolling from code stays silent.
   if (current != before && pageCallback) {
@@ -112,6 +122,10 @@ void PageView::copyClonedChildren(const Widget& from) {
     addPage(copy.get());
   }
   if (v.current >= 0) setCurrentPageIndex(static_cast<std::size_t>(v.current));
+}
+
+void PageView::onInnerCleared() {
+  removeAllPages();
 }
 
 }  // namespace engine

@@ -43,6 +43,7 @@ class PageView : public ScrollView {
   void setContentSize(Size s) override;
 
  protected:
+  void onInnerCleared() override;
   Ref<Widget> createCloneInstance() const override { return make<PageView>(); }
   void copyClonedChildren(const Widget& from) override;
   void onDragEnded(Vec2 totalMove) override;

@@ -2,8 +2,9 @@
 
 namespace engine {
 
-std::shared_ptr<RichElement> RichElement::createText(int tag, Color3B color, std::uint8_t opacity, const std::string& text,
-                                                     const std::string& fontName, float fontSize) {
+std::shared_ptr<RichElement> RichElement::createText(int tag, Color3B color, std::uint8_t opacity,
+                                                     const std::string& text, const std::string& fontName,
+                                                     float fontSize) {
   auto e = std::make_shared<RichElement>();
   e->type = Type::TEXT;
   e->tag = tag;

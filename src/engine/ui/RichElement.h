@@ -15,12 +15,14 @@ class RichElement {
  public:
   enum class Type { TEXT, IMAGE, NEWLINE };
 
-  static std::shared_ptr<RichElement> createText(int tag, Color3B color, std::uint8_t opacity, const std::string& text,
-                                                 const std::string& fontName, float fontSize);
+  static std::shared_ptr<RichElement> createText(int tag, Color3B color, std::uint8_t opacity,
+                                                 const std::string& text, const std::string& fontName,
+                                                 float fontSize);
   static std::shared_ptr<RichElement> createImage(int tag, Color3B color, std::uint8_t opacity,
                                                   const std::string& imageName,
                                                   TextureResType type = TextureResType::LOCAL);
-  static std::shared_ptr<RichElement> createNewLine(int tag, Color3B color = Color3B{}, std::uint8_t opacity = 255);
+  static std::shared_ptr<RichElement> createNewLine(int tag, Color3B color = Color3B{},
+                                                    std::uint8_t opacity = 255);
 
   Type type = Type::TEXT;
   int tag = 0;

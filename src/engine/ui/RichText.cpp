@@ -9,7 +9,9 @@
 
 namespace engine {
 
-RichText::RichText() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+RichText::RichText() {
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 void RichText::pushBackElement(std::shared_ptr<RichElement> element) {
   if (!element) return;
@@ -139,7 +141,8 @@ void RichText::layout() {
         float room = maxWidth - lines.back().width;
         std::size_t cut = wrap ? TextLayout::firstLineLength(*font, paragraph, room) : paragraph.size();
         bool lineUsed = lines.back().width > 0;
-        if (lineUsed && (cut == 0 || cutsWord(paragraph, cut) || font->width(paragraph.substr(0, cut)) > room)) {
+        if (lineUsed &&
+            (cut == 0 || cutsWord(paragraph, cut) || font->width(paragraph.substr(0, cut)) > room)) {
           // Not even the next word fits after what the line holds: it starts the next line.
           newLine();
           continue;
@@ -156,7 +159,8 @@ void RichText::layout() {
         paragraph.remove_prefix(cut);
         if (paragraph.empty()) break;
         // The spaces at a break are not carried to the next line.
-        while (!paragraph.empty() && Utf8::isSpace(Utf8::decode(paragraph))) paragraph.remove_prefix(Utf8::charLength(paragraph));
+        while (!paragraph.empty() && Utf8::isSpace(Utf8::decode(paragraph)))
+          paragraph.remove_prefix(Utf8::charLength(paragraph));
         if (!paragraph.empty()) newLine();
       }
       if (lf == std::string_view::npos) break;
@@ -197,7 +201,8 @@ void RichText::draw(Renderer& renderer, const DrawContext& context) {
       auto mul = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); };
       Color4B c{mul(piece.color.r, context.color.r), mul(piece.color.g, context.color.g),
                 mul(piece.color.b, context.color.b), mul(piece.color.a, context.opacity)};
-      piece.image->draw(renderer, context.transform, Rect(piece.origin.x, piece.origin.y, piece.size.width, piece.size.height), c);
+      piece.image->draw(renderer, context.transform,
+                        Rect(piece.origin.x, piece.origin.y, piece.size.width, piece.size.height), c);
     }
   }
 }

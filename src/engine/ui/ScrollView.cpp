@@ -13,9 +13,18 @@ ScrollView::ScrollView() {
   Node::addChild(inner.get(), 0);
 }
 
-bool ScrollView::addChild(Node* child, int z) { return inner->addChild(child, z); }
+bool ScrollView::addChild(Node* child, int z) {
+  return inner->addChild(child, z);
+}
 
-void ScrollView::setDirection(Direction d) { direction = d; }
+void ScrollView::removeAllChildren(bool cleanup) {
+  inner->removeAllChildren(cleanup);
+  onInnerCleared();
+}
+
+void ScrollView::setDirection(Direction d) {
+  direction = d;
+}
 
 void ScrollView::setContentSize(Size s) {
   Node::setContentSize(s);
@@ -50,15 +59,27 @@ void ScrollView::setInnerContainerPosition(Vec2 p) {
   moveInner(clampOffset(p));
 }
 
-void ScrollView::moveInner(Vec2 p) { inner->setPosition(p); }
+void ScrollView::moveInner(Vec2 p) {
+  inner->setPosition(p);
+}
 
-void ScrollView::jumpToTop() { setInnerContainerPosition(Vec2(getInnerContainerPosition().x, minOffset().y)); }
-void ScrollView::jumpToBottom() { setInnerContainerPosition(Vec2(getInnerContainerPosition().x, 0)); }
-void ScrollView::jumpToLeft() { setInnerContainerPosition(Vec2(0, getInnerContainerPosition().y)); }
-void ScrollView::jumpToRight() { setInnerContainerPosition(Vec2(minOffset().x, getInnerContainerPosition().y)); }
+void ScrollView::jumpToTop() {
+  setInnerContainerPosition(Vec2(getInnerContainerPosition().x, minOffset().y));
+}
+void ScrollView::jumpToBottom() {
+  setInnerContainerPosition(Vec2(getInnerContainerPosition().x, 0));
+}
+void ScrollView::jumpToLeft() {
+  setInnerContainerPosition(Vec2(0, getInnerContainerPosition().y));
+}
+void ScrollView::jumpToRight() {
+  setInnerContainerPosition(Vec2(minOffset().x, getInnerContainerPosition().y));
+}
 
 namespace {
-float fraction(float percent) { return std::isnan(percent) ? 0 : std::clamp(percent, 0.0f, 100.0f) / 100; }
+float fraction(float percent) {
+  return std::isnan(percent) ? 0 : std::clamp(percent, 0.0f, 100.0f) / 100;
+}
 }  // namespace
 
 void ScrollView::jumpToPercentVertical(float percent) {
@@ -176,9 +197,15 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, const 
       trackBegan(touch);
       onPressed(sender, touch);
       break;
-    case TouchEventType::MOVED: trackMoved(touch, sender); break;
-    case TouchEventType::ENDED: trackEnded(touch, sender, false); break;
-    case TouchEventType::CANCELED: trackEnded(touch, sender, true); break;
+    case TouchEventType::MOVED:
+      trackMoved(touch, sender);
+      break;
+    case TouchEventType::ENDED:
+      trackEnded(touch, sender, false);
+      break;
+    case TouchEventType::CANCELED:
+      trackEnded(touch, sender, true);
+      break;
   }
 }
 

@@ -17,8 +17,14 @@ namespace engine {
 class ScrollView : public Widget {
  public:
   enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
-  enum class EventType { SCROLL_TO_TOP, SCROLL_TO_BOTTOM, SCROLL_TO_LEFT, SCROLL_TO_RIGHT, SCROLLING,
-                         AUTOSCROLL_ENDED };
+  enum class EventType {
+    SCROLL_TO_TOP,
+    SCROLL_TO_BOTTOM,
+    SCROLL_TO_LEFT,
+    SCROLL_TO_RIGHT,
+    SCROLLING,
+    AUTOSCROLL_ENDED
+  };
   using Callback = std::function<void(ScrollView* sender, EventType type)>;
   // Distance a finger must travel before a touch becomes a drag.
   static constexpr float kDragThreshold = 10;
@@ -28,6 +34,9 @@ class ScrollView : public Widget {
 
   using Node::addChild;
   bool addChild(Node* child, int z) override;
+  // Empties the inner container (the view itself keeps it). A list drops its items, a page view its
+  // pages.
+  void removeAllChildren(bool cleanup = true);
 
   void setDirection(Direction d);
   Direction getDirection() const { return direction; }
@@ -86,6 +95,8 @@ class ScrollView : public Widget {
   // Drag hooks for the kinds (a page view turns pages when a drag ends).
   virtual void onDragBegan() {}
   virtual void onDragEnded(Vec2 totalMove) {}
+  // The inner container was emptied.
+  virtual void onInnerCleared() {}
   // A touch began on the view or on a widget inside it.
   virtual void onPressed(Widget* sender, const Touch& touch) {}
   // A touch that never became a drag ended inside the view (sender: the widget that held it, or this).

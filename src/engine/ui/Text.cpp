@@ -22,7 +22,9 @@ void Text::setString(const std::string& text) {
   updateSize();
 }
 
-std::size_t Text::getStringLength() const { return Utf8::length(image.getString()); }
+std::size_t Text::getStringLength() const {
+  return Utf8::length(image.getString());
+}
 
 void Text::setFontName(const std::string& name) {
   image.setFontName(name);
@@ -34,7 +36,9 @@ void Text::setFontSize(float size) {
   updateSize();
 }
 
-void Text::setTextColor(Color4B c) { image.setColor(c); }
+void Text::setTextColor(Color4B c) {
+  image.setColor(c);
+}
 
 void Text::enableOutline(Color4B c, int width) {
   image.setOutline(c, width);
@@ -52,8 +56,12 @@ void Text::setTextAreaSize(Size area) {
   updateSize();
 }
 
-void Text::setTextHorizontalAlignment(TextHAlignment a) { image.setAlignment(a, image.getVAlignment()); }
-void Text::setTextVerticalAlignment(TextVAlignment a) { image.setAlignment(image.getHAlignment(), a); }
+void Text::setTextHorizontalAlignment(TextHAlignment a) {
+  image.setAlignment(a, image.getVAlignment());
+}
+void Text::setTextVerticalAlignment(TextVAlignment a) {
+  image.setAlignment(image.getHAlignment(), a);
+}
 
 void Text::setContentSize(Size s) {
   if (isIgnoreContentAdaptWithSize()) return;  // the text decides its size
@@ -80,8 +88,10 @@ void Text::copySpecialProperties(const Widget& from) {
   const auto& t = static_cast<const Text&>(from);
   image = t.image;
   textArea = t.textArea;
-  if (isIgnoreContentAdaptWithSize()) updateSize();
-  else Node::setContentSize(from.getContentSize());
+  if (isIgnoreContentAdaptWithSize())
+    updateSize();
+  else
+    Node::setContentSize(from.getContentSize());
 }
 
 }  // namespace engine

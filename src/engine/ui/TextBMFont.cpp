@@ -4,7 +4,9 @@
 
 namespace engine {
 
-TextBMFont::TextBMFont() { setFontSize(kDefaultSize); }
+TextBMFont::TextBMFont() {
+  setFontSize(kDefaultSize);
+}
 
 Ref<TextBMFont> TextBMFont::create(const std::string& text, const std::string& fnt) {
   Ref<TextBMFont> t = make<TextBMFont>();

@@ -33,7 +33,9 @@ TextField::TextField() {
   refresh();
 }
 
-TextField::~TextField() { listenToKeyboard(false); }
+TextField::~TextField() {
+  listenToKeyboard(false);
+}
 
 void TextField::listenToKeyboard(bool on) {
   Director& director = Director::instance();
@@ -50,8 +52,10 @@ void TextField::listenToKeyboard(bool on) {
   });
   KeyListener keys;
   keys.onKeyPressed = [this](KeyCode key) {
-    if (key == KeyCode::Backspace) deleteBackward();
-    else if (key == KeyCode::Enter) detachWithIME();
+    if (key == KeyCode::Backspace)
+      deleteBackward();
+    else if (key == KeyCode::Enter)
+      detachWithIME();
   };
   keyListener = director.getInputDispatcher().addGlobalKeyListener(0, std::move(keys));
 }
@@ -64,7 +68,9 @@ Ref<TextField> TextField::create(const std::string& ph, const std::string& fontN
   return f;
 }
 
-TextField* TextField::getAttached() { return attachedField().get(); }
+TextField* TextField::getAttached() {
+  return attachedField().get();
+}
 
 std::string TextField::limited(const std::string& s) const {
   if (!maxLengthEnabled || maxLength == 0) return s;
@@ -78,7 +84,9 @@ void TextField::setString(const std::string& s) {
   refresh();
 }
 
-std::size_t TextField::getStringLength() const { return Utf8::length(text); }
+std::size_t TextField::getStringLength() const {
+  return Utf8::length(text);
+}
 
 void TextField::setPlaceHolder(const std::string& s) {
   placeholder = s;
@@ -105,8 +113,12 @@ void TextField::setFontSize(float size) {
   refresh();
 }
 
-void TextField::setTextHorizontalAlignment(TextHAlignment a) { shown.setAlignment(a, shown.getVAlignment()); }
-void TextField::setTextVerticalAlignment(TextVAlignment a) { shown.setAlignment(shown.getHAlignment(), a); }
+void TextField::setTextHorizontalAlignment(TextHAlignment a) {
+  shown.setAlignment(a, shown.getVAlignment());
+}
+void TextField::setTextVerticalAlignment(TextVAlignment a) {
+  shown.setAlignment(shown.getHAlignment(), a);
+}
 
 void TextField::setMaxLengthEnabled(bool on) {
   maxLengthEnabled = on;
@@ -219,9 +231,13 @@ void TextField::deleteBackward() {
   raise(EventType::DELETE_BACKWARD);
 }
 
-void TextField::onReleasedInside() { attachWithIME(); }
+void TextField::onReleasedInside() {
+  attachWithIME();
+}
 
-void TextField::onFocusLost() { detachWithIME(); }
+void TextField::onFocusLost() {
+  detachWithIME();
+}
 
 void TextField::onExit() {
   // A field taken off the screen is no longer typed into; nobody is left to hear about it.

@@ -25,7 +25,9 @@ void forwardToAncestors(const Node* from, TouchEventType type, Widget* sender, c
 }
 }  // namespace
 
-Widget::Widget() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Widget::Widget() {
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Widget::~Widget() = default;  // the director drops the listener with the node
 
@@ -71,7 +73,9 @@ void Widget::setSwallowTouches(bool on) {
   if (listener) Director::instance().getInputDispatcher().setSwallowTouches(listener, on);
 }
 
-void Widget::ignoreContentAdaptWithSize(bool ignore) { ignoreSize = ignore; }
+void Widget::ignoreContentAdaptWithSize(bool ignore) {
+  ignoreSize = ignore;
+}
 
 bool Widget::hitTest(Vec2 world) const {
   Size s = getContentSize();
@@ -86,7 +90,9 @@ bool Widget::hitTest(Vec2 world) const {
   return true;
 }
 
-Widget* Widget::getFocusedWidget() { return focusedWidget().get(); }
+Widget* Widget::getFocusedWidget() {
+  return focusedWidget().get();
+}
 
 void Widget::requestFocus() {
   Widget* old = focusedWidget().get();
@@ -240,8 +246,9 @@ Ref<Node> cloneNode(const Node* node) {
     sprite->setGrey(s->isGrey());
     copy = sprite;
   } else if (auto* l = dynamic_cast<const LayerColor*>(node)) {
-    Ref<LayerColor> layer = LayerColor::create(Color4B{l->getColor().r, l->getColor().g, l->getColor().b, l->getOpacity()},
-                                               l->getContentSize().width, l->getContentSize().height);
+    Ref<LayerColor> layer =
+        LayerColor::create(Color4B{l->getColor().r, l->getColor().g, l->getColor().b, l->getOpacity()},
+                           l->getContentSize().width, l->getContentSize().height);
     layer->setBlendMode(l->getBlendMode());
     copy = layer;
   } else {

@@ -25,7 +25,7 @@ class ImageResolverTest : public ::testing::Test {
     ImageResolver::shared().clear();
     Logger::setSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
     ASSERT_TRUE(res.writeImage("png_resource/itemPlist1.png", 256, 128));
-    ASSERT_TRUE(res.writeImage("item/1.png", 40, 30));   // a file with a frame's name
+    ASSERT_TRUE(res.writeImage("item/1.png", 40, 30));    // a file with a frame's name
     ASSERT_TRUE(res.writeImage("common/bk.png", 17, 9));  // a file only
     ASSERT_TRUE(res.writeText("png_resource/itemPlist1.plist", R"({
       "image": "itemPlist1.png",
@@ -41,7 +41,8 @@ class ImageResolverTest : public ::testing::Test {
     Sprite::setResolver({});
   }
   long logged(const std::string& what) const {
-    return std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    return std::count_if(log.begin(), log.end(),
+                         [&](const std::string& l) { return l.find(what) != std::string::npos; });
   }
 
   fixtures::ResourceFolder res;

@@ -39,8 +39,8 @@ TEST(Utf8Test, CountsAndCutsCharactersNotBytes) {
       {"一二三", 3, "一二"},
       {"a一b", 3, "a一"},
       {"\xF0\x9F\x98\x80x", 2, "\xF0\x9F\x98\x80x"},  // a 4-byte character
-      {"\xE4\xB8", 2, "\xE4\xB8"},                   // a cut sequence counts byte by byte
-      {"\xFFz", 2, "\xFFz"},                         // an invalid lead byte is one character
+      {"\xE4\xB8", 2, "\xE4\xB8"},                    // a cut sequence counts byte by byte
+      {"\xFFz", 2, "\xFFz"},                          // an invalid lead byte is one character
       {"", 0, ""},
   };
   for (const auto& c : cases) {
@@ -126,9 +126,10 @@ TEST(TextLayoutTest, UnknownFontFallsBackToTheDefaultAndSaysSoOnce) {
   ASSERT_TRUE(a);
   EXPECT_EQ(a, b);
   EXPECT_GT(a->width("abc"), 0);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("Microsoft Yahei") != std::string::npos; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.find("Microsoft Yahei") != std::string::npos; }),
+      1);
 }
 
 TEST(TextBitmapTest, RendersPixelsAndOutlineWidensTheImage) {
@@ -140,7 +141,8 @@ TEST(TextBitmapTest, RendersPixelsAndOutlineWidensTheImage) {
   EXPECT_EQ(plain.height, static_cast<int>(f->lineHeight()) * 2);
   EXPECT_EQ(plain.rgba.size(), static_cast<std::size_t>(plain.width * plain.height * 4));
   bool anyRed = false;
-  for (std::size_t i = 0; i < plain.rgba.size(); i += 4) anyRed = anyRed || (plain.rgba[i + 3] > 200 && plain.rgba[i] > 200);
+  for (std::size_t i = 0; i < plain.rgba.size(); i += 4)
+    anyRed = anyRed || (plain.rgba[i + 3] > 200 && plain.rgba[i] > 200);
   EXPECT_TRUE(anyRed);
   auto withOutline = TextBitmap::render(*f, {"武功", "ab"}, Color4B{255, 0, 0, 255}, TextHAlignment::LEFT, 0,
                                         outlined.get(), Color4B{0, 0, 0, 255});

@@ -49,7 +49,8 @@ TEST_F(ButtonTest, TopmostClaimsAndSwallowsUnlessToldNot) {
   events.clear();
   above->setSwallowTouches(false);
   app.touchAt(Vec2(175, 175));
-  EXPECT_EQ(events, (Events{"above began", "below began", "above ended", "above click", "below ended", "below click"}));
+  EXPECT_EQ(events, (Events{"above began", "below began", "above ended", "above click", "below ended",
+                            "below click"}));
 }
 
 TEST_F(ButtonTest, DisabledTouchDisabledOrHiddenTakesNothingAndLetsTouchesThrough) {

@@ -1,5 +1,6 @@
-#include "UiFixture.h"
 #include "engine/ui/CheckBox.h"
+
+#include "UiFixture.h"
 
 namespace {
 

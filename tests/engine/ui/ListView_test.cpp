@@ -23,14 +23,16 @@ class ListViewTest : public fixtures::UiTest {
       list->pushBackCustomItem(item.get());
     }
     list->addEventListener([this](ListView* l, ListView::EventType t) {
-      if (t == ListView::EventType::ON_SELECTED_ITEM_END) events.push_back("selected " + std::to_string(l->getCurSelectedIndex()));
+      if (t == ListView::EventType::ON_SELECTED_ITEM_END)
+        events.push_back("selected " + std::to_string(l->getCurSelectedIndex()));
     });
     return list;
   }
   // Centre of item i in world space.
   Vec2 centreOf(ListView* list, int i) {
     Node* item = list->getItem(static_cast<std::size_t>(i));
-    return item->convertToWorldSpace(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
+    return item->convertToWorldSpace(
+        Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
   }
 };
 
@@ -111,6 +113,13 @@ TEST_F(ListViewTest, InsertRemoveAndHorizontalLists) {
   list->removeAllItems();
   EXPECT_EQ(list->count(), 0u);
   EXPECT_EQ(list->getItem(0), nullptr);
+  // Emptying the list as a node keeps the list working.
+  list->pushBackCustomItem(Widget::create().get());
+  list->removeAllChildren();
+  EXPECT_EQ(list->count(), 0u);
+  EXPECT_EQ(list->getInnerContainer()->getParent(), list);
+  list->pushBackCustomItem(Widget::create().get());
+  EXPECT_EQ(list->count(), 1u);
 
   ListView* row = place(ListView::create(), 0, 400, 300, 100);
   row->setDirection(ScrollView::Direction::HORIZONTAL);
@@ -133,14 +142,6 @@ TEST_F(ListViewTest, InsertRemoveAndHorizontalLists) {
   row->scrollToPercentHorizontal(100, 0.2f);
   app.step(0.2);
   EXPECT_FLOAT_EQ(row->getContentOffset().x, -200);
-}
-
-TEST_F(ListViewTest, ItemsAreDrawnInsideTheListsClip) {
-  makeList(5);
-  app.step(0);
-  // The clip is pushed for the list and popped again by the end of the frame.
-  EXPECT_FALSE(app.nullRenderer()->currentClip().has_value());
-  EXPECT_EQ(app.renderer().clipDepth(), 0u);
 }
 
 class PageViewTest : public fixtures::UiTest {

@@ -17,8 +17,8 @@ TEST_F(RichTextTest, FixedWidthWrapsAndTheHeightComesFromTheContent) {
   rich->setContentSize(Size(200, 0));
   const Color3B red{255, 0, 0};
   rich->pushBackElement(RichElement::createText(1, red, 255, "少侠", "font/huakang.ttf", 26));
-  rich->pushBackElement(RichElement::createText(2, Color3B{}, 255, "你好，欢迎来到江湖，这里刀光剑影 and some words here",
-                                                "font/huakang.ttf", 26));
+  rich->pushBackElement(RichElement::createText(
+      2, Color3B{}, 255, "你好，欢迎来到江湖，这里刀光剑影 and some words here", "font/huakang.ttf", 26));
   rich->pushBackElement(RichElement::createNewLine(3));
   rich->pushBackElement(RichElement::createText(4, Color3B{}, 255, "末行", "font/huakang.ttf", 26));
   Size size = rich->formatText();
@@ -50,7 +50,8 @@ TEST_F(RichTextTest, ImagesFlowWithTheTextAndAdaptingSizeDoesNotWrap) {
   EXPECT_FLOAT_EQ(natural.width, rich->getPieces()[0].size.width + rich->getPieces()[1].size.width);
 
   rich->ignoreContentAdaptWithSize(false);
-  rich->setContentSize(Size(rich->getPieces()[0].size.width + 5, 0));  // the image no longer fits after the text
+  rich->setContentSize(
+      Size(rich->getPieces()[0].size.width + 5, 0));  // the image no longer fits after the text
   rich->formatText();
   EXPECT_EQ(rich->getLineCount(), 2u);
   EXPECT_FLOAT_EQ(rich->getPieces()[1].origin.x, 0);

@@ -1,7 +1,8 @@
+#include "engine/ui/TextField.h"
+
 #include "UiFixture.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/TextField.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ TEST_F(TextFieldTest, EditingEndsOnReturnOnDetachAndWhenAButtonIsTouched) {
   app.touchAt(Vec2(120, 120));  // tap the button
   EXPECT_FALSE(f->isAttached());
   EXPECT_EQ(TextField::getAttached(), nullptr);
-  EXPECT_EQ(events, (Events{"attach ", "insert 少侠", "detach 少侠", "button began", "button ended", "button click"}));
+  EXPECT_EQ(events, (Events{"attach ", "insert 少侠", "detach 少侠", "button began", "button ended",
+                            "button click"}));
 
   events.clear();
   f->attachWithIME();

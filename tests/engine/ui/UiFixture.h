@@ -23,9 +23,7 @@ class UiTest : public ::testing::Test {
     app.director().runWithScene(scene.get());
     app.step(0);
   }
-  void TearDown() override {
-    SpriteFrameCache::shared().removeSpriteFrames();
-  }
+  void TearDown() override { SpriteFrameCache::shared().removeSpriteFrames(); }
 
   // A widget of the given size with its bottom-left corner at (x, y) on the scene.
   template <class W>

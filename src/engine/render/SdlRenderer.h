@@ -1,0 +1,114 @@
+// Drawing through an SDL renderer: textured and solid quads under any affine transform (as two
+// triangles, so rotation, skew and flips all work), tint and opacity per vertex, the four blend modes,
+// the grey filter, rectangular clips and render targets.
+//
+// Design space has its origin at the bottom left with y up; SDL's pixels start at the top left with y
+// down. A frame maps design units to window pixels through the director's viewport; inside a render
+// target one unit is one pixel of the target, origin at its bottom left.
+//
+// SDL's software renderer stretches a triangle's texture rectangle over one pixel less than it spans,
+// so the last column and row of an image would all but vanish and every column in between would
+// shift. On that renderer each texture is stored with one extra column and row (copies of the edge),
+// and quads address one pixel more; other renderers store images as they are.
+//
+// Image files are loaded once per path for as long as anything holds the texture: asking again for a
+// path whose texture is alive gives the same texture, without reading the file. The renderer does not
+// keep textures alive itself (the image resolver decides what stays loaded), so every texture is
+// freed with its last reference. Textures made from pixels (text) are made anew on each call; their
+// owner keeps them while the text is unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlTexture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+ public:
+  // Takes ownership of `renderer`.
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  SDL_Renderer* handle() const { return sdl; }
+  bool isSoftware() const { return software; }
+
+  std::shared_ptr<Texture> createTextureFromFile(const std::string& path) override;
+  std::shared_ptr<Texture> createTextureFromPixels(int width, int height, const std::uint8_t* rgba) override;
+  std::shared_ptr<Texture> createRenderTarget(int width, int height) override;
+
+  void beginFrame(const Viewport& viewport, Color4B clear) override;
+  void endFrame() override;
+  void drawQuad(const Quad& quad) override;
+  bool beginTarget(Texture& target, Color4B clear) override;
+  void endTarget() override;
+
+  // File textures alive now, and whether the one of `path` is among them.
+  std::size_t cachedTextureCount();
+  bool isTextureCached(const std::string& path) const;
+
+  // Frames are drawn into `target` (a render target of this renderer) instead of the window until it
+  // is set back to nullptr. Screenshots use it, so a picture goes through exactly the window's path.
+  void setFrameTarget(std::shared_ptr<Texture> target);
+  // The pixels of a render target, RGBA rows from the top. Empty when it cannot be read.
+  std::vector<std::uint8_t> readPixels(Texture& target);
+
+  // Quads handed to SDL since construction (quads that were clipped away or invisible not counted).
+  std::size_t drawCallCount() const { return drawCalls; }
+
+ protected:
+  void applyClip(const std::optional<Rect>& worldRect) override;
+
+ private:
+  SdlTexture* ownTexture(Texture* texture) const;
+  Vec2 toPixels(Vec2 world) const;
+  // What is drawn on now: the open render target, else the frame target, else the window (nullptr).
+  SDL_Texture* surface() const;
+  void selectSurface();
+  void setClipRect();
+  bool clipIsEmpty() const;
+  // Hands the quad to SDL; `shift` is taken off every pixel position (drawing into a part of a surface).
+  bool submit(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
+  bool submitUpright(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
+  bool submitTurned(const Quad& quad, SdlTexture* texture, int blendMode, Vec2 shift);
+  bool copyTexture(const Quad& quad, SdlTexture* texture, int blendMode, const SDL_Rect& src,
+                   const SDL_FRect& dst, double angle, int flip);
+  void eraseOnCpu(const Quad& quad, SdlTexture* texture);
+  SdlTexture* greyOf(SdlTexture* texture);
+  std::vector<std::uint8_t> readTexture(SDL_Texture* texture, int width, int height);
+  std::shared_ptr<SdlTexture> makeTexture(int width, int height, const std::uint8_t* rgba, int pitch);
+
+  SDL_Renderer* sdl;
+  bool software = false;
+  int pad = 0;                 // extra columns and rows stored after each image (1 on the software renderer)
+  int eraseMode = 0;           // the composed blend mode that erases, or 0 when the renderer cannot do it
+  std::shared_ptr<int> alive;  // textures watch it so none is destroyed after the renderer
+  std::unordered_map<std::string, std::weak_ptr<Texture>> fileTextures;
+  std::size_t lastPrunedSize = 0;
+
+  Viewport frameViewport;
+  std::shared_ptr<Texture> frameTarget;
+  SdlTexture* target = nullptr;  // the open render target, if any
+  // The clip in force, in pixels of the surface drawn on; `clipped` says whether there is one.
+  bool clipped = false;
+  int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+  // The frame's clip, put back when a render target ends.
+  bool frameClipped = false;
+  int frameClip[4] = {0, 0, 0, 0};
+  std::size_t drawCalls = 0;
+};
+
+}  // namespace engine
