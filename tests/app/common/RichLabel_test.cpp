@@ -104,6 +104,11 @@ TEST(RichLabelTest, TheTwoPhaseWrap) {
   for (const Case& c : cases) EXPECT_EQ(wrapped(c.runs), c.pieces) << c.what;
 }
 
+// The intro dialogue's form: size 28, rows of 890, no extra row space.
+RichLabel::param dialogue(std::string str) {
+  return RichLabel::param{std::move(str), "font/huakang.ttf", 28, 890, 0};
+}
+
 class RichLabelSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,12 +127,7 @@ TEST_F(RichLabelSceneTest, PiecesWithRealFontMetrics) {
   EXPECT_GT(hanUnits, 2.5);
   EXPECT_LE(hanUnits, 3.5);
 
-  RichLabel::param p;
-  p.str = "[color=FF0000]侠客[/color][color=00FF00]行[/color]";
-  p.font = "font/huakang.ttf";
-  p.fontSize = 28;
-  p.rowWidth = 890;
-  p.rowSpace = 0;
+  RichLabel::param p = dialogue("[color=FF0000]侠客[/color][color=00FF00]行[/color]");
   auto two = engine::make<RichLabel>(p);
   ASSERT_EQ(two->getPieces().size(), 2u);
   const auto& b = two->getButtons();
@@ -160,11 +160,7 @@ TEST_F(RichLabelSceneTest, PiecesWithRealFontMetrics) {
 }
 
 TEST_F(RichLabelSceneTest, ClickingAPieceHandsItsRecord) {
-  RichLabel::param p;
-  p.str = "[color=FFCC00 action=accept]接受任务[/color]";
-  p.font = "font/huakang.ttf";
-  p.fontSize = 28;
-  p.rowWidth = 890;
+  RichLabel::param p = dialogue("[color=FFCC00 action=accept]接受任务[/color]");
   auto label = engine::make<RichLabel>(p);
   label->setPosition(200, 400);
   scene->addChild(label.get());
@@ -180,11 +176,7 @@ TEST_F(RichLabelSceneTest, AnImagePieceShowsItsPictureInTheRoomOfItsTextAndBobs)
   engine::fixtures::ResourceFolder res;
   ASSERT_TRUE(res.writeImage("emote/1.png", 40, 40));
   engine::ImageResolver::shared().installForSprites();
-  RichLabel::param p;
-  p.str = "[image=emote/1.png]江江[/image]";
-  p.font = "font/huakang.ttf";
-  p.fontSize = 28;
-  p.rowWidth = 890;
+  RichLabel::param p = dialogue("[image=emote/1.png]江江[/image]");
   auto label = engine::make<RichLabel>(p);
   scene->addChild(label.get());
   engine::Button* button = label->getButtons().at(0);
