@@ -35,6 +35,12 @@ std::size_t nextTag(std::string_view line, const std::vector<std::size_t>& match
   return std::string_view::npos;
 }
 
+richText::block plainBlock(std::string_view text) {
+  richText::block b;
+  b.text = std::string(text);
+  return b;
+}
+
 }  // namespace
 
 std::vector<std::string_view> richText::splitLines(std::string_view text) {
@@ -58,11 +64,11 @@ std::vector<richText::block> richText::parseLine(std::string_view line) {
   while (pos < line.size()) {
     const std::size_t tag = nextTag(line, match, pos);
     if (tag == std::string_view::npos) {
-      blocks.push_back(block{std::string(line.substr(pos))});
+      blocks.push_back(plainBlock(line.substr(pos)));
       break;
     }
     if (tag > pos) {
-      blocks.push_back(block{std::string(line.substr(pos, tag - pos))});
+      blocks.push_back(plainBlock(line.substr(pos, tag - pos)));
       pos = tag;
       continue;
     }

@@ -150,13 +150,63 @@ TEST_F(RichLabelSceneTest, PiecesWithRealFontMetrics) {
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     EXPECT_EQ(pieces[i].row, static_cast<int>(i) + 1);
     EXPECT_LE(pieces[i].breadth, 89 + 1e-9);
-    if (i + 1 < pieces.size()) EXPECT_GT(pieces[i].breadth + hanUnits, 89);
+    if (i + 1 < pieces.size()) {
+      EXPECT_GT(pieces[i].breadth + hanUnits, 89);
+    }
   }
   const auto& mb = many->getButtons();
   auto* label0 = dynamic_cast<engine::Text*>(mb[0]->getChildren().at(0).get());
   EXPECT_FLOAT_EQ(mb[1]->getPositionY(), -label0->getContentSize().height);
   EXPECT_FLOAT_EQ(mb[1]->getPositionX(), 0);
   EXPECT_FLOAT_EQ(many->getLabelSize().height, 28.0f * static_cast<float>(pieces.size()));
+}
+
+// Wrapping measured with the real font: each row is full (its next character would not have fitted),
+// no row overflows, and the pieces give back the runs' texts in order.
+TEST_F(RichLabelSceneTest, RowsAreFullAndNeverOverflowWithRealMetrics) {
+  struct Case {
+    const char* what;
+    std::string str;
+    float size, rowWidth;
+  };
+  std::string han, mixed;
+  for (int i = 0; i < 60; ++i) han += "侠";
+  for (int i = 0; i < 30; ++i) mixed += "Wu侠i客 ";
+  const Case cases[] = {
+      {"the dialogue's form", "[color=FFFFFF]" + han + "[/color]", 28, 890},
+      {"the defaults", "[color=FFFFFF]" + mixed + "[/color]", 14, 280},
+      {"a second run cut at the row's end",
+       "[color=FF0000]" + han.substr(0, 3 * 25) + "[/color][color=00FF00]" + mixed + "[/color]", 28, 890},
+      {"a plain text", mixed, 20, 400},
+  };
+  for (const Case& c : cases) {
+    auto font = engine::FontCache::shared().get(engine::FontCache::shared().getDefaultFontName(),
+                                                static_cast<int>(c.size));
+    ASSERT_TRUE(font);
+    auto units = [&](std::string_view ch) { return RichLabel::charUnits(*font, ch, c.size); };
+    const double row = RichLabel::rowUnits(c.rowWidth, c.size);
+    auto label = engine::make<RichLabel>(RichLabel::param{c.str, "font/huakang.ttf", c.size, c.rowWidth, 0});
+    const auto& pieces = label->getPieces();
+    std::string joined, expected;
+    for (const auto& r : RichLabel::parse(c.str)) expected += r.text;
+    std::map<int, double> used;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      joined += pieces[i].text;
+      used[pieces[i].row] += pieces[i].breadth;
+      double measured = 0;
+      for (auto ch : RichLabel::characters(pieces[i].text)) measured += units(ch);
+      EXPECT_NEAR(pieces[i].breadth, measured, 1e-6) << c.what;
+    }
+    EXPECT_EQ(joined, expected) << c.what;
+    for (const auto& [r, u] : used) EXPECT_LE(u, row + 1e-6) << c.what << " row " << r;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+      if (pieces[i + 1].row == pieces[i].row) continue;
+      const auto next = RichLabel::characters(pieces[i + 1].text).front();
+      EXPECT_GT(used[pieces[i].row] + units(next), row)
+          << c.what << " row " << pieces[i].row << " was not full";
+    }
+    EXPECT_GT(used.size(), 1u) << c.what;
+  }
 }
 
 TEST_F(RichLabelSceneTest, ClickingAPieceHandsItsRecord) {

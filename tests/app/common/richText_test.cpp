@@ -26,7 +26,9 @@ using engine::Color3B;
 using engine::RichElement;
 
 block plain(std::string text) {
-  return block{std::move(text)};
+  block b;
+  b.text = std::move(text);
+  return b;
 }
 block run(std::string name, std::string value, std::string text) {
   return block{std::move(text), true, std::move(name), std::move(value)};
