@@ -41,7 +41,8 @@ void walk(benchmark::State& state, engine::LogLevel level) {
   engine::Logger::setSink([](engine::LogLevel, std::string_view) {});
   engine::Director::instance().reset();
   auto shell = std::make_unique<AppBase>();
-  shell->registerScene("scene", [](const std::any&) { return engine::Ref<engine::Scene>(engine::make<quietScene>()); });
+  shell->registerScene(
+      "scene", [](const std::any&) { return engine::Ref<engine::Scene>(engine::make<quietScene>()); });
   shell->enterScene("scene");
   net& conn = net::getInstance();
   conn.resetForTesting();
@@ -57,7 +58,8 @@ void walk(benchmark::State& state, engine::LogLevel level) {
   }
   if (conn.layerCount() != static_cast<std::size_t>(kLayers)) state.SkipWithError("layers lost");
   const double visits = static_cast<double>(state.iterations()) * kLayers * kMessages;
-  state.counters["per_layer_msg"] = benchmark::Counter(visits, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_layer_msg"] =
+      benchmark::Counter(visits, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kMessages);
   engine::Logger::setLevel(engine::LogLevel::Debug);
   conn.resetForTesting();
@@ -68,9 +70,13 @@ void walk(benchmark::State& state, engine::LogLevel level) {
 }
 
 // The console drops the connection's dispatch lines (a release console).
-void BM_WalkOver200Layers(benchmark::State& state) { walk(state, engine::LogLevel::Warn); }
+void BM_WalkOver200Layers(benchmark::State& state) {
+  walk(state, engine::LogLevel::Warn);
+}
 // The game's own level: one dispatch line per message is formatted (and thrown away here).
-void BM_WalkOver200LayersWithDispatchLines(benchmark::State& state) { walk(state, engine::LogLevel::Info); }
+void BM_WalkOver200LayersWithDispatchLines(benchmark::State& state) {
+  walk(state, engine::LogLevel::Info);
+}
 
 BENCHMARK(BM_WalkOver200Layers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkOver200LayersWithDispatchLines)->Unit(benchmark::kMillisecond);

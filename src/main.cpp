@@ -1,5 +1,6 @@
 // Start-up of the client: the build flags, the error trap, then the application shell.
 #include <csignal>
+#include <cstring>
 #include <memory>
 
 #include "app/MyApp.h"
@@ -9,7 +10,9 @@
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
+#include "engine/render/SdlWindow.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "framework/scheduler.h"
 
 namespace {
@@ -32,7 +35,20 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
 
-  engine::Application application(nullptr, std::make_unique<engine::RealClock>());
+  // The desktop shows a window at the design size; "--headless" runs the same client without one.
+  bool headless = false;
+  for (int i = 1; i < argc; ++i) headless = headless || std::strcmp(argv[i], "--headless") == 0;
+  std::unique_ptr<engine::Backend> window;
+  if (!headless) {
+    engine::SdlWindow::Options options;
+    options.title = "Wuxia";
+    window = engine::SdlWindow::create(options);
+    if (!window) {
+      ENGINE_LOG_ERROR("start-up: no window could be opened (is there a display?); try --headless");
+      return 1;
+    }
+  }
+  engine::Application application(std::move(window), std::make_unique<engine::RealClock>());
 
   // Answers to alerts and a stop asked by the system are taken up once a frame, inside a barrier.
   scheduleUpdateGlobal([](double) {
@@ -62,9 +78,14 @@ int main(int argc, char** argv) {
     });
     shell->run();
   });
-  if (!started || !shell || !shell->getCurrentScene()) {
-    ENGINE_LOG_ERROR("start-up: the first scene could not be entered; the client stops");
+  if (!started || !shell) {
+    ENGINE_LOG_ERROR("start-up: the application shell could not be started; the client stops");
     return 1;
+  }
+  if (!shell->getCurrentScene()) {
+    // The scenes of the road into the world are not all built yet: keep the window with an empty scene.
+    ENGINE_LOG_WARN("start-up: the first scene is not part of this build yet; showing an empty scene");
+    engine::Director::instance().runWithScene(engine::Scene::create().get());
   }
 
   int code = application.run();

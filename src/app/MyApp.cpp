@@ -4,7 +4,9 @@
 #include <ctime>
 #include <random>
 
+#include "app/common/Value.h"
 #include "app/common/net.h"
+#include "app/sdk/agentShellBridge.h"
 #include "app/ui/uiHooks.h"
 #include "config.h"
 #include "engine/core/Files.h"
@@ -26,7 +28,7 @@ bool inList(const std::string& id, std::initializer_list<const char*> ids) {
 MyApp::MyApp(std::string version, bool showUpgradeLog, std::shared_ptr<AgentBridge> bridge)
     : version(appVersionText() + "." + version),
       showUpgradeLog(showUpgradeLog),
-      bridge(bridge ? std::move(bridge) : std::make_shared<AgentBridge>()) {
+      bridge(bridge ? std::move(bridge) : std::make_shared<agentShellBridge>()) {
   // The engine settings apply before any screen of the game is built.
   applyConfiguration();
   registerScenes();
@@ -120,3 +122,5 @@ void MyApp::exit() {
   bridge->exit();
   AppBase::exit();
 }
+
+AppBase::SceneArgs MyApp::emptyArgs() const { return Value::table(); }

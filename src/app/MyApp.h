@@ -38,7 +38,7 @@ class MyApp : public AppBase {
   };
 
   // version: the version of the scripts and resources ("0.0.0" on a direct start); showUpgradeLog:
-  // true when the updater has just applied an update. Without a bridge the desktop's is used.
+  // true when the updater has just applied an update. Without a bridge the run's `agent` is used.
   MyApp(std::string version, bool showUpgradeLog = false, std::shared_ptr<AgentBridge> bridge = nullptr);
   ~MyApp() override;
 
@@ -65,6 +65,10 @@ class MyApp : public AppBase {
   // reports one (Android), the build's APP_VERSION otherwise (the desktop, iOS, and every platform or
   // failure that gives none).
   static std::string appVersionText();
+
+ protected:
+  // A scene entered without arguments gets an empty record, like a reply with no fields.
+  SceneArgs emptyArgs() const override;
 
  private:
   // Every scene of the road by name: "logoScene", "loginScene", "selectScene", "initScene", "mainScene".

@@ -1,4 +1,5 @@
 #include "app/MyApp.h"
+#include "app/common/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,11 @@ TEST_F(ShellTest, EnterSceneHandsTheArgumentsAsOneRecordAndAnEmptyOneWithout) {
   s.enterScene("loginScene");
   ASSERT_NE(current(), nullptr);
   EXPECT_EQ(current()->name, "loginScene");
-  EXPECT_FALSE(current()->args.has_value());
+  const auto* empty = std::any_cast<Value>(&current()->args);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->isTable());
+  EXPECT_EQ(empty->size(), 0u);
+  EXPECT_EQ(empty->fieldCount(), 0u);
 
   s.enterScene("selectScene", LoginReply{1, "{AreaID=3}"}, "fade", 1);
   ASSERT_EQ(current()->name, "selectScene");

@@ -7,6 +7,7 @@
 // The resource folder (the source res/) lets the check find the particle files a layout names.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
@@ -26,7 +27,14 @@ int main(int argc, char** argv) {
   if (argc == 4) files.setSearchPaths({std::string(argv[3]) + "/"});
   // Images are the client's business at run time; the check is about the document.
   engine::Sprite::setResolver([](engine::Sprite&, const std::string&) { return true; });
-  engine::Logger::setLevel(engine::LogLevel::Error);
+  // Only the loader's own remarks matter here (fonts and images are placed later in the build); an
+  // unknown kind in a source is a typo, so it fails the export.
+  bool unknownKind = false;
+  engine::Logger::setSink([&](engine::LogLevel, std::string_view line) {
+    if (line.find("LayoutLoader:") == std::string_view::npos) return;
+    if (line.find("unknown node kind") != std::string_view::npos) unknownKind = true;
+    std::fprintf(stderr, "layout_export: %.*s\n", static_cast<int>(line.size()), line.data());
+  });
 
   std::optional<std::string> text = files.readFile(source);
   if (!text) {
@@ -41,6 +49,10 @@ int main(int argc, char** argv) {
   }
   if (!engine::LayoutLoader::build(*document, &error)) {
     std::fprintf(stderr, "layout_export: %s: %s\n", source.c_str(), error.c_str());
+    return 1;
+  }
+  if (unknownKind) {
+    std::fprintf(stderr, "layout_export: %s: uses a node kind the client does not know\n", source.c_str());
     return 1;
   }
   engine::ReleasePool::drain();

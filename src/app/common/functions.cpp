@@ -11,6 +11,7 @@
 #include "config.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -209,4 +210,14 @@ std::string tableText(const Value& value) {
     out += line;
   }
   return out;
+}
+
+void setLabelCount(engine::Node* label, const Value& count) {
+  auto* text = dynamic_cast<engine::Text*>(label);
+  if (!text) {
+    ENGINE_LOG_WARN("setLabelCount: not Label widget");
+    return;
+  }
+  const double n = count.asNumber(0);
+  text->setString(n > 1 ? "x" + formatPayloadNumber(n) : std::string());
 }

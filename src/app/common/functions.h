@@ -4,10 +4,14 @@
 #pragma once
 
 #include <any>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+class Value;
+namespace engine {
+class Node;
+}
 
 // ---- Settings ----
 // The six settings (saved account, password digest and four switches) are kept in protected storage.
@@ -55,6 +59,12 @@ bool haveSpecial(std::string_view text);
 // True when the text holds an entry of the banned-word list.
 bool isFilterWord(std::string_view text);
 
+// ---- Labels ----
+
+// On a text label: "x" and the count when the count (read as a number, 0 when it is not one) is above
+// 1, an empty text otherwise. Any other node only logs "setLabelCount: not Label widget".
+void setLabelCount(engine::Node* label, const Value& count);
+
 // ---- Modules ----
 
 // The class registered for the module whose path contains `name` (see moduleRegistry), or nullptr
@@ -91,7 +101,6 @@ accountInformation getAccountInformation();
 
 // ---- Debugging ----
 
-class Value;
 // Prints a record to the console, one key and value per line, texts quoted, nested records indented
 // by four blanks per level. Secrets are masked by the logger as on every line.
 void printTable(const Value& value);

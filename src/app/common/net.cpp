@@ -30,13 +30,16 @@ namespace {
 using engine::LogLevel;
 
 // The events of the client that reach onStatus.
-const char* const kStatusEvents[] = {SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CLOSE, SocketTCP::EVENT_CLOSED,
-                                     SocketTCP::EVENT_CONNECT_FAILURE, SocketTCP::EVENT_OFFLINE};
+const char* const kStatusEvents[] = {SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CLOSE,
+                                     SocketTCP::EVENT_CLOSED, SocketTCP::EVENT_CONNECT_FAILURE,
+                                     SocketTCP::EVENT_OFFLINE};
 
 // Bytes of one data event shown on the console at most; the rest is only counted.
 constexpr std::size_t kShownBytes = 512;
 
-bool logs(LogLevel level) { return engine::Logger::level() <= level; }
+bool logs(LogLevel level) {
+  return engine::Logger::level() <= level;
+}
 
 // The class behind an object, readable: the node's name when it has one (screens are named), else
 // its type.
@@ -70,7 +73,9 @@ std::string printable(std::string_view bytes) {
 }
 
 // The current scene of the shell (the one last entered), or nullptr.
-engine::Scene* currentScene() { return app ? app->getCurrentScene() : nullptr; }
+engine::Scene* currentScene() {
+  return app ? app->getCurrentScene() : nullptr;
+}
 
 // The scene the engine shows at this moment: during a fade, the one fading out.
 engine::Scene* shownScene() {
@@ -96,10 +101,13 @@ net::net() : uiHooks(std::make_shared<netUiHooks>()) {
   for (const char* key : {"pwd", "psw", "Passport", "SessionID"}) engine::Logger::addSecretKey(key);
 }
 
-net::~net() { close(); }
+net::~net() {
+  close();
+}
 
 void net::installReporters() {
-  errorTrap::shared().setPacketSender([](int cmd, const std::string& body) { getInstance().sendPacket(cmd, body); });
+  errorTrap::shared().setPacketSender(
+      [](int cmd, const std::string& body) { getInstance().sendPacket(cmd, body); });
   setParseFailureHandler([](std::string_view body) { getInstance().reportUnreadable(body); });
 }
 
@@ -261,7 +269,8 @@ void net::dispatchMessage(int msg, const std::string& data) {
     return;
   }
   const bool detail = logs(LogLevel::Debug);
-  if (logs(LogLevel::Info)) ENGINE_LOG_INFO("dispatchMessage msg: %d, scene: %s", msg, className(scene.get()).c_str());
+  if (logs(LogLevel::Info))
+    ENGINE_LOG_INFO("dispatchMessage msg: %d, scene: %s", msg, className(scene.get()).c_str());
   if (baseScene* handler = baseScene::from(scene.get())) {
     engine::guarded("message handler", [&] { handler->onRecive(msg, data); });
   }

@@ -72,13 +72,12 @@ class net {
   void sendPacket(int msg, const std::string& data, bool flag = false);
   // Only a real bool asks for the wait overlay: a number or a text given as the flag does not compile.
   template <class T>
-    requires(!std::same_as<T, bool>)
-  void sendPacket(int msg, const std::string& data, T flag) = delete;
+  requires(!std::same_as<T, bool>) void sendPacket(int msg, const std::string& data, T flag) = delete;
 
   // Registers a layer: an engine node that is also a netListener. The list keeps a weak handle; the
   // same layer may stand in it more than once.
   template <class L>
-    requires std::derived_from<L, engine::Node> && std::derived_from<L, netListener>
+  requires std::derived_from<L, engine::Node> && std::derived_from<L, netListener>
   void addLayerEventListener(L* layer) {
     addListener(static_cast<engine::Node*>(layer), static_cast<netListener*>(layer));
   }
@@ -110,13 +109,13 @@ class net {
   void resetForTesting();
 
   // The connection's state, as the screens and tests see it.
-  std::shared_ptr<SocketTCP> socket;        // the current client, or none before the first connect
-  std::string ip;                           // host of the last connect
-  int port = 0;                             // port of the last connect
+  std::shared_ptr<SocketTCP> socket;             // the current client, or none before the first connect
+  std::string ip;                                // host of the last connect
+  int port = 0;                                  // port of the last connect
   engine::WeakRef<engine::Node> connetNetLayer;  // the connecting overlay of the last connect
-  std::shared_ptr<::stream> stream;         // receive buffer of the current link; none before the first
-  engine::TimerId heartBeatHandler;         // the heartbeat timer, while one runs
-  int heartBeatCount = MAX_BEATCOUNT_COUNT;  // the heartbeat credit
+  std::shared_ptr<::stream> stream;              // receive buffer of the current link; none before the first
+  engine::TimerId heartBeatHandler;              // the heartbeat timer, while one runs
+  int heartBeatCount = MAX_BEATCOUNT_COUNT;      // the heartbeat credit
 
  private:
   struct layerEntry {

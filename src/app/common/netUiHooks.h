@@ -26,7 +26,8 @@ class netUiHooks {
   // go away, after removing its own listeners, at the client's next "SOCKET_TCP_DATA",
   // "SOCKET_TCP_CONNECTED" or "SOCKET_TCP_CONNECT_FAILURE" (not at its close events). The handle may be
   // empty when nothing was shown.
-  virtual engine::WeakRef<engine::Node> netTipLayer(engine::Node* parent, const std::shared_ptr<SocketTCP>& socket,
+  virtual engine::WeakRef<engine::Node> netTipLayer(engine::Node* parent,
+                                                    const std::shared_ptr<SocketTCP>& socket,
                                                     const std::optional<std::string>& msg);
 
   // Removes every overlay still bound to `socket`; the connection calls it when it lets the client go.
@@ -40,7 +41,8 @@ class netUiHooks {
   // a countdown shown from that number down to 0, once a second, after which the dialog confirms by
   // itself; a dialog with a countdown is drawn above the connection overlays.
   virtual void warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT,
-                       std::function<void()> callbackF, bool showMask, bool showModel, std::optional<int> secends);
+                       std::function<void()> callbackF, bool showMask, bool showModel,
+                       std::optional<int> secends);
 
   // A floating message on `parent` at drawing order `zOrder` that fades in, stays and removes itself.
   virtual void tipLayer(engine::Node* parent, const std::string& msg, int zOrder);

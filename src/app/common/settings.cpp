@@ -1,6 +1,8 @@
 // The settings record: the saved login and the user's switches, kept in protected storage because the
 // password digest is a credential. Older installations kept the same values in a plain file, which
 // is taken over once and then removed.
+#include <cstdint>
+
 #include "app/common/Body.h"
 #include "app/common/ParseScriptData.h"
 #include "app/common/functions.h"

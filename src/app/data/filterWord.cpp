@@ -19,11 +19,9 @@ std::string foldAscii(std::string_view text) {
 
 filterWord& filterWord::getInstance() {
   static filterWord instance;
-  static bool loaded = false;
-  if (!loaded) {
-    loaded = true;
-    instance.reload();
-  }
+  // Until the list has been read it is tried again on each use: the first test may come before the
+  // resource folder was added to the search paths.
+  if (!instance.loaded) instance.reload();
   return instance;
 }
 
@@ -67,9 +65,11 @@ bool filterWord::reload() {
   const std::string path = files.fullPathFor(kListPath);
   const std::optional<std::string> text = path.empty() ? std::nullopt : files.readFile(path);
   if (!text) {
-    ENGINE_LOG_WARN("filterWord: cannot read %s, no word is filtered", kListPath);
+    if (!warned) ENGINE_LOG_WARN("filterWord: cannot read %s, no word is filtered", kListPath);
+    warned = true;
     return false;
   }
   setWords(parseList(*text));
+  loaded = true;
   return true;
 }

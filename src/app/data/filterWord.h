@@ -12,7 +12,8 @@ class filterWord {
   static constexpr const char* kListPath = "data/filterWord.txt";
 
   // The one list, read from kListPath on first use. A missing or unreadable file gives an empty list
-  // (logged once), so the test lets everything through rather than refusing every name.
+  // (logged once, read again on the next use), so the test lets everything through rather than
+  // refusing every name.
   static filterWord& getInstance();
 
   // The whole list, each entry as it is matched (Latin letters in lower case).
@@ -35,4 +36,6 @@ class filterWord {
  private:
   filterWord() = default;
   std::vector<std::string> words;
+  bool loaded = false;  // the list file was read
+  bool warned = false;  // the unreadable list was logged
 };

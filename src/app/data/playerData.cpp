@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "app/common/Body.h"
 #include "app/common/ParseScriptData.h"
@@ -14,9 +13,6 @@
 #include "framework/scheduler.h"
 
 namespace {
-
-// Sets a named field (a plain name never reads as a Value key here).
-void put(Value& t, std::string_view key, Value v) { t.set(key, std::move(v)); }
 
 bool sameId(const Value& a, const Value& b) {
   const auto x = wholeNumberOf(a);
@@ -68,7 +64,7 @@ const std::vector<PropDefault>& propDefaults() {
   return defaults;
 }
 
-// A single digit text ("0" to "9"), or nothing.
+// The number written by a text of decimal digits only, or nothing.
 std::optional<int> digitsOf(std::string_view s) {
   if (s.empty()) return std::nullopt;
   int n = 0;
@@ -141,9 +137,9 @@ void playerData::init() {
 void playerData::setPropData(Value t) {
   if (!t.isTable()) t = Value::table();
   for (const PropDefault& d : propDefaults()) {
-    if (!t.has(d.key)) put(t, d.key, d.value);
+    if (!t.has(d.key)) t.set(d.key, d.value);
   }
-  put(t, "ostime", Value(static_cast<long long>(engine::WallClock::current().nowMillis() / 1000)));
+  t.set("ostime", Value(static_cast<long long>(engine::WallClock::current().nowMillis() / 1000)));
   propData = std::move(t);
   for (const Value::Field& f : propData.fields()) {
     ENGINE_LOG_INFO("propData %s = %s", f.key.asString("?").c_str(), describe(f.value).c_str());
@@ -221,7 +217,7 @@ std::vector<playerData::propText> playerData::propDataChange(const Value& t) {
     if (!numberOf(now)) continue;
     const auto old = numberOf(propData[key]);
     if (old && *old == *numberOf(now)) continue;
-    put(propData, key, now);
+    propData.set(key, now);
   }
   std::vector<propText> out;
   for (const auto& [key, label] : gains) {
@@ -300,7 +296,7 @@ void playerData::updateItemInfo(const Value& t) {
   const Value& lock = t["lock"];
   if (lock.isNil() || !wholeNumberOf(t["itemid"])) return;
   for (Value& rec : items) {
-    if (sameId(rec["ItemID"], t["itemid"])) put(rec, "Lock", lock);
+    if (sameId(rec["ItemID"], t["itemid"])) rec.set("Lock", lock);
   }
 }
 
@@ -362,7 +358,7 @@ void playerData::changeEquip(const Value& t) {
   if (!t.isTable()) return;
   const auto part = wholeNumberOf(t["type"]);
   const char* slot = part && *part >= 2 && *part <= 9 ? slotName(static_cast<int>(*part)) : nullptr;
-  if (slot) put(map, slot, t);
+  if (slot) map.set(slot, t);
 }
 
 void playerData::delEquipFromList(const Value& t) {
@@ -402,7 +398,7 @@ void playerData::updateEquipInfo(const Value& t) {
   if (lock.isNil() || !wholeNumberOf(t["itemid"])) return;
   for (const std::string& slot : slotNames()) {
     Value* rec = map.find(slot);
-    if (rec && rec->isTable() && sameId((*rec)["ItemID"], t["itemid"])) put(*rec, "Lock", lock);
+    if (rec && rec->isTable() && sameId((*rec)["ItemID"], t["itemid"])) rec->set("Lock", lock);
   }
 }
 
@@ -462,9 +458,9 @@ Value* playerData::detailEmailInfo(const Value& t) {
     return nullptr;
   }
   Value& mail = it->second;
-  put(mail, "CreateTime", numberOf(t["CreateTime"]) ? t["CreateTime"] : Value(0));
-  put(mail, "context", t["context"].isString() ? t["context"] : Value(""));
-  put(mail, "Items", t["Items"].isTable() ? t["Items"] : Value::table());
+  mail.set("CreateTime", numberOf(t["CreateTime"]) ? t["CreateTime"] : Value(0));
+  mail.set("context", t["context"].isString() ? t["context"] : Value(""));
+  mail.set("Items", t["Items"].isTable() ? t["Items"] : Value::table());
   return &mail;
 }
 
@@ -482,8 +478,8 @@ void playerData::setRegistList(const Value& t) {
     }
     for (const char* name : {"CanRegist", "TotalCount", "FreeRemain"}) {
       if (key.find(name) == std::string_view::npos) continue;
-      put(registList, name, f.value);
-      if (std::string_view(name) == "FreeRemain") put(propData, "FreeRemain", f.value);
+      registList.set(name, f.value);
+      if (std::string_view(name) == "FreeRemain") propData.set("FreeRemain", f.value);
       break;
     }
   }
@@ -507,8 +503,8 @@ void playerData::setSceneList(const Value& t) {
       scene.setKey(f.key, f.value);
     }
   }
-  put(scene, "where", std::move(where));
-  put(scene, "direction", std::move(direction));
+  scene.set("where", std::move(where));
+  scene.set("direction", std::move(direction));
   sceneList = std::move(scene);
 }
 

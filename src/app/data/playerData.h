@@ -7,6 +7,7 @@
 // Every list operation skips an entry it cannot use (not a record, no usable id) instead of failing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>

@@ -29,9 +29,9 @@ class LayoutFile {
 
   // Bounds on what one file may hold. A screen's layout has a few hundred values; these are far
   // above anything real and far below what could hurt.
-  static constexpr std::size_t kMaxFileBytes = 8u << 20;
+  static constexpr std::size_t kMaxFileBytes = 4u << 20;
   static constexpr std::size_t kMaxNesting = 192;      // arrays and objects inside each other
-  static constexpr std::size_t kMaxValues = 1u << 20;  // every value of the document
+  static constexpr std::size_t kMaxValues = 1u << 19;  // every value of the document
   static constexpr std::size_t kMaxStringBytes = 64u << 10;
 
   // Header and CBOR of the document.

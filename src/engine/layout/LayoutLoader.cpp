@@ -114,6 +114,16 @@ void textLook(T& t, JsonFields& f) {
   if (f.has("vAlign")) t.setTextVerticalAlignment(choice(f, "vAlign", kVAlign));
 }
 
+// An image that may be nine-sliced (image views, loading bars).
+template <class W>
+void slicedImage(W& w, JsonFields& f) {
+  w.setScale9Enabled(f.boolean("scale9", false));
+  if (f.has("capInsets")) w.setCapInsets(rect(f, "capInsets"));
+  std::string image = f.resourceName("image");
+  TextureResType type = resType(f);
+  if (f.ok() && !image.empty()) w.loadTexture(image, type);
+}
+
 void scrollFields(ScrollView& s, JsonFields& f) {
   static const std::pair<const char*, ScrollView::Direction> directions[] = {
       {"vertical", ScrollView::Direction::VERTICAL},
@@ -177,12 +187,8 @@ const std::map<std::string, Kind>& kinds() {
       {"ImageView",
        {[](JsonFields& f) -> Ref<Node> {
           Ref<ImageView> v = widget(ImageView::create(), f);
-          v->setScale9Enabled(f.boolean("scale9", false));
-          if (f.has("capInsets")) v->setCapInsets(rect(f, "capInsets"));
           v->setGrey(f.boolean("grey", false));
-          std::string image = f.resourceName("image");
-          TextureResType type = resType(f);
-          if (f.ok() && !image.empty()) v->loadTexture(image, type);
+          slicedImage(*v, f);
           return v;
         },
         nullptr}},
@@ -215,11 +221,7 @@ const std::map<std::string, Kind>& kinds() {
           static const std::pair<const char*, LoadingBar::Direction> directions[] = {
               {"left", LoadingBar::Direction::LEFT}, {"right", LoadingBar::Direction::RIGHT}};
           bar->setDirection(choice(f, "direction", directions));
-          bar->setScale9Enabled(f.boolean("scale9", false));
-          if (f.has("capInsets")) bar->setCapInsets(rect(f, "capInsets"));
-          std::string image = f.resourceName("image");
-          TextureResType type = resType(f);
-          if (f.ok() && !image.empty()) bar->loadTexture(image, type);
+          slicedImage(*bar, f);
           bar->setPercent(f.number("percent", 0, 0, 100));
           return bar;
         },
@@ -389,7 +391,7 @@ Ref<Node> buildNode(const json& j, int depth, BuildState& st) {
   Ref<Node> node;
   if (it == kinds().end()) {
     // A kind from a newer layout: keep its place, tag and children so lookups still work.
-    ENGINE_LOG_WARN("LayoutLoader: unknown node kind \"%s\" built as a plain node", kind.c_str());
+    ENGINE_LOG_WARN("LayoutLoader: unknown node kind \"%.40s\" built as a plain node", kind.c_str());
     node = Node::create();
   } else {
     node = it->second.create(f);

@@ -32,6 +32,41 @@ std::uint32_t nextSeed() {
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
+// The plain number fields of a particle file, with their ranges; absent ones keep Config's defaults.
+using Config = ParticleSystem::Config;
+struct FloatField {
+  const char* key;
+  float Config::*member;
+  float lo, hi;
+};
+const FloatField kFloatFields[] = {
+    {"emissionRate", &Config::emissionRate, 0, kBig},
+    {"life", &Config::life, 0, 1e4f},
+    {"lifeVar", &Config::lifeVar, 0, 1e4f},
+    {"angle", &Config::angle, -kBig, kBig},
+    {"angleVar", &Config::angleVar, -kBig, kBig},
+    {"speed", &Config::speed, -kBig, kBig},
+    {"speedVar", &Config::speedVar, -kBig, kBig},
+    {"radialAccel", &Config::radialAccel, -kBig, kBig},
+    {"radialAccelVar", &Config::radialAccelVar, -kBig, kBig},
+    {"tangentialAccel", &Config::tangentialAccel, -kBig, kBig},
+    {"tangentialAccelVar", &Config::tangentialAccelVar, -kBig, kBig},
+    {"startRadius", &Config::startRadius, 0, kBig},
+    {"startRadiusVar", &Config::startRadiusVar, 0, kBig},
+    {"endRadius", &Config::endRadius, -1, kBig},
+    {"endRadiusVar", &Config::endRadiusVar, 0, kBig},
+    {"rotatePerSecond", &Config::rotatePerSecond, -kBig, kBig},
+    {"rotatePerSecondVar", &Config::rotatePerSecondVar, -kBig, kBig},
+    {"startSize", &Config::startSize, 0, kBig},
+    {"startSizeVar", &Config::startSizeVar, 0, kBig},
+    {"endSize", &Config::endSize, -1, kBig},
+    {"endSizeVar", &Config::endSizeVar, 0, kBig},
+    {"startSpin", &Config::startSpin, -kBig, kBig},
+    {"startSpinVar", &Config::startSpinVar, -kBig, kBig},
+    {"endSpin", &Config::endSpin, -kBig, kBig},
+    {"endSpinVar", &Config::endSpinVar, -kBig, kBig},
+};
+
 Color4F readColor(JsonFields& f, const char* key, Color4F def) {
   float c[4];
   if (!f.numbers(key, c, 4, -1, 1)) return def;
@@ -111,9 +146,7 @@ std::optional<ParticleSystem::Config> ParticleSystem::parseConfig(std::string_vi
   c.duration = f.number("duration", kDurationInfinity, -1, kBig);
   if (c.duration < 0) c.duration = kDurationInfinity;
   c.totalParticles = f.integer("totalParticles", 0, 0, kMaxParticles);
-  c.emissionRate = f.number("emissionRate", 0, 0, kBig);
-  c.life = f.number("life", 1, 0, 1e4f);
-  c.lifeVar = f.number("lifeVar", 0, 0, 1e4f);
+  for (const FloatField& field : kFloatFields) c.*field.member = f.number(field.key, c.*field.member, field.lo, field.hi);
   std::string mode = f.text("mode", "gravity");
   if (mode == "radius") c.mode = Mode::Radius;
   else if (mode != "gravity") f.bad("mode", "is neither \"gravity\" nor \"radius\"");
@@ -121,29 +154,7 @@ std::optional<ParticleSystem::Config> ParticleSystem::parseConfig(std::string_vi
   if (position == "grouped") c.positionType = PositionType::Grouped;
   else if (position != "free") f.bad("positionType", "is neither \"free\" nor \"grouped\"");
   c.posVar = f.vec2("posVar", Vec2(), 0, kBig);
-  c.angle = f.number("angle", 90, -kBig, kBig);
-  c.angleVar = f.number("angleVar", 0, -kBig, kBig);
   c.gravity = f.vec2("gravity", Vec2(), -kBig, kBig);
-  c.speed = f.number("speed", 0, -kBig, kBig);
-  c.speedVar = f.number("speedVar", 0, -kBig, kBig);
-  c.radialAccel = f.number("radialAccel", 0, -kBig, kBig);
-  c.radialAccelVar = f.number("radialAccelVar", 0, -kBig, kBig);
-  c.tangentialAccel = f.number("tangentialAccel", 0, -kBig, kBig);
-  c.tangentialAccelVar = f.number("tangentialAccelVar", 0, -kBig, kBig);
-  c.startRadius = f.number("startRadius", 0, 0, kBig);
-  c.startRadiusVar = f.number("startRadiusVar", 0, 0, kBig);
-  c.endRadius = f.number("endRadius", kSameAsStart, -1, kBig);
-  c.endRadiusVar = f.number("endRadiusVar", 0, 0, kBig);
-  c.rotatePerSecond = f.number("rotatePerSecond", 0, -kBig, kBig);
-  c.rotatePerSecondVar = f.number("rotatePerSecondVar", 0, -kBig, kBig);
-  c.startSize = f.number("startSize", 10, 0, kBig);
-  c.startSizeVar = f.number("startSizeVar", 0, 0, kBig);
-  c.endSize = f.number("endSize", kSameAsStart, -1, kBig);
-  c.endSizeVar = f.number("endSizeVar", 0, 0, kBig);
-  c.startSpin = f.number("startSpin", 0, -kBig, kBig);
-  c.startSpinVar = f.number("startSpinVar", 0, -kBig, kBig);
-  c.endSpin = f.number("endSpin", 0, -kBig, kBig);
-  c.endSpinVar = f.number("endSpinVar", 0, -kBig, kBig);
   c.startColor = readColor(f, "startColor", Color4F{});
   c.startColorVar = readColor(f, "startColorVar", Color4F{0, 0, 0, 0});
   c.endColor = readColor(f, "endColor", Color4F{});

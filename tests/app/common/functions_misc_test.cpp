@@ -61,3 +61,40 @@ TEST(getAccountInformation, TakesLoginAttributesAndOrigin) {
 }
 
 }  // namespace
+
+#include "engine/scene/Node.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+
+namespace {
+
+TEST(setLabelCount, ShowsCountsAboveOne) {
+  auto label = engine::Text::create("old", "font/huakang.ttf", 20);
+  const struct {
+    Value count;
+    const char* shown;
+  } cases[] = {
+      {Value(0), ""}, {Value(1), ""}, {Value(2), "x2"}, {Value("abc"), ""}, {Value("15"), "x15"},
+      {Value(), ""}, {Value(1.5), "x1.5"}, {Value(-3), ""},
+  };
+  for (const auto& c : cases) {
+    setLabelCount(label.get(), c.count);
+    EXPECT_EQ(label->getString(), c.shown) << c.count.asString("nil");
+  }
+  auto bitmap = engine::TextBMFont::create();
+  setLabelCount(bitmap.get(), Value(3));
+  EXPECT_EQ(bitmap->getString(), "x3");
+}
+
+TEST(setLabelCount, OtherWidgetsOnlyLog) {
+  std::vector<std::string> lines;
+  engine::Logger::setSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  auto image = engine::ImageView::create();
+  setLabelCount(image.get(), Value(5));
+  setLabelCount(nullptr, Value(5));
+  engine::Logger::setSink({});
+  EXPECT_EQ(lines, (std::vector<std::string>{"setLabelCount: not Label widget", "setLabelCount: not Label widget"}));
+}
+
+}  // namespace

@@ -46,13 +46,13 @@ class Settings : public ::testing::Test {
 
   // Values that a failed load must leave alone.
   void presetValues() {
-    pd().setLoginInfo("keep", "keepdigest");
+    pd().setLoginInfo("keep", "9f8e7d6c5b4a");
     pd().setList.music = true;
     pd().soundPlay = false;
   }
   void expectPresetValues() {
     EXPECT_EQ(pd().loginInfo.user, "keep");
-    EXPECT_EQ(pd().loginInfo.passwd, "keepdigest");
+    EXPECT_EQ(pd().loginInfo.passwd, "9f8e7d6c5b4a");
     EXPECT_TRUE(pd().setList.music);
     EXPECT_FALSE(pd().setList.chat);
     EXPECT_FALSE(pd().soundPlay);
@@ -114,10 +114,10 @@ TEST_F(Settings, MissingKeysReadAsEmptyAndFalse) {
 }
 
 TEST_F(Settings, OldFileIsMovedIntoProtectedStorageOnce) {
-  ASSERT_TRUE(files().writeFile(oldPath(), oldFile("老玩家", "abcdef", "true", "false", "true", "true")));
+  ASSERT_TRUE(files().writeFile(oldPath(), oldFile("老玩家", "a1b2c3d4e5f6", "true", "false", "true", "true")));
   ASSERT_TRUE(loadConfig());
   EXPECT_EQ(pd().loginInfo.user, "老玩家");
-  EXPECT_EQ(pd().loginInfo.passwd, "abcdef");
+  EXPECT_EQ(pd().loginInfo.passwd, "a1b2c3d4e5f6");
   EXPECT_TRUE(pd().setList.chat);
   EXPECT_TRUE(pd().setList.music);
   EXPECT_TRUE(pd().setList.sound);
@@ -146,7 +146,7 @@ TEST_F(Settings, OldFileIsReadAsDataNeverRun) {
 }
 
 TEST_F(Settings, OldFileWithAQuoteInTheNameChangesNothingAndStays) {
-  ASSERT_TRUE(files().writeFile(oldPath(), oldFile("ab\"c", "digest")));
+  ASSERT_TRUE(files().writeFile(oldPath(), oldFile("ab\"c", "1a2b3c4d5e6f")));
   presetValues();
   EXPECT_FALSE(loadConfig());
   expectPresetValues();

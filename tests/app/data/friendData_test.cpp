@@ -88,7 +88,7 @@ TEST_F(FriendData, LinesAndFlagsByNameAndArea) {
 TEST_F(FriendData, SameAccountKeepsContactsAnotherAccountDoesNot) {
   playerData::resetForTesting();
   playerData& pd = playerData::getInstance();
-  pd.setLoginInfo("alice", "digest");
+  pd.setLoginInfo("alice", "5f4dcc3b5aa765d6");
   fd.insertFriendData(rec("{idx=1,areaid=1,name='甲'}"));
   fd.insertChatDataByIdx(1, "secret");
   fd.setHaveMsg(true, 1, std::nullopt, std::nullopt, true);
@@ -96,12 +96,12 @@ TEST_F(FriendData, SameAccountKeepsContactsAnotherAccountDoesNot) {
   // Back to the login scene: the player data is reset and the saved login read again.
   pd.init();
   pd.setLoginInfo("", "");
-  pd.setLoginInfo("alice", "digest");
+  pd.setLoginInfo("alice", "5f4dcc3b5aa765d6");
   ASSERT_NE(fd.isHaveThisFriend(1), nullptr);
   EXPECT_EQ(fd.isHaveThisFriend(1)->msg.size(), 1u);
 
   // Someone else signs in on the same run: nothing of alice's is left.
-  pd.setLoginInfo("bob", "other");
+  pd.setLoginInfo("bob", "e99a18c428cb38d5");
   EXPECT_EQ(fd.isHaveThisFriend(1), nullptr);
   EXPECT_FALSE(fd.getHaveMsg().first);
   EXPECT_TRUE(fd.getHaveMsg().second.empty());

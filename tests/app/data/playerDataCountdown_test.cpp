@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "app/data/playerData.h"
+#include "engine/app/Application.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
 #include "framework/scheduler.h"
 
 namespace {
 
-// The countdowns run on the global scheduler; here it is a scheduler of the test, stepped by hand one
-// second at a time.
+// The countdowns run on the global scheduler, here the director's scheduler of a headless
+// application whose manual clock the test moves one second per frame.
 class Countdown : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -25,11 +27,12 @@ class Countdown : public ::testing::Test {
     pd().addEventListener(name, [this](const playerData::timeEvent& e) { heard.push_back(e.name + ":" + std::to_string(e.val)); });
   }
   void seconds(int n) {
-    for (int i = 0; i < n; ++i) scheduler.update(1.0);
+    for (int i = 0; i < n; ++i) app.step(1.0);
   }
   playerData& pd() { return playerData::getInstance(); }
 
-  engine::Scheduler scheduler;
+  engine::Application app;
+  engine::Scheduler& scheduler = app.director().getScheduler();
   std::vector<std::string> heard;
 };
 

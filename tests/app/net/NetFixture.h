@@ -113,8 +113,10 @@ class recordingUi : public netUiHooks {
     o->text = msg;
     o->parent = parent;
     o->clientIdleWhenMade = socket->tcp == nullptr;
-    for (const char* name : {SocketTCP::EVENT_DATA, SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CONNECT_FAILURE}) {
-      o->listeners.push_back(socket->addEventListener(name, [this, raw = o.get()](const engine::Event&) { drop(*raw); }));
+    for (const char* name :
+         {SocketTCP::EVENT_DATA, SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CONNECT_FAILURE}) {
+      o->listeners.push_back(
+          socket->addEventListener(name, [this, raw = o.get()](const engine::Event&) { drop(*raw); }));
     }
     overlays.push_back(o);
     return o->node;
@@ -123,8 +125,9 @@ class recordingUi : public netUiHooks {
     for (auto& o : overlays)
       if (o->socket.lock().get() == &socket) drop(*o);
   }
-  void warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT, std::function<void()> callbackF,
-               bool showMask, bool showModel, std::optional<int> secends) override {
+  void warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT,
+               std::function<void()> callbackF, bool showMask, bool showModel,
+               std::optional<int> secends) override {
     if (auto* old = openDialog()) close(*old);
     auto d = std::make_shared<dialog>();
     d->text = msg;

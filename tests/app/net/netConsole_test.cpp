@@ -115,7 +115,8 @@ TEST_F(ConsoleTest, TheErrorTrapReportsThroughTheConnection) {
   deliver();
   auto report = server.waitForCommand(CMD_CLIENT_LOG);
   ASSERT_TRUE(report);
-  EXPECT_EQ(report->body.rfind("{version=" + errorTrap::currentVersion() + ",errorStack=layer failed\n", 0), 0u)
+  EXPECT_EQ(report->body.rfind("{version=" + errorTrap::currentVersion() + ",errorStack=layer failed\n", 0),
+            0u)
       << report->body;
   EXPECT_TRUE(conn().socket->isConnect());  // the failure cost that one handler
 }

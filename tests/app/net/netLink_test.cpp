@@ -14,7 +14,9 @@ constexpr std::uint32_t kAsk = 501;
 constexpr std::uint32_t kAnswer = 502;
 
 template <class Flag>
-concept sendsWithFlag = requires(net& n, Flag flag) { n.sendPacket(1, "{}", flag); };
+concept sendsWithFlag = requires(net& n, Flag flag) {
+  n.sendPacket(1, "{}", flag);
+};
 
 class LinkTest : public NetFixture {
  protected:
@@ -106,7 +108,7 @@ TEST_F(LinkTest, AServerCloseIsNoticedAtTheNextSendWhichIsDroppedAndReconnects) 
   server.closeClient();
   for (int i = 0; i < 20 && statusCount(SocketTCP::EVENT_CLOSED) == 0; ++i) readyFrame();
   EXPECT_EQ(scene->statuses, (std::vector<std::string>{SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CLOSE,
-                                                        SocketTCP::EVENT_CLOSED}));
+                                                       SocketTCP::EVENT_CLOSED}));
   // Nothing reconnects by itself without the heartbeat.
   frames(100);
   EXPECT_EQ(server.clientCount(), 1u);
@@ -156,7 +158,8 @@ TEST_F(LinkTest, AConnectFailureOpensTheDialogThatReconnectsByItselfElevenSecond
   framesUntilFailure();
   ASSERT_NE(ui->openDialog(), nullptr);
   EXPECT_NEAR(clock.now() - start, 3.0, 1e-6);
-  EXPECT_EQ(scene->statuses, (std::vector<std::string>{SocketTCP::EVENT_CLOSE, SocketTCP::EVENT_CONNECT_FAILURE}));
+  EXPECT_EQ(scene->statuses,
+            (std::vector<std::string>{SocketTCP::EVENT_CLOSE, SocketTCP::EVENT_CONNECT_FAILURE}));
   EXPECT_EQ(ui->overlaysShown(), 0u);
 
   const auto& d = *ui->openDialog();
@@ -220,7 +223,8 @@ TEST_F(LinkTest, AReconnectFromInsideTheWalkKeepsCuttingTheOldBuffer) {
     if (msg == static_cast<int>(kAnswer)) net::getInstance().reconnect();
     return false;
   };
-  server.sendRaw(ScriptedGameServer::encode(kAnswer, "{move=1}") + ScriptedGameServer::encode(kAsk, "{rest=1}"));
+  server.sendRaw(ScriptedGameServer::encode(kAnswer, "{move=1}") +
+                 ScriptedGameServer::encode(kAsk, "{rest=1}"));
   const SocketTCP* old = conn().socket.get();
   deliver();
 

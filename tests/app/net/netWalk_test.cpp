@@ -26,7 +26,9 @@ struct walkCase {
   std::size_t entriesAfter;  // entries left in the list, destroyed ones the walk did not reach included
 };
 
-void PrintTo(const walkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const walkCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WalkTest : public NetFixture, public ::testing::WithParamInterface<walkCase> {
  protected:
@@ -62,7 +64,9 @@ class WalkTest : public NetFixture, public ::testing::WithParamInterface<walkCas
         };
       }
       if (how == "throw")
-        l->behave = [](probeLayer&, int, const std::string&) -> bool { throw std::runtime_error("handler failed"); };
+        l->behave = [](probeLayer&, int, const std::string&) -> bool {
+          throw std::runtime_error("handler failed");
+        };
     }
     for (const auto& label : doomed) layers.erase(label);
     engine::ReleasePool::drain();
@@ -96,15 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         walkCase{"TheSameLayerTwice", {"A", "B", "A"}, "scene A B A", "A B A", 3},
         walkCase{"TrueEndsTheWalk", {"A", "B:stop", "C"}, "scene A B", "A B C", 3},
         walkCase{"DestroyedLayersArePassedAndPruned", {"A", "X:gone", "B", "Y:gone"}, "scene A B", "A B", 2},
-        walkCase{"AStopStillPrunesTheDestroyedPassedSoFar", {"X:gone", "A:stop", "Y:gone"}, "scene A", "A", 2},
-        walkCase{"ALayerOpenedDuringTheWalkGetsTheSameMessageLast", {"A:open=N", "B"}, "scene A B N", "A B N", 3},
-        walkCase{"AnOpenedLayerThatStopsEndsTheWalkAtItsTurn", {"A:openStop=N", "B"}, "scene A B N", "A B N", 3},
-        walkCase{"TwoOpenedLayersComeInTheOrderTheyWereMade", {"A:open=N", "B:open=M"}, "scene A B N M",
-                 "A B N M", 4},
+        walkCase{
+            "AStopStillPrunesTheDestroyedPassedSoFar", {"X:gone", "A:stop", "Y:gone"}, "scene A", "A", 2},
+        walkCase{
+            "ALayerOpenedDuringTheWalkGetsTheSameMessageLast", {"A:open=N", "B"}, "scene A B N", "A B N", 3},
+        walkCase{
+            "AnOpenedLayerThatStopsEndsTheWalkAtItsTurn", {"A:openStop=N", "B"}, "scene A B N", "A B N", 3},
+        walkCase{"TwoOpenedLayersComeInTheOrderTheyWereMade",
+                 {"A:open=N", "B:open=M"},
+                 "scene A B N M",
+                 "A B N M",
+                 4},
         walkCase{"ALayerThatLeavesSkipsNobody", {"A", "B:leave", "C"}, "scene A B C", "A C", 2},
         walkCase{"ALayerRemovedAheadIsNotVisited", {"A:drop=C", "B", "C", "D"}, "scene A B D", "A B D", 3},
         walkCase{"ALayerRemovedBehindChangesNothingAhead", {"A", "B:drop=A", "C"}, "scene A B C", "B C", 2},
-        walkCase{"OnlyTheFirstEntryOfATwiceRegisteredLayerGoes", {"A", "B:drop=A", "A"}, "scene A B A", "B A", 2},
+        walkCase{
+            "OnlyTheFirstEntryOfATwiceRegisteredLayerGoes", {"A", "B:drop=A", "A"}, "scene A B A", "B A", 2},
         walkCase{"AFailingHandlerEndsOnlyItself", {"A:throw", "B"}, "scene A B", "A B", 2}),
     [](const ::testing::TestParamInfo<walkCase>& info) { return std::string(info.param.name); });
 

@@ -143,6 +143,9 @@ TEST_F(LayoutLoaderTest, MalformedFilesAreRefusedWhole) {
   json many = {{"node", {{"kind", "Node"}, {"children", json::array()}}}};
   for (int i = 0; i < LayoutLoader::kMaxNodes; ++i) many["node"]["children"].push_back({{"kind", "Node"}});
 
+  json padded = {{"node", {{"kind", "Node"}}}, {"pad", json::array()}};
+  padded["pad"].get_ref<json::array_t&>().resize(LayoutFile::kMaxValues, 0);
+
   struct Case {
     const char* what;
     std::string bytes;
@@ -178,6 +181,7 @@ TEST_F(LayoutLoaderTest, MalformedFilesAreRefusedWhole) {
                                           {{"opacity", {{{"frame", 5}, {"value", 10}}}}})},
       {"nodes nested too deeply", LayoutFile::encode(nested(LayoutLoader::kMaxDepth + 1))},
       {"too many nodes", LayoutFile::encode(many)},
+      {"too many values", LayoutFile::encode(padded)},
       {"values nested too deeply", withHeader(std::string(200000, '\x81') + '\x01')},
   };
   for (const auto& c : cases) {
