@@ -20,7 +20,7 @@ class labelWaterfall {
   // What pushText takes.
   struct text {
     std::string msg;
-    std::optional<engine::Color3B> color;
+    std::optional<engine::Color3B> color = std::nullopt;  // the default colour when none
   };
   // A queued line; `shown` once its label was made (the label may be gone since).
   struct line {
