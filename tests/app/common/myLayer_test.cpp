@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/UiSceneFixture.h"
 #include "app/common/guideManager.h"
 #include "app/common/net.h"
 #include "app/data/playerData.h"
@@ -18,35 +19,16 @@ namespace {
 
 using engine::Vec2;
 
-class MyLayerTest : public ::testing::Test {
+// The dialog fixture, with the screen events written down as well.
+class MyLayerTest : public UiSceneFixture {
  protected:
   void SetUp() override {
-    playerData::resetForTesting();
-    net::getInstance().resetForTesting();
+    UiSceneFixture::SetUp();
     guideManager::getInstance().setObserver([this](const guideEvent& e) {
       log.push_back(e.type + " " + (e.type == "layer" ? e.layerName : std::to_string(e.tagID)));
     });
-    scene = engine::Scene::create();
-    app.director().runWithScene(scene.get());
-    app.step(0);
-    // Something beneath every screen that wants every touch.
-    engine::TouchListener below;
-    below.onTouchBegan = [this](const engine::Touch&) {
-      log.push_back("below");
-      return true;
-    };
-    auto ground = engine::Layer::create();
-    scene->addChild(ground.get(), -1);
-    app.director().getInputDispatcher().addTouchListener(ground.get(), below);
+    addGround();
   }
-  void TearDown() override {
-    guideManager::getInstance().setObserver({});
-    net::getInstance().resetForTesting();
-  }
-
-  engine::Application app;
-  engine::Ref<engine::Scene> scene;
-  std::vector<std::string> log;
 };
 
 TEST_F(MyLayerTest, TheFormsOfTheBaseLayer) {
@@ -59,9 +41,10 @@ TEST_F(MyLayerTest, TheFormsOfTheBaseLayer) {
       {"plain screen", [] { return engine::make<myLayer>("chatLayer"); }, false, true, false, true},
       {"modal popup", [] { return engine::make<myLayer>("itemLayer", true); }, true, false, true, true},
       {"help page", [] { return engine::make<myLayer>("helpLayer", true, false); }, true, false, true, false},
-      {"popup a touch does not close", [] { return engine::make<myLayer>("bossLayer", true, true, true, false); },
-       true, false, false, true},
-      {"mask only", [] { return engine::make<myLayer>("maskLayer", false, true, true); }, true, true, false, true},
+      {"popup a touch does not close",
+       [] { return engine::make<myLayer>("bossLayer", true, true, true, false); }, true, false, false, true},
+      {"mask only", [] { return engine::make<myLayer>("maskLayer", false, true, true); }, true, true, false,
+       true},
   };
   for (const Case& c : cases) {
     auto layer = c.make();
@@ -93,7 +76,8 @@ class probeLayer : public myLayer {
 
 TEST_F(MyLayerTest, RegistrationAndTheScreenEventComeBeforeTheScreensOwnContent) {
   guideManager::getInstance().setObserver([this](const guideEvent& e) {
-    log.push_back(e.type + " " + e.layerName + " (" + std::to_string(net::getInstance().layerCount()) + " registered)");
+    log.push_back(e.type + " " + e.layerName + " (" + std::to_string(net::getInstance().layerCount()) +
+                  " registered)");
   });
   auto layer = engine::make<probeLayer>(log);
   EXPECT_EQ(log, (std::vector<std::string>{"layer probeLayer (1 registered)", "content: registered"}));
@@ -102,9 +86,7 @@ TEST_F(MyLayerTest, RegistrationAndTheScreenEventComeBeforeTheScreensOwnContent)
 }
 
 TEST_F(MyLayerTest, ADestroyedScreenIsNeverCalledAndUnregisteringRemovesIt) {
-  {
-    auto gone = engine::make<myLayer>("goneLayer");
-  }
+  { auto gone = engine::make<myLayer>("goneLayer"); }
   engine::ReleasePool::drain();
   auto kept = engine::make<myLayer>("keptLayer");
   EXPECT_EQ(net::getInstance().layerCount(), 2u);
