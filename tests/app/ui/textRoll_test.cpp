@@ -45,7 +45,7 @@ TEST_F(TextRollTest, EachPassCrossesAtTheGivenSpeed) {
   const Case cases[] = {{"欢迎来到江湖，祝各位大侠武运昌隆", 100, 1}, {"系统维护通知", 200, 2}, {"x", 400, 3}};
   for (const Case& c : cases) {
     owner->cleaned.clear();
-    textRoll* roll = make(c.msg, c.speed, c.loop, textRoll::TOP);
+    engine::Ref<textRoll> roll(make(c.msg, c.speed, c.loop, textRoll::TOP));  // kept to look at it afterwards
     const float w = roll->getLabel()->getContentSize().width;
     ASSERT_GT(w, 0) << c.msg;
     EXPECT_EQ(roll->startPosition(), engine::Vec2(878 + w / 2, 20)) << c.msg;
