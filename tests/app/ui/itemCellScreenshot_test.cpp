@@ -7,8 +7,10 @@
 #include "app/ui/itemCell.h"
 #include "app/ui/itemParticle.h"
 #include "app/ui/labelScore.h"
+#include "app/ui/damageEffect.h"
 #include "app/ui/performEffect.h"
 #include "app/ui/textRoll.h"
+#include "app/ui/vipEffect.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/res/ImageResolver.h"
@@ -145,6 +147,28 @@ TEST_F(ItemCellScreenshotTest, TheLabelEffectsOverAScene) {
   // The counter is half way, drawn green on the banner.
   EXPECT_NE(banner->getLabel()->getString().find("(+"), std::string::npos);
   EXPECT_NE(picture.width, 0);
+}
+
+TEST_F(ItemCellScreenshotTest, TheFlashesMidway) {
+  auto vip = engine::make<vipEffect>();
+  vip->setPosition(640, 360 + 220);  // where the main scene puts it
+  scene->addChild(vip.get(), 2);
+  for (const char* name : {"playerdamage", "npcdamage"}) {
+    auto hit = engine::make<damageEffect>(name);
+    hit->setPosition(name[0] == 'p' ? 400.0f : 880.0f, 250);
+    scene->addChild(hit.get(), 2);
+  }
+  run(0.25);
+  save("flashes.png");
+  const engine::Image picture = engine::Screenshot::renderDirector(renderer(), {1280, 720});
+  // The ribbon's red middle under the title, a bright burst where each hit lands.
+  const Color4B ribbon = atDesign(picture, 640 - 150, 580);
+  EXPECT_GT(ribbon.r, 150);
+  EXPECT_LT(ribbon.g, 90);
+  for (float x : {400.0f, 880.0f}) {
+    const Color4B burst = atDesign(picture, x, 250);
+    EXPECT_GT(burst.r + burst.g + burst.b, 400) << x;
+  }
 }
 
 }  // namespace
