@@ -15,7 +15,9 @@ namespace {
 
 // The cell's own child of that tag; cells sit side by side in one layout, so never search deeper
 // than the cell.
-engine::Node* part(engine::Node* cell, int tag) { return cell ? engine::findByTag(cell, tag) : nullptr; }
+engine::Node* part(engine::Node* cell, int tag) {
+  return cell ? engine::findByTag(cell, tag) : nullptr;
+}
 
 void setVisible(engine::Node* cell, int tag, bool visible) {
   if (engine::Node* n = part(cell, tag)) n->setVisible(visible);
@@ -29,14 +31,19 @@ void setFrame(engine::Node* cell, const std::string& frame, const std::string& n
 }
 
 void setIcon(engine::Node* cell, const std::string& image, engine::TextureResType type) {
-  if (auto* icon = dynamic_cast<engine::ImageView*>(part(cell, itemCell::ICON))) icon->loadTexture(image, type);
+  if (auto* icon = dynamic_cast<engine::ImageView*>(part(cell, itemCell::ICON)))
+    icon->loadTexture(image, type);
 }
 
-int levelOf(const Value& item) { return item["level"].asInt(0); }
+int levelOf(const Value& item) {
+  return item["level"].asInt(0);
+}
 
 }  // namespace
 
-std::string itemCell::frameName(const Value& number) { return "item/" + number.asString("0") + ".png"; }
+std::string itemCell::frameName(const Value& number) {
+  return "item/" + number.asString("0") + ".png";
+}
 
 double itemCell::qualityFraction(const Value& item) {
   const Value& particle = item["particle"];
@@ -64,7 +71,9 @@ void itemCell::setStars(engine::Node* cell, int stars) {
   for (std::size_t i = 0; i < STARS.size(); ++i) setVisible(cell, STARS[i], static_cast<int>(i) < stars);
 }
 
-void itemCell::setLock(engine::Node* cell, const Value& item) { setVisible(cell, LOCK, item["Lock"].flag()); }
+void itemCell::setLock(engine::Node* cell, const Value& item) {
+  setVisible(cell, LOCK, item["Lock"].flag());
+}
 
 void itemCell::fill(engine::Node* cell, const Value& item) {
   if (item.has("type"))
@@ -107,6 +116,7 @@ void itemCell::fillEmpty(engine::Node* cell) {
 
 bool itemCell::loadSheets() {
   bool ok = true;
-  for (const char* sheet : SHEETS) ok = engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet) && ok;
+  for (const char* sheet : SHEETS)
+    ok = engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet) && ok;
   return ok;
 }

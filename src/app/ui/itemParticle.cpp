@@ -61,7 +61,8 @@ int itemParticleCount(double percent) {
   return static_cast<int>(std::ceil(30 * percent + 5));
 }
 
-void itemParticle(engine::Node* node, int level, bool isVisible, double percent, std::optional<bool> isFreshEmitter) {
+void itemParticle(engine::Node* node, int level, bool isVisible, double percent,
+                  std::optional<bool> isFreshEmitter) {
   if (!node || typeid(std::as_const(*node)) != typeid(engine::Node)) {
     ENGINE_LOG_INFO("itemParticle: not Node Widget");
     return;

@@ -13,7 +13,9 @@ namespace {
 // Scores beyond this are held at it, so the difference of any two can never overflow.
 constexpr std::int64_t kMaxScore = 1'000'000'000'000'000;
 
-std::int64_t clampScore(std::int64_t s) { return std::clamp(s, -kMaxScore, kMaxScore); }
+std::int64_t clampScore(std::int64_t s) {
+  return std::clamp(s, -kMaxScore, kMaxScore);
+}
 
 // |d| / 60 rounded half up, at least 1.
 std::int64_t stepOf(std::int64_t magnitude) {

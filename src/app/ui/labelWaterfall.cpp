@@ -24,7 +24,9 @@ void labelWaterfall::unMySchedule() {
   timer = {};
 }
 
-void labelWaterfall::resetForTesting() { clearAll(); }
+void labelWaterfall::resetForTesting() {
+  clearAll();
+}
 
 void labelWaterfall::clearAll() {
   myQueue.clear();
@@ -43,7 +45,8 @@ void labelWaterfall::tick() {
     return;
   }
 
-  const auto n = static_cast<int>(std::count_if(myQueue.begin(), myQueue.end(), [](const line& l) { return !l.shown; }));
+  const auto n =
+      static_cast<int>(std::count_if(myQueue.begin(), myQueue.end(), [](const line& l) { return !l.shown; }));
 
   for (const line& l : myQueue) {
     if (!l.shown) continue;
@@ -68,8 +71,8 @@ void labelWaterfall::tick() {
     label->setPosition(screen.width / 2, screen.height / 2 - 100 + static_cast<float>(n - c) * lineSpace);
     scene->addChild(label.get(), ZORDER_EFFECT);
     engine::Text* raw = label.get();
-    label->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1, 0.8f), engine::DelayTime::create(1),
-                                              engine::FadeOut::create(0.2),
+    label->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1, 0.8f),
+                                              engine::DelayTime::create(1), engine::FadeOut::create(0.2),
                                               engine::CallFunc::create([this, raw] { finished(raw); })));
     l.shown = true;
     l.label = raw;
@@ -80,7 +83,8 @@ void labelWaterfall::tick() {
 void labelWaterfall::finished(engine::Text* label) {
   // The line that ended removes its own entry: the queue may have been emptied or refilled since it
   // was shown, and its head is then some other line (or none).
-  auto own = std::find_if(myQueue.begin(), myQueue.end(), [label](const line& l) { return l.label.get() == label; });
+  auto own =
+      std::find_if(myQueue.begin(), myQueue.end(), [label](const line& l) { return l.label.get() == label; });
   if (own != myQueue.end()) myQueue.erase(own);
   label->removeFromParent();
 }

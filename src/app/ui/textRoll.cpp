@@ -7,8 +7,8 @@
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 
-textRoll::textRoll(const std::string& msg, float speed, int loop, float fontsize, engine::Color3B color, int id,
-                   owner* parent)
+textRoll::textRoll(const std::string& msg, float speed, int loop, float fontsize, engine::Color3B color,
+                   int id, owner* parent)
     : speed(speed), loop(loop), id(id) {
   // A speed that is no positive number would make a pass last for ever (or run backwards); such a
   // notice crosses at the usual speed.
@@ -42,7 +42,9 @@ textRoll::textRoll(const std::string& msg, float speed, int loop, float fontsize
   runPass();
 }
 
-double textRoll::passTime() const { return (label->getContentSize().width + START_X) / speed; }
+double textRoll::passTime() const {
+  return (label->getContentSize().width + START_X) / speed;
+}
 
 engine::Vec2 textRoll::startPosition() const {
   return engine::Vec2(START_X + label->getContentSize().width / 2, TEXT_Y);
@@ -62,9 +64,9 @@ void textRoll::passEnded() {
     return;
   }
   strip->runAction(engine::Sequence::create(engine::FadeOut::create(0.5), engine::CallFunc::create([this] {
-    if (engine::Node* node = parent.get()) {
-      if (auto* o = dynamic_cast<owner*>(node)) o->cleanRoll(id);
-    }
-    removeFromParent();
-  })));
+                                              if (engine::Node* node = parent.get()) {
+                                                if (auto* o = dynamic_cast<owner*>(node)) o->cleanRoll(id);
+                                              }
+                                              removeFromParent();
+                                            })));
 }

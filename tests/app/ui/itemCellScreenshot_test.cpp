@@ -4,10 +4,10 @@
 
 #include "app/common/ParseScriptData.h"
 #include "app/data/playerData.h"
+#include "app/ui/damageEffect.h"
 #include "app/ui/itemCell.h"
 #include "app/ui/itemParticle.h"
 #include "app/ui/labelScore.h"
-#include "app/ui/damageEffect.h"
 #include "app/ui/performEffect.h"
 #include "app/ui/textRoll.h"
 #include "app/ui/vipEffect.h"
@@ -88,14 +88,16 @@ TEST_F(ItemCellScreenshotTest, ARowOfCellsAtEveryStep) {
     cells.push_back(cell);
   }
   // A second row: materials with counts, a reward, an empty slot.
-  const char* stacks[] = {"{ItemID=20,ImageIdx=101,bordercolor=1,Count=99}", "{ItemID=21,ImageIdx=105,bordercolor=5,Count=3}",
-                          "{ItemID=22,ImageIdx=109,bordercolor=3,Count=12,Lock=1}", "{ItemID=23,ImageIdx=111,bordercolor=2,Count=1}",
-                          "{ItemID=24,ImageIdx=122,bordercolor=6,Count=2000}"};
+  const char* stacks[] = {
+      "{ItemID=20,ImageIdx=101,bordercolor=1,Count=99}", "{ItemID=21,ImageIdx=105,bordercolor=5,Count=3}",
+      "{ItemID=22,ImageIdx=109,bordercolor=3,Count=12,Lock=1}",
+      "{ItemID=23,ImageIdx=111,bordercolor=2,Count=1}", "{ItemID=24,ImageIdx=122,bordercolor=6,Count=2000}"};
   for (int i = 0; i < 5; ++i) {
     engine::Node* cell = addCell(40 + i * 150.0f, 200);
     itemCell::fill(cell, *parsePayloadRecord(stacks[i]));
   }
-  itemCell::fillReward(addCell(790, 200), *parsePayloadRecord("{ItemID=30,ImageIdx=81,bordercolor=6,Count=1,level=36}"));
+  itemCell::fillReward(addCell(790, 200),
+                       *parsePayloadRecord("{ItemID=30,ImageIdx=81,bordercolor=6,Count=1,level=36}"));
   itemCell::fillEmpty(addCell(940, 200));
   for (int i = 0; i < 8; ++i) {
     auto label = engine::Text::create(std::string("阶 ") + std::to_string(i), "font/huakang.ttf", 24);
@@ -139,7 +141,8 @@ TEST_F(ItemCellScreenshotTest, TheLabelEffectsOverAScene) {
   scene->addChild(banner.get(), 2);
   auto skill = engine::make<performEffect>("降龙十八掌");
   scene->addChild(skill.get(), 2);
-  auto bottom = engine::make<textRoll>("【系统】恭喜大侠获得七阶神兵", 200, 1, 28, engine::Color3B{255, 220, 120});
+  auto bottom =
+      engine::make<textRoll>("【系统】恭喜大侠获得七阶神兵", 200, 1, 28, engine::Color3B{255, 220, 120});
   scene->addChild(bottom.get(), 2);
   run(1.0);
   save("label_effects.png");

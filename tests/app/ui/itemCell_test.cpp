@@ -25,8 +25,12 @@ class ItemCellTest : public EffectsFixture {
     EXPECT_TRUE(v) << body;
     return v.value_or(Value());
   }
-  engine::Button* frame() { return dynamic_cast<engine::Button*>(engine::findByTag(cell.get(), itemCell::FRAME)); }
-  engine::ImageView* icon() { return dynamic_cast<engine::ImageView*>(engine::findByTag(cell.get(), itemCell::ICON)); }
+  engine::Button* frame() {
+    return dynamic_cast<engine::Button*>(engine::findByTag(cell.get(), itemCell::FRAME));
+  }
+  engine::ImageView* icon() {
+    return dynamic_cast<engine::ImageView*>(engine::findByTag(cell.get(), itemCell::ICON));
+  }
   int starsShown() {
     int n = 0;
     for (int tag : itemCell::STARS) n += engine::findByTag(cell.get(), tag)->isVisible();
@@ -59,13 +63,13 @@ TEST_F(ItemCellTest, EquipmentShowsItsStarsItsEffectAndItsLock) {
     int particles;
   };
   const Case cases[] = {
-      {"{ItemID=9001,ImageIdx=11,bordercolor=5,type=2,level=35,Lock=1,particle={value=50,max_value=100}}", 5, true,
-       true, true, 20},
+      {"{ItemID=9001,ImageIdx=11,bordercolor=5,type=2,level=35,Lock=1,particle={value=50,max_value=100}}", 5,
+       true, true, true, 20},
       {"{ItemID=9002,ImageIdx=21,bordercolor=2,type=3,level=6,Lock=0}", 0, false, false, false, 0},
-      {"{ItemID=9003,ImageIdx=31,bordercolor=3,type=4,level=14,particle={value=3,max_value=0}}", 2, true, false,
-       false, 35},
-      {"{ItemID=9004,ImageIdx=41,bordercolor=4,type=5,level=47,particle={value=900,max_value=100}}", 5, true, true,
-       false, 35},
+      {"{ItemID=9003,ImageIdx=31,bordercolor=3,type=4,level=14,particle={value=3,max_value=0}}", 2, true,
+       false, false, 35},
+      {"{ItemID=9004,ImageIdx=41,bordercolor=4,type=5,level=47,particle={value=900,max_value=100}}", 5, true,
+       true, false, 35},
       {"{ItemID=9005,ImageIdx=51,bordercolor=1,type=6}", 0, false, false, false, 0},
   };
   for (const Case& c : cases) {

@@ -17,8 +17,12 @@ class ItemParticleTest : public EffectsFixture {
     cell = engine::Node::create();
     scene->addChild(cell.get());
   }
-  engine::ParticleSystem* glow() { return dynamic_cast<engine::ParticleSystem*>(cell->getChildByTag(ITEM_PARTICLE_GLOW_TAG)); }
-  engine::ParticleSystem* spark() { return dynamic_cast<engine::ParticleSystem*>(cell->getChildByTag(ITEM_PARTICLE_SPARK_TAG)); }
+  engine::ParticleSystem* glow() {
+    return dynamic_cast<engine::ParticleSystem*>(cell->getChildByTag(ITEM_PARTICLE_GLOW_TAG));
+  }
+  engine::ParticleSystem* spark() {
+    return dynamic_cast<engine::ParticleSystem*>(cell->getChildByTag(ITEM_PARTICLE_SPARK_TAG));
+  }
   std::size_t count(int tag) {
     std::size_t n = 0;
     for (const auto& c : cell->getChildren()) n += c->getTag() == tag;
@@ -65,7 +69,8 @@ TEST_F(ItemParticleTest, TheEffectByLevelAndFraction) {
       EXPECT_EQ(glow()->getPosition(), engine::Vec2(56, 56));
       EXPECT_EQ(glow()->getLocalZOrder(), ZORDER_UI);
       // The glow of the step: the step's own particle file (each has its colour).
-      const auto expected = engine::ParticleSystem::create("particle/level" + std::to_string(c.glowStep) + ".plist");
+      const auto expected =
+          engine::ParticleSystem::create("particle/level" + std::to_string(c.glowStep) + ".plist");
       EXPECT_EQ(glow()->getConfig().startColor, expected->getConfig().startColor) << where;
     }
     if (!c.spark) {

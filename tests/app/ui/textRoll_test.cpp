@@ -42,7 +42,8 @@ TEST_F(TextRollTest, EachPassCrossesAtTheGivenSpeed) {
     float speed;
     int loop;
   };
-  const Case cases[] = {{"欢迎来到江湖，祝各位大侠武运昌隆", 100, 1}, {"系统维护通知", 200, 2}, {"x", 400, 3}};
+  const Case cases[] = {
+      {"欢迎来到江湖，祝各位大侠武运昌隆", 100, 1}, {"系统维护通知", 200, 2}, {"x", 400, 3}};
   for (const Case& c : cases) {
     owner->cleaned.clear();
     engine::Ref<textRoll> roll(make(c.msg, c.speed, c.loop, textRoll::TOP));  // kept to look at it afterwards
@@ -56,7 +57,8 @@ TEST_F(TextRollTest, EachPassCrossesAtTheGivenSpeed) {
     for (int p = 0; p < c.loop; ++p) {
       run(pass / 2);
       // Halfway through the pass, halfway along the way.
-      EXPECT_NEAR(roll->getLabel()->getPositionX(), (878 + w / 2 + -w / 2) / 2, c.speed / 30.0) << c.msg << " pass " << p;
+      EXPECT_NEAR(roll->getLabel()->getPositionX(), (878 + w / 2 + -w / 2) / 2, c.speed / 30.0)
+          << c.msg << " pass " << p;
       run(pass / 2);
     }
     EXPECT_TRUE(owner->cleaned.empty()) << "the strip still fades";
