@@ -1,0 +1,5 @@
+#include "app/ui/vipEffect.h"
+
+vipEffect::vipEffect() : flashEffect(LAYOUT) {
+  scheduleOnce([this](double) { removeFromParent(); }, DURATION);
+}
