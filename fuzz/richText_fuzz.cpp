@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const auto runs = RichLabel::parse(text);
-  const auto pieces = RichLabel::wrap(runs, 10, [](std::string_view ch) { return 0.5 + static_cast<double>(ch.size()); });
+  const auto pieces =
+      RichLabel::wrap(runs, 10, [](std::string_view ch) { return 0.5 + static_cast<double>(ch.size()); });
   std::size_t total = 0;
   for (const auto& p : pieces) total += p.text.size();
   std::size_t inRuns = 0;

@@ -26,7 +26,8 @@ std::size_t leadLength(unsigned char c) {
 }
 
 bool isOpeningTag(std::string_view text, std::size_t at) {
-  return text[at] == '[' && at + 1 < text.size() && text[at + 1] != '/' && text.find(']', at + 1) != std::string_view::npos;
+  return text[at] == '[' && at + 1 < text.size() && text[at + 1] != '/' &&
+         text.find(']', at + 1) != std::string_view::npos;
 }
 
 }  // namespace
@@ -221,8 +222,9 @@ void RichLabel::place(const param& p) {
       const engine::Size own = sprite->getContentSize();
       if (own.width > 0 && own.height > 0) sprite->setScale(drawn.width / own.width, pc.size / own.height);
       button->addChild(sprite.get(), 1);
-      sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
-          engine::MoveBy::create(0.5, engine::Vec2(0, 2)), engine::MoveBy::create(0.5, engine::Vec2(0, -2)))));
+      sprite->runAction(engine::RepeatForever::create(
+          engine::Sequence::create(engine::MoveBy::create(0.5, engine::Vec2(0, 2)),
+                                   engine::MoveBy::create(0.5, engine::Vec2(0, -2)))));
     }
     const piece record = pc;
     button->addClickEventListener([this, record](engine::Widget* sender) {

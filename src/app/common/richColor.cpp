@@ -22,5 +22,6 @@ std::uint8_t channel(char high, char low) {
 
 engine::Color3B richColor(std::string_view value) {
   if (value.size() != 6) return engine::Color3B{255, 255, 255};
-  return engine::Color3B{channel(value[0], value[1]), channel(value[2], value[3]), channel(value[4], value[5])};
+  return engine::Color3B{channel(value[0], value[1]), channel(value[2], value[3]),
+                         channel(value[4], value[5])};
 }

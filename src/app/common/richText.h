@@ -48,8 +48,8 @@ class richText {
   };
 
   // fontName empty: the default font.
-  richText(std::string_view msg, float sizewidth, std::string fontName = "", float fontSize = DEFAULT_FONT_SIZE,
-           engine::Color3B dcolor = engine::Color3B{255, 255, 255});
+  richText(std::string_view msg, float sizewidth, std::string fontName = "",
+           float fontSize = DEFAULT_FONT_SIZE, engine::Color3B dcolor = engine::Color3B{255, 255, 255});
 
   // One entry for every line that yields at least one block.
   std::vector<entry> _richList;

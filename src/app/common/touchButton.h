@@ -17,7 +17,7 @@
 namespace engine {
 class Node;
 class Widget;
-}
+}  // namespace engine
 
 class touchButton {
  public:

@@ -44,7 +44,8 @@ netTipLayer::netTipLayer(const std::shared_ptr<SocketTCP>& socket, std::optional
     if (auto* text = dynamic_cast<engine::Text*>(engine::findByTag(layout, TAG_TEXT))) text->setString(*msg);
   }
   if (socket) {
-    for (const char* name : {SocketTCP::EVENT_DATA, SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CONNECT_FAILURE}) {
+    for (const char* name :
+         {SocketTCP::EVENT_DATA, SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CONNECT_FAILURE}) {
       listeners.push_back(socket->addEventListener(name, [this](const engine::Event&) { dismiss(); }));
     }
   }

@@ -4,7 +4,8 @@
 #include "app/ui/tipLayer.h"
 #include "app/ui/warnTip.h"
 
-engine::WeakRef<engine::Node> uiHooks::netTipLayer(engine::Node* parent, const std::shared_ptr<SocketTCP>& socket,
+engine::WeakRef<engine::Node> uiHooks::netTipLayer(engine::Node* parent,
+                                                   const std::shared_ptr<SocketTCP>& socket,
                                                    const std::optional<std::string>& msg) {
   return engine::WeakRef<engine::Node>(::netTipLayer::show(socket, parent, msg));
 }
@@ -14,7 +15,8 @@ void uiHooks::removeNetTipLayers(const SocketTCP& socket) {
 }
 
 void uiHooks::warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT,
-                      std::function<void()> callbackF, bool showMask, bool showModel, std::optional<int> secends) {
+                      std::function<void()> callbackF, bool showMask, bool showModel,
+                      std::optional<int> secends) {
   // The dialog puts itself on the current scene.
   engine::make<::warnTip>(msg, std::move(callbackT), std::move(callbackF), showMask, showModel, secends);
 }

@@ -10,7 +10,8 @@ class uiHooks : public netUiHooks {
   engine::WeakRef<engine::Node> netTipLayer(engine::Node* parent, const std::shared_ptr<SocketTCP>& socket,
                                             const std::optional<std::string>& msg) override;
   void removeNetTipLayers(const SocketTCP& socket) override;
-  void warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT, std::function<void()> callbackF,
-               bool showMask, bool showModel, std::optional<int> secends) override;
+  void warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT,
+               std::function<void()> callbackF, bool showMask, bool showModel,
+               std::optional<int> secends) override;
   void tipLayer(engine::Node* parent, const std::string& msg, int zOrder) override;
 };

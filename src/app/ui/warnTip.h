@@ -39,8 +39,8 @@ class warnTip : public engine::Layer {
   static constexpr int TAG_COUNTDOWN = 82;
   static constexpr int TAG_COUNTDOWN_NUMBER = 81;
 
-  warnTip(std::optional<std::string> msg, Callback callbackT = {}, Callback callbackF = {}, bool showMask = false,
-          bool showModel = false, std::optional<int> secends = std::nullopt);
+  warnTip(std::optional<std::string> msg, Callback callbackT = {}, Callback callbackF = {},
+          bool showMask = false, bool showModel = false, std::optional<int> secends = std::nullopt);
   ~warnTip() override;
 
   // The dialog on screen, or nullptr.

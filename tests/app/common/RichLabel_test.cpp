@@ -9,8 +9,8 @@
 #include "engine/res/ImageResolver.h"
 #include "engine/res/ResourceFolder.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/text/FontCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -58,8 +58,11 @@ TEST(RichLabelTest, UnitsOfARow) {
   };
   const Case cases[] = {
       {"a一b", {"a", "一", "b"}},
-      {"\x80" "a", {"\x80" "a"}},  // a stray continuation byte leads two bytes
-      {"\xe4\xb8", {"\xe4\xb8"}},   // cut short by the end
+      {"\x80"
+       "a",
+       {"\x80"
+        "a"}},                     // a stray continuation byte leads two bytes
+      {"\xe4\xb8", {"\xe4\xb8"}},  // cut short by the end
       {"\xf0\x9f\x98\x80!", {"\xf0\x9f\x98\x80", "!"}},
   };
   for (const Case& c : cases) {
@@ -88,11 +91,14 @@ TEST(RichLabelTest, TheTwoPhaseWrap) {
   };
   const Case cases[] = {
       {"two runs on one row", {{"a", {}, "abc"}, {"b", {}, "defg"}}, {"1.1+3'abc'", "1.4+4'defg'"}},
-      {"the second run is cut at the row's end", {{"a", {}, "abcdef"}, {"b", {}, "ghijklm"}},
+      {"the second run is cut at the row's end",
+       {{"a", {}, "abcdef"}, {"b", {}, "ghijklm"}},
        {"1.1+6'abcdef'", "1.7+4'ghij'", "2.1+3'klm'"}},
-      {"a long run over three rows", {{"a", {}, "abcdefghijklmnopqrstuvw"}},
+      {"a long run over three rows",
+       {{"a", {}, "abcdefghijklmnopqrstuvw"}},
        {"1.1+10'abcdefghij'", "2.1+10'klmnopqrst'", "3.1+3'uvw'"}},
-      {"a full row: the next run starts the next row", {{"a", {}, "abcdefghij"}, {"b", {}, "k"}},
+      {"a full row: the next run starts the next row",
+       {{"a", {}, "abcdefghij"}, {"b", {}, "k"}},
        {"1.1+10'abcdefghij'", "2.1+1'k'"}},
   };
   for (const Case& c : cases) EXPECT_EQ(wrapped(c.runs), c.pieces) << c.what;

@@ -59,9 +59,10 @@ TEST_F(MyLayerTest, TheFormsOfTheBaseLayer) {
       {"plain screen", [] { return engine::make<myLayer>("chatLayer"); }, false, true, false, true},
       {"modal popup", [] { return engine::make<myLayer>("itemLayer", true); }, true, false, true, true},
       {"help page", [] { return engine::make<myLayer>("helpLayer", true, false); }, true, false, true, false},
-      {"popup a touch does not close", [] { return engine::make<myLayer>("bossLayer", true, true, true, false); },
-       true, false, false, true},
-      {"mask only", [] { return engine::make<myLayer>("maskLayer", false, true, true); }, true, true, false, true},
+      {"popup a touch does not close",
+       [] { return engine::make<myLayer>("bossLayer", true, true, true, false); }, true, false, false, true},
+      {"mask only", [] { return engine::make<myLayer>("maskLayer", false, true, true); }, true, true, false,
+       true},
   };
   for (const Case& c : cases) {
     auto layer = c.make();
@@ -93,7 +94,8 @@ class probeLayer : public myLayer {
 
 TEST_F(MyLayerTest, RegistrationAndTheScreenEventComeBeforeTheScreensOwnContent) {
   guideManager::getInstance().setObserver([this](const guideEvent& e) {
-    log.push_back(e.type + " " + e.layerName + " (" + std::to_string(net::getInstance().layerCount()) + " registered)");
+    log.push_back(e.type + " " + e.layerName + " (" + std::to_string(net::getInstance().layerCount()) +
+                  " registered)");
   });
   auto layer = engine::make<probeLayer>(log);
   EXPECT_EQ(log, (std::vector<std::string>{"layer probeLayer (1 registered)", "content: registered"}));
@@ -102,9 +104,7 @@ TEST_F(MyLayerTest, RegistrationAndTheScreenEventComeBeforeTheScreensOwnContent)
 }
 
 TEST_F(MyLayerTest, ADestroyedScreenIsNeverCalledAndUnregisteringRemovesIt) {
-  {
-    auto gone = engine::make<myLayer>("goneLayer");
-  }
+  { auto gone = engine::make<myLayer>("goneLayer"); }
   engine::ReleasePool::drain();
   auto kept = engine::make<myLayer>("keptLayer");
   EXPECT_EQ(net::getInstance().layerCount(), 2u);

@@ -7,8 +7,8 @@
 
 #include "app/common/richColor.h"
 #include "engine/core/Logger.h"
-#include "engine/res/SpriteFrameCache.h"
 #include "engine/res/ResourceFolder.h"
+#include "engine/res/SpriteFrameCache.h"
 #include "engine/text/FontCache.h"
 #include "engine/ui/RichElement.h"
 
@@ -47,7 +47,14 @@ TEST(RichTextTest, BlocksOfALine) {
       {"[image=png]ui/a.png[/image]", {run("image", "png", "ui/a.png")}},
       {"a[b[c=1]d", {plain("a[b"), run("c", "1", "d")}},  // an unbalanced "[" is text
       {"x[[y=1]]z", {plain("x"), run("[y", "1]", "z")}},  // the outer group is the tag
-      {"\x01" "color=FF0000" "\x02" "a", {plain("\x01" "color=FF0000" "\x02" "a")}},
+      {"\x01"
+       "color=FF0000"
+       "\x02"
+       "a",
+       {plain("\x01"
+              "color=FF0000"
+              "\x02"
+              "a")}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(richText::parseLine(c.line), c.blocks) << c.line;
@@ -62,8 +69,8 @@ TEST(RichTextTest, ColourValues) {
     std::size_t complaints;
   };
   const Case cases[] = {
-      {"000000", {0, 0, 0}, 0},       {"ff8000", {255, 128, 0}, 0}, {"4BADEB", {75, 173, 235}, 0},
-      {"GG0010", {0, 0, 16}, 2},      {"FFF", {255, 255, 255}, 0},  {"FF00001", {255, 255, 255}, 0},
+      {"000000", {0, 0, 0}, 0},  {"ff8000", {255, 128, 0}, 0}, {"4BADEB", {75, 173, 235}, 0},
+      {"GG0010", {0, 0, 16}, 2}, {"FFF", {255, 255, 255}, 0},  {"FF00001", {255, 255, 255}, 0},
       {"", {255, 255, 255}, 0},
   };
   for (const Case& c : cases) {
@@ -82,8 +89,8 @@ std::vector<std::vector<std::string>> elementsOf(const richText& r) {
     std::vector<std::string> line;
     for (const auto& el : e.rich->getElements()) {
       if (el->type == RichElement::Type::TEXT) {
-        line.push_back(el->text + "|" + std::to_string(el->color.r) + "," + std::to_string(el->color.g) + "," +
-                       std::to_string(el->color.b));
+        line.push_back(el->text + "|" + std::to_string(el->color.r) + "," + std::to_string(el->color.g) +
+                       "," + std::to_string(el->color.b));
       } else {
         line.push_back("image|" + el->imageName);
       }
@@ -94,7 +101,8 @@ std::vector<std::vector<std::string>> elementsOf(const richText& r) {
 }
 
 TEST(RichTextTest, EntriesOfAText) {
-  engine::SpriteFrameCache::shared().addSpriteFrame(engine::SpriteFrame{"expression/12.png", "x.png", {}, false});
+  engine::SpriteFrameCache::shared().addSpriteFrame(
+      engine::SpriteFrame{"expression/12.png", "x.png", {}, false});
   using Lines = std::vector<std::vector<std::string>>;
   struct Case {
     const char* msg;
@@ -104,7 +112,10 @@ TEST(RichTextTest, EntriesOfAText) {
       {"[color=FF0000]红[/color]白", {{"红|255,0,0", "白|1,2,3"}}},
       {"[color=00FF00]到行尾", {{"到行尾|0,255,0"}}},
       {"上\n\n下", {{"上|1,2,3"}, {"下|1,2,3"}}},
-      {"a\x01" "b" "\x02", {{"a[b]|1,2,3"}}},
+      {"a\x01"
+       "b"
+       "\x02",
+       {{"a[b]|1,2,3"}}},
       {"[image=#12]12.png[/image]", {{"image|expression/12.png"}}},
       {"[image=#13]13.png[/image]", {{"#13|1,2,3"}}},  // no such frame: the code as text
       {"[image=gif]x[/image]", {{}}},                  // other image values show nothing
@@ -128,8 +139,12 @@ TEST(RichTextTest, ImagePathsFromOutsideStayInsideTheResourceFolders) {
     bool found;
   };
   const Case cases[] = {
-      {"chat/pic.png", true},  {"chat/../secret.png", false}, {"../" + res.path().substr(5) + "/secret.png", false},
-      {outside, false},        {"chat\\pic.png", false},      {"chat/none.png", false},
+      {"chat/pic.png", true},
+      {"chat/../secret.png", false},
+      {"../" + res.path().substr(5) + "/secret.png", false},
+      {outside, false},
+      {"chat\\pic.png", false},
+      {"chat/none.png", false},
       {"", false},
   };
   for (const Case& c : cases) {

@@ -147,7 +147,8 @@ TEST_F(TouchButtonTest, ACallbackThatClosesItsOwnScreenStillHasTheSoundAndTheEve
 TEST_F(TouchButtonTest, ADelayLocksTheButtonForThatLong) {
   auto b = button(77);
   int presses = 0;
-  touchButton::attach(b.get(), [&](engine::Widget*, int) { ++presses; }, 0.5);
+  touchButton::attach(
+      b.get(), [&](engine::Widget*, int) { ++presses; }, 0.5);
   app.touchAt(Vec2(640, 360));
   EXPECT_FALSE(b->isEnabled());
   EXPECT_EQ(b->getColor(), COLOR_DISABLE);

@@ -19,7 +19,8 @@ TEST_F(HelpLayerTest, EveryPageHasItsLayoutAndCloseButton) {
   });
   for (std::string_view name : helpLayer::PAGES) {
     auto page = engine::make<helpLayer>(std::string(name));
-    EXPECT_NE(dynamic_cast<engine::Button*>(engine::findByTag(page->getPage(), helpLayer::TAG_CLOSE)), nullptr)
+    EXPECT_NE(dynamic_cast<engine::Button*>(engine::findByTag(page->getPage(), helpLayer::TAG_CLOSE)),
+              nullptr)
         << name;
     EXPECT_EQ(page->getPage()->getName(), "help_" + std::string(name));
   }

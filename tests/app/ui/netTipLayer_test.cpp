@@ -34,7 +34,8 @@ class NetTipLayerTest : public UiSceneFixture {
   }
   std::size_t listenersOn(const std::shared_ptr<SocketTCP>& client) {
     std::size_t n = 0;
-    for (const char* name : {SocketTCP::EVENT_DATA, SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CONNECT_FAILURE})
+    for (const char* name :
+         {SocketTCP::EVENT_DATA, SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CONNECT_FAILURE})
       n += client->hasEventListener(name);
     return n;
   }
@@ -111,7 +112,8 @@ TEST_F(NetTipLayerTest, WhichEventsOfItsClientRemoveIt) {
        [](NetTipLayerTest& t, std::shared_ptr<SocketTCP>&) { t.server.stopListening(); },
        [&heard](NetTipLayerTest& t, std::shared_ptr<SocketTCP>& c) {
          c->connect();
-         return t.runUntil(c, [&] { return !heard.empty() && heard.back() == SocketTCP::EVENT_CONNECT_FAILURE; });
+         return t.runUntil(
+             c, [&] { return !heard.empty() && heard.back() == SocketTCP::EVENT_CONNECT_FAILURE; });
        },
        true},
   };

@@ -7,7 +7,6 @@
 #include "app/ui/helpLayer.h"
 #include "app/ui/netTipLayer.h"
 #include "app/ui/tipLayer.h"
-#include "framework/net/SocketTCP.h"
 #include "app/ui/warnTip.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/res/ImageResolver.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "framework/net/SocketTCP.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ class WarnTipScreenshotTest : public engine::test::RenderFixture {
 TEST_F(WarnTipScreenshotTest, TheDialogOverAScene) {
   buildScene();
   const engine::Image before = engine::Screenshot::renderDirector(renderer(), {1280, 720});
-  engine::make<warnTip>(std::nullopt, [] {}, [] {}, true, false, 10);
+  engine::make<warnTip>(
+      std::nullopt, [] {}, [] {}, true, false, 10);
   scene->addChild(engine::make<tipLayer>("[color=FFD700]金锭[/color]不足，请先充值").get(), 3);
   app->step(0.6);
   app->step(0.5);  // 1.1 s: the countdown shows 9, the tip has faded in
@@ -95,7 +96,8 @@ TEST_F(WarnTipScreenshotTest, TheTipTheOverlayAndAHelpPage) {
   scene->addChild(engine::make<tipLayer>("获得[color=FFD700]金锭[/color]x100").get(), 3);
   app->step(0.6);
   const engine::Image tip = engine::Screenshot::renderDirector(renderer(), {1280, 720});
-  ASSERT_TRUE(engine::Screenshot::capture(renderer(), ::testing::TempDir() + "tip_over_scene.png", {1280, 720}));
+  ASSERT_TRUE(
+      engine::Screenshot::capture(renderer(), ::testing::TempDir() + "tip_over_scene.png", {1280, 720}));
   // Gold where the coloured word is: some pixel of the tip's row is clearly yellow.
   bool gold = false;
   for (int x = 540; x < 740 && !gold; ++x) {
@@ -107,13 +109,15 @@ TEST_F(WarnTipScreenshotTest, TheTipTheOverlayAndAHelpPage) {
   auto socket = SocketTCP::create(app->director().getScheduler(), "127.0.0.1", 1);
   netTipLayer::show(socket, scene.get(), netTipLayer::WAIT_TEXT);
   app->step(0.2);
-  ASSERT_TRUE(engine::Screenshot::capture(renderer(), ::testing::TempDir() + "overlay_over_scene.png", {1280, 720}));
+  ASSERT_TRUE(
+      engine::Screenshot::capture(renderer(), ::testing::TempDir() + "overlay_over_scene.png", {1280, 720}));
   netTipLayer::removeFor(socket.get());
   app->step(0);
 
   scene->addChild(engine::make<helpLayer>("equip").get());
   app->step(0);
-  ASSERT_TRUE(engine::Screenshot::capture(renderer(), ::testing::TempDir() + "help_over_scene.png", {1280, 720}));
+  ASSERT_TRUE(
+      engine::Screenshot::capture(renderer(), ::testing::TempDir() + "help_over_scene.png", {1280, 720}));
 }
 
 }  // namespace

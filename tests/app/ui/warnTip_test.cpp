@@ -32,7 +32,8 @@ class WarnTipTest : public UiSceneFixture {
 };
 
 TEST_F(WarnTipTest, TwoInARowLeaveOnlyTheSecondAndTheFirstsCallbacksNeverRun) {
-  warnTip* first = open("第一个", [this] { log.push_back("first yes"); }, [this] { log.push_back("first no"); });
+  warnTip* first = open(
+      "第一个", [this] { log.push_back("first yes"); }, [this] { log.push_back("first no"); });
   warnTip* second = open("第二个", [this] { log.push_back("second yes"); });
   EXPECT_NE(first, second);
   EXPECT_EQ(first->getParent(), nullptr);
@@ -95,7 +96,8 @@ TEST_F(WarnTipTest, MaskAndModalRule) {
   for (const Case& c : cases) {
     log.clear();
     bool ran = false;
-    warnTip* dialog = open("x", [&] { ran = true; }, [&] { ran = true; }, c.mask, c.model);
+    warnTip* dialog = open(
+        "x", [&] { ran = true; }, [&] { ran = true; }, c.mask, c.model);
     const bool hasMask = dynamic_cast<engine::LayerColor*>(dialog->getChildren().front().get()) != nullptr;
     EXPECT_EQ(hasMask, c.mask);
     app.touchAt(Vec2(20, 20));  // outside the dialog's buttons
@@ -109,7 +111,8 @@ TEST_F(WarnTipTest, MaskAndModalRule) {
 
 TEST_F(WarnTipTest, TheCountdownShowsTenToZeroAndConfirmsByItselfAtEleven) {
   int confirmed = 0;
-  warnTip* dialog = open(std::nullopt, [&] { ++confirmed; }, {}, true, false, 10);
+  warnTip* dialog = open(
+      std::nullopt, [&] { ++confirmed; }, {}, true, false, 10);
   EXPECT_EQ(dialog->getLocalZOrder(), ZORDER_CONNECT);
   EXPECT_TRUE(engine::findByTag(dialog->getLayout(), warnTip::TAG_COUNTDOWN)->isVisible());
   std::vector<std::string> seen{text(dialog, warnTip::TAG_COUNTDOWN_NUMBER)};
@@ -139,7 +142,8 @@ TEST_F(WarnTipTest, ACallbackThatOpensANewDialogKeepsIt) {
   EXPECT_EQ(text(second, warnTip::TAG_TEXT), "再试一次");
   EXPECT_EQ(dialogsOnScene(), 1u);
   // The same through the countdown.
-  open("倒计时", [this] { open("新的"); }, {}, false, false, 0);
+  open(
+      "倒计时", [this] { open("新的"); }, {}, false, false, 0);
   app.step(1.0);
   ASSERT_NE(warnTip::getInstance(), nullptr);
   EXPECT_EQ(text(warnTip::getInstance(), warnTip::TAG_TEXT), "新的");
@@ -147,7 +151,8 @@ TEST_F(WarnTipTest, ACallbackThatOpensANewDialogKeepsIt) {
 
 TEST_F(WarnTipTest, ADialogThatGoesWithItsSceneLeavesNoInstance) {
   bool ran = false;
-  open("x", [&] { ran = true; }, {}, true, true, 3);
+  open(
+      "x", [&] { ran = true; }, {}, true, true, 3);
   auto next = engine::Scene::create();
   app.director().replaceScene(next.get());
   scene.reset();
@@ -162,7 +167,8 @@ TEST_F(WarnTipTest, ACountdownDialogOverAWaitOverlayCanBePressed) {
   auto socket = SocketTCP::create(app.director().getScheduler(), "127.0.0.1", 1);
   netTipLayer::show(socket, scene.get(), netTipLayer::WAIT_TEXT);
   bool ran = false;
-  warnTip* dialog = open(std::nullopt, [&] { ran = true; }, {}, true, false, 10);
+  warnTip* dialog = open(
+      std::nullopt, [&] { ran = true; }, {}, true, false, 10);
   ASSERT_TRUE(press(dialog, warnTip::TAG_YES));
   EXPECT_TRUE(ran);
   EXPECT_EQ(netTipLayer::countFor(socket.get()), 1u);
