@@ -87,6 +87,7 @@ selectScene::selectScene(const Value& loginReply) {
   // The area layout sits in the scene's layout, whose corner is its origin.
   areaLayout->setPosition(layout->getContentSize().width / 2, layout->getContentSize().height / 2);
   for (int n = 1; n <= 5; ++n) {
+    slots[n - 1] = dynamic_cast<engine::Button*>(engine::findByTag(areaLayout.get(), TAG_SLOTS[n - 1]));
     if (engine::Button* b = slot(n)) b->setVisible(false);
   }
 
@@ -118,8 +119,8 @@ selectScene::selectScene(const Value& loginReply) {
 }
 
 engine::Button* selectScene::slot(int number) const {
-  if (number < 1 || number > 5 || !areaLayout) return nullptr;
-  return dynamic_cast<engine::Button*>(engine::findByTag(areaLayout.get(), TAG_SLOTS[number - 1]));
+  if (number < 1 || number > 5) return nullptr;
+  return slots[number - 1].get();
 }
 
 void selectScene::highlight(engine::Button* button) {

@@ -4,6 +4,7 @@
 // world-entry scene follows.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,8 @@ class selectScene : public baseScene {
 
   engine::Ref<engine::Node> layout;
   engine::Ref<engine::Node> areaLayout;
+  // The slot buttons as the layout had them: their tags become area ids.
+  engine::WeakRef<engine::Button> slots[5];
   engine::WeakRef<engine::Node> areaList;
   bool moving = false;  // the connection is on its way to the area server of an accepted reply
 };
