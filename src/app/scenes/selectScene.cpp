@@ -136,6 +136,9 @@ void selectScene::sendSelectArea(const Value& areaId) {
 
 void selectScene::showAreaList(const Value& reply) {
   auto mask = engine::LayerColor::create(engine::Color4B{0, 0, 0, 128});
+  // The mask darkens what lies below; the list on it keeps its own colour and opacity.
+  mask->setCascadeOpacityEnabled(false);
+  mask->setCascadeColorEnabled(false);
   myLayer::takeTouches(mask.get());
   addChild(mask.get(), 2);
   areaList = mask.get();
