@@ -40,13 +40,16 @@ MyApp::MyApp(std::string version, bool showUpgradeLog, std::shared_ptr<AgentBrid
 
 void MyApp::registerScenes() {
   // Each scene class of the game adds its line here: registerScene("<name>", <factory>).
-  registerScene("logoScene", [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<logoScene>()); });
-  registerScene("loginScene", [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<loginScene>()); });
+  registerScene("logoScene",
+                [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<logoScene>()); });
+  registerScene("loginScene",
+                [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<loginScene>()); });
   registerScene("selectScene", [](const SceneArgs& args) {
     const Value* reply = std::any_cast<Value>(&args);
     return engine::Ref<engine::Scene>(engine::make<selectScene>(reply ? *reply : Value::table()));
   });
-  registerScene("initScene", [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<initScene>()); });
+  registerScene("initScene",
+                [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<initScene>()); });
 }
 
 MyApp::~MyApp() {
@@ -134,4 +137,6 @@ void MyApp::exit() {
   AppBase::exit();
 }
 
-AppBase::SceneArgs MyApp::emptyArgs() const { return Value::table(); }
+AppBase::SceneArgs MyApp::emptyArgs() const {
+  return Value::table();
+}

@@ -48,7 +48,8 @@ std::optional<long> listNumber(const Value& key) {
   auto text = keyText(key);
   if (!text || text->size() < 5) return std::nullopt;
   std::string_view digits = text->substr(4, 3);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   return std::stol(std::string(digits));
 }

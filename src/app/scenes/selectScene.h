@@ -8,10 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/ui/Button.h"
 #include "app/common/Value.h"
 #include "app/scenes/baseScene.h"
-
+#include "engine/ui/Button.h"
 
 class selectScene : public baseScene {
  public:

@@ -96,7 +96,8 @@ class RoadFixture : public GameRunFixture {
       login.pump();
       area.pump();
       if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen()) {
-        s->tcp->poll(50, s->isConnect() ? engine::TcpSocket::Interest::Read : engine::TcpSocket::Interest::Write);
+        s->tcp->poll(50,
+                     s->isConnect() ? engine::TcpSocket::Interest::Read : engine::TcpSocket::Interest::Write);
       }
       app().step(0.1);
     }
@@ -120,9 +121,11 @@ class RoadFixture : public GameRunFixture {
   // The next command `msg` the client sent to `server`.
   std::optional<Msg> next(ScriptedGameServer& server, int msg) {
     std::optional<Msg> m;
-    until([&] { return (m = server.waitForCommand(static_cast<std::uint32_t>(msg), ScriptedGameServer::kLast,
-                                                  std::chrono::milliseconds(20)))
-                    .has_value(); });
+    until([&] {
+      return (m = server.waitForCommand(static_cast<std::uint32_t>(msg), ScriptedGameServer::kLast,
+                                        std::chrono::milliseconds(20)))
+          .has_value();
+    });
     return m;
   }
 

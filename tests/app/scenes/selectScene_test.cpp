@@ -25,9 +25,13 @@ class SelectTest : public RoadFixture {
   }
   std::string sentSelect(int frames = 5) {
     std::optional<Msg> m;
-    until([&] { return (m = login.waitForCommand(CMD_SELECT_AREA, ScriptedGameServer::kLast,
-                                                 std::chrono::milliseconds(10))).has_value(); },
-          frames);
+    until(
+        [&] {
+          return (m = login.waitForCommand(CMD_SELECT_AREA, ScriptedGameServer::kLast,
+                                           std::chrono::milliseconds(10)))
+              .has_value();
+        },
+        frames);
     return m ? m->body : "";
   }
   void press(selectScene* s, int tag) {
