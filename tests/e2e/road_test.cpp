@@ -19,13 +19,6 @@ using roadtest::ScriptedGameServer;
 
 class Road : public RoadFixture {
  protected:
-  loginLayer* openAccountLayer() {
-    auto* scene = currentAs<loginScene>();
-    if (!scene) return nullptr;
-    app().tapNode(scene->getLoginButton());
-    step(0);
-    return scene->getAccountLayer();
-  }
   void typeInto(engine::TextField* field, const std::string& text) {
     app().tapNode(field);
     field->insertText(text);
@@ -38,7 +31,7 @@ TEST_F(Road, AnAccountWithAQuoteAndABackslashIsSentSoThatItReadsBackTheSame) {
   ASSERT_NE(layer, nullptr);
   typeInto(layer->getAccountField(), "o'neil\\x");
   typeInto(layer->getPasswordField(), "s3cret");
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  press(layer->getLayout(), loginLayer::TAG_LOGIN);
 
   std::optional<Msg> sent = next(login, CMD_LOGIN);
   ASSERT_TRUE(sent);
@@ -57,7 +50,7 @@ TEST_F(Road, ARefusedLoginShowsTheTipClearsTheSavedLoginAndEmptiesThePassword) {
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getAccountField()->getString(), "hero");
   EXPECT_EQ(layer->getPasswordField()->getString(), loginLayer::SAVED_PASSWORD);
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  press(layer->getLayout(), loginLayer::TAG_LOGIN);
   std::optional<Msg> sent = next(login, CMD_LOGIN);
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->body, "{Passport='hero',pwd='" + engine::Digest::md5Hex("old") + "',ComeFrom=1}");
@@ -71,9 +64,9 @@ TEST_F(Road, ARefusedLoginShowsTheTipClearsTheSavedLoginAndEmptiesThePassword) {
   EXPECT_EQ(layer->getPasswordField()->getString(), "");
 
   // The next press asks for a password instead of sending a digest of the stand-in.
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  press(layer->getLayout(), loginLayer::TAG_LOGIN);
   EXPECT_EQ(tipsOn(layer), std::vector<std::string>{"密码不能为空"});
-  EXPECT_FALSE(next(login, CMD_LOGIN));
+  EXPECT_EQ(sentBody(login, CMD_LOGIN), "");
 }
 
 TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueToTheRequestForTheMainScene) {
@@ -82,7 +75,7 @@ TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueToTheRequestForTheMai
   ASSERT_NE(layer, nullptr);
   typeInto(layer->getAccountField(), "hero");
   typeInto(layer->getPasswordField(), "pw");
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  press(layer->getLayout(), loginLayer::TAG_LOGIN);
   ASSERT_TRUE(next(login, CMD_LOGIN));
   deliver(login, CMD_LOGIN,
           "{Result=1,RecentArea2={Idx=7,Name='二区'},RecentArea1={Idx=3,Name='一区'},RecentArea7={Idx=9,Name="

@@ -22,29 +22,8 @@ using roadtest::ScriptedGameServer;
 
 class LoginTest : public RoadFixture {
  protected:
-  loginLayer* openAccountLayer() {
-    auto* scene = currentAs<loginScene>();
-    if (!scene) return nullptr;
-    app().tapNode(scene->getLoginButton());
-    step(0);
-    return scene->getAccountLayer();
-  }
-  void press(loginLayer* layer, int tag) {
-    app().tapNode(engine::findByTag(layer->getLayout(), tag));
-    step(0);
-  }
-  // The next login body, or "" when none came within a few frames.
-  std::string sentLogin(int frames = 5) {
-    std::optional<Msg> m;
-    until(
-        [&] {
-          return (m = login.waitForCommand(CMD_LOGIN, ScriptedGameServer::kLast,
-                                           std::chrono::milliseconds(10)))
-              .has_value();
-        },
-        frames);
-    return m ? m->body : "";
-  }
+  void press(loginLayer* layer, int tag) { RoadFixture::press(layer->getLayout(), tag); }
+  std::string sentLogin() { return sentBody(login, CMD_LOGIN); }
   static std::string accountBody(const std::string& user, const std::string& digest) {
     return "{Passport='" + user + "',pwd='" + digest + "',ComeFrom=1}";
   }

@@ -23,21 +23,8 @@ class SelectTest : public RoadFixture {
     step(0);
     return currentAs<selectScene>();
   }
-  std::string sentSelect(int frames = 5) {
-    std::optional<Msg> m;
-    until(
-        [&] {
-          return (m = login.waitForCommand(CMD_SELECT_AREA, ScriptedGameServer::kLast,
-                                           std::chrono::milliseconds(10)))
-              .has_value();
-        },
-        frames);
-    return m ? m->body : "";
-  }
-  void press(selectScene* s, int tag) {
-    app().tapNode(engine::findByTag(s->getAreaLayout(), tag));
-    step(0);
-  }
+  std::string sentSelect() { return sentBody(login, CMD_SELECT_AREA); }
+  void press(selectScene* s, int tag) { RoadFixture::press(s->getAreaLayout(), tag); }
 };
 
 TEST_F(SelectTest, WithoutASlotOneAreaNothingIsHighlightedUntilASlotIsTouched) {
