@@ -16,6 +16,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
+#include "engine/res/ImageResolver.h"
 #include "framework/scheduler.h"
 
 namespace {
@@ -76,6 +77,9 @@ void MyApp::run() {
   // The connection exists before the first scene: scenes send through it and the error trap reports
   // through it.
   net::getInstance().setUiHooks(std::make_shared<uiHooks>());
+  // Sprites named in layouts (the connection overlay's ring, say) find their images through the one
+  // resolver; the screens' other widgets already do.
+  engine::ImageResolver::shared().installForSprites();
   enterScene(buildFlags().CONFIG_AUTOPATCH ? "logoScene" : "loginScene");
   std::optional<std::string> channel = bridge->getChannelId();
   if (channel) installAccountWatchers(*channel);
