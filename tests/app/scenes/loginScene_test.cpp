@@ -207,6 +207,19 @@ TEST_F(ChannelLoginTest, ASuccessfulChannelLoginSendsThePassportAndARefusalEnabl
   EXPECT_TRUE(scene->getLoginButton()->isEnabled());
 }
 
+TEST_F(ChannelLoginTest, AnAcceptedChannelLoginGivesTheFriendStoreToTheChannelAccount) {
+  startAtLogin();
+  auto* scene = currentAs<loginScene>();
+  ASSERT_NE(scene, nullptr);
+  app().tapNode(scene->getLoginButton());
+  sdk->emitUser(sdkUserResult::loginSucceeded, engine::Digest::base64Encode("{passport='p42',comefrom=3}"));
+  step(0.1);
+  ASSERT_NE(sentLogin(), "");
+  deliver(login, CMD_LOGIN, "{Result=1}");
+  EXPECT_EQ(friendData::getInstance().owner(), "p42");
+  EXPECT_EQ(current()->getName(), "selectScene");
+}
+
 TEST_F(ChannelLoginTest, AFailedChannelLoginSendsNothingAndEnablesTheButton) {
   startAtLogin();
   auto* scene = currentAs<loginScene>();

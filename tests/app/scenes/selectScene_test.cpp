@@ -29,7 +29,7 @@ class SelectTest : public RoadFixture {
 
 TEST_F(SelectTest, WithoutASlotOneAreaNothingIsHighlightedUntilASlotIsTouched) {
   selectScene* s = enterWith(
-      "{RecentArea3={Idx=5,Name='五'},RecentArea0={Idx=8,Name='x'},RecentArea6={Idx=9,Name='y'},"
+      "{RecentArea3={Idx=50000000001,Name='五'},RecentArea0={Idx=8,Name='x'},RecentArea6={Idx=9,Name='y'},"
       "RecentArea4={Idx=6,Name='六'},RecentAreaX={Idx=7,Name='z'},Short1={Idx=1,Name='s'}}");
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->slot(1)->isVisible());
@@ -50,7 +50,7 @@ TEST_F(SelectTest, WithoutASlotOneAreaNothingIsHighlightedUntilASlotIsTouched) {
   EXPECT_EQ(s->slot(3)->getNormalImage(), selectScene::AREA_PRESS);
   EXPECT_EQ(s->prebtn.get(), s->slot(3));
   press(s, selectScene::TAG_ENTER);
-  EXPECT_EQ(sentSelect(), "{AreaID=5}");
+  EXPECT_EQ(sentSelect(), "{AreaID=50000000001}");
 }
 
 TEST_F(SelectTest, AReplyThatIsNotAUsableAcceptanceNeverMovesTheConnection) {
