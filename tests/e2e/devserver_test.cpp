@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <regex>
 
 #include "../app/scenes/RoadFixture.h"
@@ -22,8 +23,8 @@ namespace {
 
 class DevServer : public roadtest::RoadFixture {
  protected:
-  void SetUp() override {
-    RoadFixture::SetUp();
+  // Starts the program on ports of the system's choice with a scenario; its console is read back.
+  void spawn(const std::string& scenario) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     posix_spawn_file_actions_t actions;
@@ -31,7 +32,6 @@ class DevServer : public roadtest::RoadFixture {
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string program = "tools/devserver/devserver";
-    const std::string scenario = std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario";
     std::vector<std::string> args = {program, "--port-login", "0", "--scenario", scenario};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -40,19 +40,28 @@ class DevServer : public roadtest::RoadFixture {
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     errors = out[0];
-    // The first line names the ports the system chose.
-    std::string text;
+  }
+  // Reads the program's console until `pattern` is found (bounded) and gives the match.
+  std::smatch readUntil(const std::regex& pattern) {
     std::smatch found;
-    const std::regex ports("login server on 127\\.0\\.0\\.1:(\\d+), area server on 127\\.0\\.0\\.1:(\\d+)");
-    for (int i = 0; i < 50 && !std::regex_search(text, found, ports); ++i) {
+    for (int i = 0; i < 50 && !std::regex_search(console, found, pattern); ++i) {
       pollfd p{errors, POLLIN, 0};
       if (poll(&p, 1, 100) <= 0) continue;
       char buf[512];
       ssize_t n = read(errors, buf, sizeof buf);
       if (n <= 0) break;
-      text.append(buf, static_cast<std::size_t>(n));
+      console.append(buf, static_cast<std::size_t>(n));
     }
-    ASSERT_TRUE(std::regex_search(text, found, ports)) << text;
+    std::regex_search(console, found, pattern);
+    return found;
+  }
+  // The default play, with the client pointed at its login server.
+  void startDefault() {
+    spawn(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario");
+    // The first line names the ports the system chose.
+    std::smatch found = readUntil(
+        std::regex("login server on 127\\.0\\.0\\.1:(\\d+), area server on 127\\.0\\.0\\.1:(\\d+)"));
+    ASSERT_FALSE(found.empty()) << console;
     loginPort = std::stoi(found[1]);
     loginScene::setLoginServer("127.0.0.1", loginPort);
   }
@@ -72,12 +81,14 @@ class DevServer : public roadtest::RoadFixture {
     });
   }
 
+  std::string console;
   pid_t pid = -1;
   int errors = -1;
   int loginPort = 0;
 };
 
 TEST_F(DevServer, TheDefaultScenarioTakesTheClientFromTheLoginToTheRequestForTheMainScene) {
+  startDefault();
   shell->run();
   step();
   ASSERT_TRUE(connectedTo(loginPort));
@@ -111,6 +122,18 @@ TEST_F(DevServer, TheDefaultScenarioTakesTheClientFromTheLoginToTheRequestForThe
   ASSERT_TRUE(until([&] { return entry->tip->isVisible(); }));
   step(1.05);
   EXPECT_TRUE(loggedLine("enter mainScene: that scene is not part of this build yet"));
+}
+
+TEST_F(DevServer, AScenarioItCannotReadStopsItAtStartWithTheLine) {
+  const std::string path = folder + "/bad.scenario";
+  std::ofstream(path) << "account test 123456\nsend CMD_NOPE {}\n";
+  spawn(path);
+  EXPECT_FALSE(readUntil(std::regex("line 2: unknown command CMD_NOPE")).empty()) << console;
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  pid = -1;
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace
