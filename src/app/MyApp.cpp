@@ -7,6 +7,7 @@
 #include "app/common/Value.h"
 #include "app/common/net.h"
 #include "app/sdk/agentShellBridge.h"
+#include "app/ui/uiHooks.h"
 #include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
@@ -60,7 +61,7 @@ void MyApp::run() {
   bridge->init();
   // The connection exists before the first scene: scenes send through it and the error trap reports
   // through it.
-  net::getInstance();
+  net::getInstance().setUiHooks(std::make_shared<uiHooks>());
   enterScene(buildFlags().CONFIG_AUTOPATCH ? "logoScene" : "loginScene");
   std::optional<std::string> channel = bridge->getChannelId();
   if (channel) installAccountWatchers(*channel);
