@@ -90,7 +90,6 @@ createRoleLayer::createRoleLayer(const std::string&) : myLayer("createRoleLayer"
     field->setContentSize(engine::Size(FIELD_WIDTH, FIELD_HEIGHT));
     field->setMaxLengthEnabled(true);
     field->setMaxLength(FIELD_MAX_LENGTH);
-    field->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
     field->setPosition(middle);
     field->addEventListener([this](engine::TextField*, engine::TextField::EventType type) {
       if (type == engine::TextField::EventType::DETACH_WITH_IME) onEditingEnded();

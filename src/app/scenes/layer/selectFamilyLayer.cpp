@@ -13,6 +13,7 @@
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -86,6 +87,7 @@ selectFamilyLayer::selectFamilyLayer(const Value& reply)
   }
   desc = dynamic_cast<engine::Text*>(engine::findByTag(layout, TAG_DESC));
   pages = dynamic_cast<engine::PageView*>(engine::findByTag(layout, TAG_PAGES));
+  labelPages();
   if (pages) {
     pages->addEventListener([this](engine::PageView* view, engine::PageView::EventType) {
       const long now = view->getCurrentPageIndex();
@@ -105,6 +107,29 @@ selectFamilyLayer::selectFamilyLayer(const Value& reply)
   touchButton::attach(engine::findByTag(layout, TAG_CONFIRM), [this](engine::Widget*, int) { onConfirm(); });
 
   showPage(static_cast<int>(randomName::randomIndex(FAMILY_COUNT)));
+}
+
+void selectFamilyLayer::labelPages() {
+  // The server decides which sect stands on which page; the names drawn on a page and on its book
+  // follow the reply rather than the layout's order.
+  for (int i = 0; i < FAMILY_COUNT; ++i) {
+    std::optional<std::string_view> name = familyName(familyList[static_cast<std::size_t>(i)].code);
+    if (!name) continue;
+    engine::Node* page = pages ? pages->getPage(static_cast<std::size_t>(i)) : nullptr;
+    if (auto* label = dynamic_cast<engine::Text*>(page ? engine::findByName(page, "name") : nullptr)) {
+      label->setString(std::string(*name));
+    }
+    engine::Node* book = engine::findByTag(layout, TAG_FIRST_BOOK + i);
+    if (auto* label = dynamic_cast<engine::Text*>(book ? engine::findByName(book, "name") : nullptr)) {
+      std::string vertical;
+      for (std::string_view c : engine::Utf8::split(*name)) {
+        if (!vertical.empty()) vertical += '\n';
+        vertical += c;
+      }
+      label->setString(vertical);
+      label->setFontSize(engine::Utf8::length(*name) < 4 ? 17.0f : 15.0f);
+    }
+  }
 }
 
 void selectFamilyLayer::showPage(int index) {

@@ -75,6 +75,8 @@ class selectFamilyLayer : public myLayer {
   bookPair chooseBook;
 
  private:
+  void labelPages();
+
   engine::Node* layout = nullptr;
   engine::PageView* pages = nullptr;
   engine::Text* desc = nullptr;
