@@ -6,6 +6,10 @@
 
 #include "app/common/Value.h"
 #include "app/common/net.h"
+#include "app/scenes/initScene.h"
+#include "app/scenes/loginScene.h"
+#include "app/scenes/logoScene.h"
+#include "app/scenes/selectScene.h"
 #include "app/sdk/agentShellBridge.h"
 #include "app/ui/uiHooks.h"
 #include "config.h"
@@ -36,6 +40,13 @@ MyApp::MyApp(std::string version, bool showUpgradeLog, std::shared_ptr<AgentBrid
 
 void MyApp::registerScenes() {
   // Each scene class of the game adds its line here: registerScene("<name>", <factory>).
+  registerScene("logoScene", [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<logoScene>()); });
+  registerScene("loginScene", [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<loginScene>()); });
+  registerScene("selectScene", [](const SceneArgs& args) {
+    const Value* reply = std::any_cast<Value>(&args);
+    return engine::Ref<engine::Scene>(engine::make<selectScene>(reply ? *reply : Value::table()));
+  });
+  registerScene("initScene", [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<initScene>()); });
 }
 
 MyApp::~MyApp() {

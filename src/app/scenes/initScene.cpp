@@ -1,0 +1,143 @@
+#include "app/scenes/initScene.h"
+
+#include "app/MyApp.h"
+#include "app/common/Body.h"
+#include "app/common/RichLabel.h"
+#include "app/common/cmd.h"
+#include "app/common/constants.h"
+#include "app/common/functions.h"
+#include "app/common/net.h"
+#include "app/data/playerData.h"
+#include "app/scenes/sceneCommon.h"
+#include "app/ui/tipLayer.h"
+#include "engine/core/Logger.h"
+#include "engine/layout/Timeline.h"
+#include "engine/ui/Widget.h"
+#include "framework/net/SocketTCP.h"
+#include "framework/scheduler.h"
+
+initScene::initScene() {
+  setName("initScene");
+  layout = addCentredLayout(this, LAYOUT);
+  tip = engine::findByTag(layout.get(), TAG_TIP);
+  if (tip) tip->setVisible(false);
+
+  scene = addCentredLayout(this, DIALOG_LAYOUT, 1);
+  scene->setVisible(false);
+  if (auto* timeline = engine::Timeline::of(scene.get())) timeline->gotoFrameAndPlay(0, true);
+  touchArea = dynamic_cast<engine::Widget*>(engine::findByTag(scene.get(), TAG_TOUCH));
+  if (auto* area = touchArea.get()) {
+    area->setTouchEnabled(false);
+    area->addTouchEventListener([this](engine::Widget*, engine::TouchEventType type) {
+      if (type == engine::TouchEventType::ENDED) onPageTouched();
+    });
+  }
+  listenBackKey(this, true);
+}
+
+initScene::~initScene() {
+  unscheduleGlobal(enterTimer);
+}
+
+void initScene::onRecive(int msg, const std::string& data) {
+  std::optional<Value> reply = readMessage(msg, data);
+  if (!reply) return;
+  switch (msg) {
+    case CMD_WHO_ARE_YOU:
+      openScreen("createRoleLayer", scene.get(), *reply);
+      break;
+    case CMD_HINT_WINDOW:
+      addChild(engine::make<tipLayer>((*reply)["message"].asString("")).get(), ZORDER_TIP);
+      break;
+    case CMD_CHOICE_FAMILY:
+      openScreen("selectFamilyLayer", scene.get(), *reply);
+      break;
+    case CMD_DIALOG_LIST:
+      addPage(*reply);
+      break;
+    case CMD_NOTIFY_SHOW:
+      notify = true;
+      openScreen("upgradeLog", this, *reply);
+      break;
+    case CMD_ENTER_WORLD:
+      enterWorld();
+      break;
+    case CMD_LEAVE_WORLD:
+      if (MyApp* shell = MyApp::instance()) shell->exit();
+      break;
+    default:
+      break;
+  }
+}
+
+void initScene::openScreen(const char* module, engine::Node* parent, const Value& reply) {
+  const screenFactory* make = reloadModule<screenFactory>(module);
+  if (!make || !*make) {
+    ENGINE_LOG_WARN("initScene: the screen %s is not part of this build yet", module);
+    return;
+  }
+  if (engine::Ref<engine::Node> screen = (*make)(reply)) parent->addChild(screen.get());
+}
+
+void initScene::addPage(const Value& reply) {
+  scene->setVisible(true);
+  textTable.push_back({reply["npcimg"].asInt(0), reply["msg"].asString("")});
+  drawFirstPage();
+  if (auto* area = touchArea.get()) area->setTouchEnabled(true);
+}
+
+void initScene::drawFirstPage() {
+  if (textTable.empty()) return;
+  const page& first = textTable.front();
+  engine::Node* holder = engine::findByTag(scene.get(), TAG_TEXT);
+  if (holder) {
+    if (auto* old = ricLab.get()) old->removeFromParent();
+    auto label = engine::make<RichLabel>(RichLabel::param{first.msg, PAGE_FONT, PAGE_FONT_SIZE, PAGE_ROW_WIDTH, 0});
+    // The label grows downwards from its top left; the holder's top edge is where the text starts.
+    label->setPosition(0, holder->getContentSize().height);
+    holder->addChild(label.get());
+    ricLab = label.get();
+  }
+  if (engine::Node* people = engine::findByTag(scene.get(), TAG_PEOPLE)) people->setVisible(first.npcimg == 1);
+}
+
+void initScene::onPageTouched() {
+  if (textTable.empty()) return;
+  textTable.pop_front();
+  if (!textTable.empty()) {
+    drawFirstPage();
+    return;
+  }
+  net::getInstance().sendPacket(CMD_DIALOG_READY, "{}");
+  if (auto* area = touchArea.get()) area->setTouchEnabled(false);
+}
+
+void initScene::enterWorld() {
+  if (notify) {
+    enterRoadScene("mainScene", {}, ENTER_FADE_AFTER_NOTICE);
+    return;
+  }
+  if (tip) tip->setVisible(true);
+  if (enterTimer.valid()) return;
+  engine::WeakRef<initScene> self = this;
+  enterTimer = performWithDelayGlobal(
+      [self] {
+        initScene* me = self.get();
+        if (!me) return;
+        me->enterTimer = {};
+        // The player may have been sent back to the login meanwhile: only the scene that is still
+        // current goes on into the world.
+        MyApp* shell = MyApp::instance();
+        if (!shell || shell->getCurrentScene() != me) return;
+        enterRoadScene("mainScene", {}, ENTER_FADE);
+      },
+      ENTER_DELAY);
+}
+
+void initScene::onStatus(const engine::Event& event) {
+  ENGINE_LOG_INFO("initScene socket status: %s", event.name.c_str());
+  // The connection came up again after a loss: the area server knows this link only once the
+  // session id has been sent again.
+  if (event.name != SocketTCP::EVENT_CONNECTED) return;
+  sendSessionLogin(playerData::getInstance().getSessionData());
+}

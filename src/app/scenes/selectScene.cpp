@@ -1,0 +1,238 @@
+#include "app/scenes/selectScene.h"
+
+#include <algorithm>
+#include <any>
+#include <cctype>
+#include <map>
+
+#include "app/common/Body.h"
+#include "app/common/cmd.h"
+#include "app/common/constants.h"
+#include "app/common/myLayer.h"
+#include "app/common/net.h"
+#include "app/common/touchButton.h"
+#include "app/data/playerData.h"
+#include "app/scenes/sceneCommon.h"
+#include "app/ui/tipLayer.h"
+#include "engine/core/Logger.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "framework/net/SocketTCP.h"
+
+namespace {
+
+constexpr const char* AREA_FONT = "font/huakang.ttf";
+constexpr float AREA_FONT_SIZE = 30;
+constexpr float AREA_WIDTH = 300;
+constexpr float AREA_HEIGHT = 64;
+
+// A key's text, or nothing for a key that is not a name.
+std::optional<std::string_view> keyText(const Value& key) {
+  if (!key.isString()) return std::nullopt;
+  return key.textView();
+}
+
+// The recent-area slot a key of the login reply stands for: its eleventh character, 1 to 5.
+int recentSlot(const Value& key) {
+  auto text = keyText(key);
+  if (!text || text->size() < 11) return 0;
+  const char c = (*text)[10];
+  return c >= '1' && c <= '5' ? c - '0' : 0;
+}
+
+// The list number a key of the area list stands for: its fifth to seventh characters, when they are
+// digits and nothing else.
+std::optional<long> listNumber(const Value& key) {
+  auto text = keyText(key);
+  if (!text || text->size() < 5) return std::nullopt;
+  std::string_view digits = text->substr(4, 3);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stol(std::string(digits));
+}
+
+bool isAreaRecord(const Value& v) {
+  return v.isTable() && v.has("Idx");
+}
+
+// A host the connection may be moved to: a plain name or address, nothing that could be read as
+// options or several hosts.
+bool usableHost(const Value& v) {
+  if (!v.isString()) return false;
+  std::string_view host = v.textView();
+  if (host.empty() || host.size() > 253 || host.front() == '-') return false;
+  return std::all_of(host.begin(), host.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '_';
+  });
+}
+
+bool usablePort(const Value& v) {
+  if (!v.isNumber() && !v.isString()) return false;
+  const double port = v.asNumber(0);
+  return port >= 1 && port <= 65535 && port == static_cast<double>(static_cast<int>(port));
+}
+
+void showTip(engine::Node* scene, const std::string& text) {
+  if (!text.empty()) scene->addChild(engine::make<tipLayer>(text).get(), ZORDER_TIP);
+}
+
+}  // namespace
+
+selectScene::selectScene(const Value& loginReply) {
+  setName("selectScene");
+  layout = addCentredLayout(this, LAYOUT);
+  areaLayout = addCentredLayout(layout.get(), AREA_LAYOUT, 1);
+  // The area layout sits in the scene's layout, whose corner is its origin.
+  areaLayout->setPosition(layout->getContentSize().width / 2, layout->getContentSize().height / 2);
+  for (int n = 1; n <= 5; ++n) {
+    slots[n - 1] = dynamic_cast<engine::Button*>(engine::findByTag(areaLayout.get(), TAG_SLOTS[n - 1]));
+    if (engine::Button* b = slot(n)) b->setVisible(false);
+  }
+
+  for (const auto& field : loginReply.fields()) {
+    const int n = recentSlot(field.key);
+    if (n == 0 || !isAreaRecord(field.value)) continue;
+    engine::Button* button = slot(n);
+    if (!button) continue;
+    const Value& area = field.value;
+    button->setVisible(true);
+    button->setPressedActionEnabled(true);
+    button->setTitleText(area["Name"].asString(""));
+    button->setTag(area["Idx"].asInt(0));
+    button->addTouchEventListener([this](engine::Widget* sender, engine::TouchEventType type) {
+      if (type != engine::TouchEventType::ENDED) return;
+      auto* touched = static_cast<engine::Button*>(sender);
+      if (touched == prebtn.get()) return;
+      highlight(touched);
+    });
+    if (n == 1) highlight(button);
+  }
+
+  touchButton::attach(engine::findByTag(areaLayout.get(), TAG_AREA_LIST),
+                      [](engine::Widget*, int) { net::getInstance().sendPacket(CMD_AREA_LIST, "{}"); });
+  touchButton::attach(engine::findByTag(areaLayout.get(), TAG_ENTER), [this](engine::Widget*, int) {
+    if (selectedid) sendSelectArea(*selectedid);
+  });
+  listenBackKey(this, false);
+}
+
+engine::Button* selectScene::slot(int number) const {
+  if (number < 1 || number > 5) return nullptr;
+  return slots[number - 1].get();
+}
+
+void selectScene::highlight(engine::Button* button) {
+  if (auto* before = prebtn.get()) before->loadTextureNormal(AREA_NORMAL);
+  button->loadTextureNormal(AREA_PRESS);
+  prebtn = button;
+  selectedid = Value(button->getTag());
+}
+
+void selectScene::sendSelectArea(const Value& areaId) {
+  if (auto body = Body().bare("AreaID", areaId).str()) net::getInstance().sendPacket(CMD_SELECT_AREA, *body);
+}
+
+void selectScene::showAreaList(const Value& reply) {
+  auto mask = engine::LayerColor::create(engine::Color4B{0, 0, 0, 128});
+  // The mask darkens what lies below; the list on it keeps its own colour and opacity.
+  mask->setCascadeOpacityEnabled(false);
+  mask->setCascadeColorEnabled(false);
+  myLayer::takeTouches(mask.get());
+  addChild(mask.get(), 2);
+  areaList = mask.get();
+  engine::Ref<engine::Node> list = addCentredLayout(mask.get(), LIST_LAYOUT);
+
+  engine::WeakRef<engine::Node> listHandle = mask.get();
+  auto choose = [listHandle](engine::Widget* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::ENDED) return;
+    sendSelectArea(Value(sender->getTag()));
+    if (auto* m = listHandle.get()) m->removeFromParent();
+  };
+
+  if (auto* last = dynamic_cast<engine::Button*>(engine::findByTag(list.get(), TAG_LAST_AREA))) {
+    const Value& area = reply["LastSelectArea"];
+    if (isAreaRecord(area)) {
+      last->setTag(area["Idx"].asInt(0));
+      last->setTitleText(area["Name"].asString(""));
+      last->addTouchEventListener(choose);
+    } else {
+      last->setVisible(false);
+    }
+  }
+
+  auto* view = dynamic_cast<engine::ListView*>(engine::findByTag(list.get(), TAG_LIST));
+  if (!view) {
+    ENGINE_LOG_WARN("selectScene: the area list has no list view");
+    return;
+  }
+  view->removeAllItems();
+  std::map<long, const Value*> areas;
+  for (const auto& field : reply.fields()) {
+    std::optional<long> number = listNumber(field.key);
+    if (!number || !isAreaRecord(field.value)) continue;
+    areas.emplace(*number, &field.value);
+  }
+  // Ascending from 1; the numbering is taken to be without gaps, so the list ends at the first gap.
+  for (long n = 1; areas.count(n); ++n) {
+    const Value& area = *areas[n];
+    const std::string name = area["Name"].asString("");
+    auto button = engine::Button::create(AREA_NORMAL, AREA_PRESS);
+    button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    button->setScale9Enabled(true);
+    button->ignoreContentAdaptWithSize(false);
+    button->setContentSize(engine::Size(AREA_WIDTH, AREA_HEIGHT));
+    button->setTitleFontName(AREA_FONT);
+    button->setTitleFontSize(AREA_FONT_SIZE);
+    button->setTitleText(name);
+    button->setName(name);
+    button->setTag(area["Idx"].asInt(0));
+    button->addTouchEventListener(choose);
+    view->pushBackCustomItem(button.get());
+  }
+}
+
+void selectScene::onSelectArea(const Value& reply) {
+  data = reply;
+  playerData::getInstance().setSessionData(reply);
+  const Value& result = reply["Result"];
+  // Only a reply that says it accepted and names a usable server and a session is followed: anything
+  // else would move the player to a server that cannot take them.
+  const bool accepted = (result.isNumber() || result.isString()) && result.asNumber(0) != 0;
+  if (!accepted) return showTip(this, reply["Message"].asString(""));
+  if (!usableHost(reply["address"]) || !usablePort(reply["port"]) || !reply.has("SessionID")) {
+    ENGINE_LOG_WARN("selectScene: the area reply names no usable server or session; staying here");
+    return showTip(this, reply["Message"].asString(""));
+  }
+  moving = true;
+  net::getInstance().reconnect(reply["address"].asString(""), reply["port"].asInt(0));
+}
+
+void selectScene::onRecive(int msg, const std::string& body) {
+  std::optional<Value> reply = readMessage(msg, body);
+  if (!reply) return;
+  if (msg == CMD_SELECT_AREA) {
+    onSelectArea(*reply);
+  } else if (msg == CMD_AREA_LIST) {
+    showAreaList(*reply);
+  } else if (msg == CMD_RECONNECT) {
+    enterRoadScene("loginScene");
+  }
+}
+
+void selectScene::onStatus(const engine::Event& event) {
+  ENGINE_LOG_INFO("socket status: %s", event.name.c_str());
+  if (event.name != SocketTCP::EVENT_CONNECTED) return;
+  // The session login goes only to the server the accepted reply named; a link to the login server
+  // that came up again takes the player back to the login.
+  if (moving && data.has("SessionID")) {
+    moving = false;
+    if (sendSessionLogin(data)) {
+      enterRoadScene("initScene");
+      return;
+    }
+    ENGINE_LOG_WARN("selectScene: the session id cannot be sent; back to the login");
+  }
+  enterRoadScene("loginScene");
+}

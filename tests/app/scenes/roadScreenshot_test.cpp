@@ -1,0 +1,118 @@
+// The login and selection scenes as the player sees them, drawn through the real window backend
+// headless over a live connection to a scripted login server. The pictures are written out so that
+// they can be looked at.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+
+#include "../../engine/render/RenderFixture.h"
+#include "app/MyApp.h"
+#include "app/common/cmd.h"
+#include "app/common/net.h"
+#include "app/data/friendData.h"
+#include "app/data/playerData.h"
+#include "app/scenes/loginScene.h"
+#include "app/scenes/selectScene.h"
+#include "config.h"
+#include "engine/core/Files.h"
+#include "engine/core/ReleasePool.h"
+#include "engine/platform/Device.h"
+#include "engine/res/ImageResolver.h"
+#include "framework/net/SocketTCP.h"
+#include "support/ScriptedGameServer.h"
+
+namespace {
+
+using testsupport::ScriptedGameServer;
+
+class RoadScreenshot : public engine::test::RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    char tmpl[] = "/tmp/road_shot_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    folder = tmpl;
+    engine::Files::shared().setWritablePath(folder);
+    engine::Device::shared().resetForTests();
+    engine::ImageResolver::shared().clear();
+    engine::ImageResolver::shared().setRenderer(&renderer());
+    engine::ImageResolver::shared().installForSprites();
+    playerData::resetForTesting();
+    friendData::getInstance().resetForTesting();
+    resetBuildFlagsForTesting();
+    ASSERT_TRUE(setBuildFlags({4, false, false}));
+    loginScene::setLoginServer(ScriptedGameServer::kHost, server.port());
+    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
+  }
+  void TearDown() override {
+    net::getInstance().resetForTesting();
+    shell.reset();
+    app->step(0);
+    engine::ReleasePool::drain();
+    engine::ImageResolver::shared().clear();
+    engine::ImageResolver::shared().setRenderer(nullptr);
+    loginScene::setLoginServer(LOGIN_IP_ADDRESS, LOGIN_PORT);
+    playerData::resetForTesting();
+    resetBuildFlagsForTesting();
+    engine::Files::shared().removeDirectory(folder);
+    RenderFixture::TearDown();
+  }
+  bool until(const std::function<bool()>& done) {
+    for (int i = 0; i < 60 && !done(); ++i) {
+      server.pump();
+      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
+        s->tcp->poll(50, s->isConnect() ? engine::TcpSocket::Interest::Read : engine::TcpSocket::Interest::Write);
+      app->step(0.1);
+    }
+    return done();
+  }
+  std::string shoot(const std::string& name) {
+    const std::string path = ::testing::TempDir() + name;
+    EXPECT_TRUE(engine::Screenshot::capture(renderer(), path, {1280, 720}));
+    std::printf("screenshot: %s\n", path.c_str());
+    return path;
+  }
+
+  std::string folder;
+  ScriptedGameServer server;
+  std::unique_ptr<MyApp> shell;
+};
+
+TEST_F(RoadScreenshot, TheLoginSceneTheAccountLayerTheSelectionAndTheAreaList) {
+  shell->run();
+  ASSERT_TRUE(until([&] { return net::getInstance().socket && net::getInstance().socket->isConnect(); }));
+  app->step(0.1);
+  auto* login = dynamic_cast<loginScene*>(shell->getCurrentScene());
+  ASSERT_NE(login, nullptr);
+  const engine::Image picture = engine::Screenshot::renderDirector(renderer(), {1280, 720});
+  shoot("login_scene.png");
+  // The backdrop is drawn: neither an empty black screen nor a placeholder.
+  const engine::Color4B sky = atDesign(picture, 100, 700);
+  EXPECT_GT(sky.b, sky.g);
+  EXPECT_LT(sky.r, 120);
+
+  app->tapNode(login->getLoginButton());
+  app->step(0.1);
+  ASSERT_NE(login->getAccountLayer(), nullptr);
+  shoot("login_account_layer.png");
+
+  ASSERT_TRUE(server.waitForClients(1));
+  server.send(CMD_LOGIN,
+              "{Result=1,RecentArea1={Idx=3,Name='江湖三区 · 华山论剑'},RecentArea2={Idx=1,Name='江湖一区 · 烟雨江南'},"
+              "RecentArea3={Idx=4,Name='江湖四区 · 桃花岛'}}");
+  ASSERT_TRUE(until([&] { return dynamic_cast<selectScene*>(shell->getCurrentScene()) != nullptr; }));
+  for (int i = 0; i < 12; ++i) app->step(0.1);  // through the fade
+  shoot("select_scene.png");
+
+  server.send(CMD_AREA_LIST,
+              "{LastSelectArea={Idx=3,Name='江湖三区 · 华山论剑'},Area001={Idx=1,Name='江湖一区 · 烟雨江南'},"
+              "Area002={Idx=2,Name='江湖二区 · 大漠孤烟'},Area003={Idx=3,Name='江湖三区 · 华山论剑'},"
+              "Area004={Idx=4,Name='江湖四区 · 桃花岛'}}");
+  auto* select = dynamic_cast<selectScene*>(shell->getCurrentScene());
+  ASSERT_TRUE(until([&] { return select->getAreaList() != nullptr; }));
+  app->step(0.1);
+  shoot("select_area_list.png");
+}
+
+}  // namespace

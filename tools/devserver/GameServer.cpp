@@ -1,0 +1,256 @@
+#include "GameServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/common/Body.h"
+#include "app/common/Frame.h"
+#include "app/common/ParseScriptData.h"
+#include "app/common/cmd.h"
+#include "engine/core/Logger.h"
+#include "engine/platform/Digest.h"
+
+namespace devserver {
+
+namespace {
+
+void nonBlocking(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+}
+
+std::string_view nameOf(std::uint32_t msg) {
+  std::string_view n = cmdName(static_cast<int>(msg));
+  return n.empty() ? std::string_view("?") : n;
+}
+
+}  // namespace
+
+GameServer::GameServer(Scenario s, int loginPort, int areaPort)
+    : scenario(std::move(s)), random(std::random_device{}()) {
+  loginListen.port = loginPort;
+  areaListen.port = areaPort;
+  areaListen.area = true;
+}
+
+GameServer::~GameServer() {
+  for (auto& c : clients) ::close(c->fd);
+  for (listener* l : {&loginListen, &areaListen})
+    if (l->fd >= 0) ::close(l->fd);
+}
+
+bool GameServer::open(listener& l, int port) {
+  l.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (l.fd < 0) return false;
+  int yes = 1;
+  setsockopt(l.fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  // Loopback only: this server is for the developer's own machine and the tests.
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(l.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(l.fd, 16) != 0) {
+    ENGINE_LOG_ERROR("devserver: cannot listen on %s:%d: %s", HOST, port, std::strerror(errno));
+    return false;
+  }
+  socklen_t len = sizeof addr;
+  getsockname(l.fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  l.port = ntohs(addr.sin_port);
+  nonBlocking(l.fd);
+  return true;
+}
+
+bool GameServer::start() {
+  if (!open(loginListen, loginListen.port) || !open(areaListen, areaListen.port)) return false;
+  ENGINE_LOG_INFO("devserver: login server on %s:%d, area server on %s:%d", HOST, loginListen.port, HOST,
+                  areaListen.port);
+  return true;
+}
+
+void GameServer::pump(std::chrono::milliseconds wait) {
+  std::vector<pollfd> fds;
+  fds.push_back({loginListen.fd, POLLIN, 0});
+  fds.push_back({areaListen.fd, POLLIN, 0});
+  for (auto& c : clients) fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+  if (::poll(fds.data(), fds.size(), static_cast<int>(wait.count())) <= 0) return;
+  if (fds[0].revents & POLLIN) accept(loginListen);
+  if (fds[1].revents & POLLIN) accept(areaListen);
+  for (std::size_t i = 2; i < fds.size(); ++i) {
+    client& c = *clients[i - 2];
+    if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) read(c);
+    if (!c.closing && !c.out.empty()) write(c);
+  }
+  for (auto it = clients.begin(); it != clients.end();) {
+    if ((*it)->closing) {
+      ::close((*it)->fd);
+      it = clients.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GameServer::accept(const listener& l) {
+  for (;;) {
+    int fd = ::accept(l.fd, nullptr, nullptr);
+    if (fd < 0) return;
+    nonBlocking(fd);
+    auto c = std::make_unique<client>();
+    c->fd = fd;
+    c->area = l.area;
+    ENGINE_LOG_INFO("devserver: %s client connected", l.area ? "area" : "login");
+    clients.push_back(std::move(c));
+  }
+}
+
+void GameServer::read(client& c) {
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+    if (n > 0) {
+      c.in.push(std::string_view(buf, static_cast<std::size_t>(n)));
+      continue;
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      ENGINE_LOG_INFO("devserver: %s client left", c.area ? "area" : "login");
+      c.closing = true;
+    }
+    break;
+  }
+  while (!c.closing) {
+    std::optional<stream::packet> p = c.in.getData();
+    if (!p) break;
+    handle(c, p->msg, p->data);
+  }
+}
+
+void GameServer::write(client& c) {
+  while (!c.out.empty()) {
+    ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+    if (n <= 0) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) c.closing = true;
+      return;
+    }
+    c.out.erase(0, static_cast<std::size_t>(n));
+  }
+}
+
+void GameServer::send(client& c, std::uint32_t msg, const std::string& body) {
+  if (std::optional<std::string> frame = Frame::write(msg, body)) {
+    c.out += *frame;
+    write(c);
+  }
+  if (msg != CMD_PING) ENGINE_LOG_INFO("devserver: sent %.*s", static_cast<int>(nameOf(msg).size()), nameOf(msg).data());
+}
+
+void GameServer::handle(client& c, std::uint32_t msg, const std::string& body) {
+  if (msg == CMD_PING) return send(c, CMD_PING, "{}");
+  ENGINE_LOG_INFO("devserver: got %.*s", static_cast<int>(nameOf(msg).size()), nameOf(msg).data());
+  if (msg == CMD_LOGIN) return handleLogin(c, body);
+  if (!c.loggedIn) return;  // nothing but the login before the login
+  if (!c.area && msg == CMD_AREA_LIST) return handleAreaList(c);
+  if (!c.area && msg == CMD_SELECT_AREA) return handleSelectArea(c, body);
+  if (c.area && c.step < scenario.entry.size() && scenario.entry[c.step].await && scenario.entry[c.step].msg == msg) {
+    ++c.step;
+    runEntry(c);
+  }
+}
+
+std::string GameServer::areaRecord(const Scenario::area& a) const {
+  return *Body().field("Idx", static_cast<long long>(a.id)).quoted("Name", a.name).str();
+}
+
+void GameServer::handleLogin(client& c, const std::string& body) {
+  std::optional<Value> login = parsePayloadRecord(body);
+  if (!login) return send(c, CMD_LOGIN, "{Result=0}");
+  if (c.area) {
+    // The session login: the id must be one this server handed out, written exactly as it was.
+    const Value& id = (*login)["SessionID"];
+    const std::string text = id.isNumber() ? id.numberText() : id.asString("");
+    auto found = sessions.find(text);
+    if (found == sessions.end()) {
+      ENGINE_LOG_WARN("devserver: unknown session id; closing the link");
+      c.closing = true;
+      return;
+    }
+    c.account = found->second.account;
+    if (c.loggedIn) return;  // a second session login on the same link changes nothing
+    c.loggedIn = true;
+    c.step = 0;
+    return runEntry(c);
+  }
+  const std::string passport = (*login)["Passport"].asString("");
+  const std::string pwd = (*login)["pwd"].asString("");
+  auto account = scenario.accounts.find(passport);
+  const bool accountOk = account != scenario.accounts.end() && account->second == pwd;
+  const bool deviceOk = scenario.quickLogin && !passport.empty() && pwd == engine::Digest::md5Hex(passport);
+  if (!accountOk && !deviceOk) {
+    ENGINE_LOG_INFO("devserver: login refused");
+    return send(c, CMD_LOGIN, "{Result=0}");
+  }
+  c.loggedIn = true;
+  c.account = passport;
+  std::string reply = "{Result=1";
+  for (std::size_t i = 0; i < scenario.recent.size(); ++i) {
+    // The client reads the slot from the eleventh character of the key.
+    reply += ",RecentArea" + std::to_string(i + 1) + "=" + areaRecord(*scenario.findArea(scenario.recent[i]));
+  }
+  send(c, CMD_LOGIN, reply + "}");
+}
+
+void GameServer::handleAreaList(client& c) {
+  std::string reply = "{";
+  auto last = lastArea.find(c.account);
+  const Scenario::area* lastOne = last != lastArea.end() ? scenario.findArea(last->second) : nullptr;
+  if (!lastOne && !scenario.areas.empty()) lastOne = &scenario.areas.front();
+  if (lastOne) reply += "LastSelectArea=" + areaRecord(*lastOne);
+  for (std::size_t i = 0; i < scenario.areas.size(); ++i) {
+    // The client reads the list number from the fifth to seventh characters of the key.
+    char key[32];
+    std::snprintf(key, sizeof key, "Area%03zu", i + 1);
+    reply += std::string(reply.size() > 1 ? "," : "") + key + "=" + areaRecord(scenario.areas[i]);
+  }
+  send(c, CMD_AREA_LIST, reply + "}");
+}
+
+void GameServer::handleSelectArea(client& c, const std::string& body) {
+  std::optional<Value> choice = parsePayloadRecord(body);
+  const long id = choice ? static_cast<long>((*choice)["AreaID"].asInt64(0)) : 0;
+  const Scenario::area* area = scenario.findArea(id);
+  if (!area) return send(c, CMD_SELECT_AREA, "{Result=0,Message='没有这个服务器'}");
+  if (auto closed = scenario.closed.find(id); closed != scenario.closed.end())
+    return send(c, CMD_SELECT_AREA, *Body().field("Result", 0).quoted("Message", closed->second).str());
+  lastArea[c.account] = id;
+  const std::string sessionId = newSessionId();
+  sessions[sessionId] = {c.account, id};
+  std::string reply = *Body()
+                           .field("Result", 1)
+                           .quoted("address", HOST)
+                           .field("port", areaListen.port)
+                           .bare("SessionID", Value::numberWithText(std::stod(sessionId), sessionId))
+                           .str();
+  send(c, CMD_SELECT_AREA, reply);
+}
+
+void GameServer::runEntry(client& c) {
+  while (c.step < scenario.entry.size() && !scenario.entry[c.step].await) {
+    const Scenario::step& s = scenario.entry[c.step++];
+    send(c, s.msg, s.body);
+  }
+}
+
+std::string GameServer::newSessionId() {
+  // 18 digits: more than a double holds exactly, so the client must send back the text it received.
+  std::uniform_int_distribution<int> first(1, 9), digit(0, 9);
+  std::string id(1, static_cast<char>('0' + first(random)));
+  while (id.size() < 18) id += static_cast<char>('0' + digit(random));
+  return id;
+}
+
+}  // namespace devserver

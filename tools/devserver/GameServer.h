@@ -1,0 +1,80 @@
+// The local game server: the login server and one area server, on 127.0.0.1 only. The login server
+// takes the account login and the device (quick) login, answers the area list and the choice of an
+// area with the area server's own address and port and a fresh 18-digit session id. The area server
+// takes the session login with that id and drives the world entry from the scenario. Both answer the
+// heartbeat.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DevService.h"
+#include "Scenario.h"
+#include "app/common/stream.h"
+
+namespace devserver {
+
+class GameServer : public DevService {
+ public:
+  static constexpr const char* HOST = "127.0.0.1";
+
+  // loginPort / areaPort: 0 lets the system choose (see loginPort() after start()).
+  GameServer(Scenario scenario, int loginPort, int areaPort);
+  ~GameServer() override;
+
+  std::string name() const override { return "game"; }
+  bool start() override;
+  void pump(std::chrono::milliseconds wait) override;
+
+  int loginPort() const { return loginListen.port; }
+  int areaPort() const { return areaListen.port; }
+
+ private:
+  struct listener {
+    int fd = -1;
+    int port = 0;
+    bool area = false;
+  };
+  struct client {
+    int fd = -1;
+    bool area = false;  // accepted by the area server
+    std::string account;
+    stream in;
+    std::string out;
+    bool loggedIn = false;
+    std::size_t step = 0;  // next world-entry step
+    bool closing = false;
+  };
+  struct session {
+    std::string account;
+    long areaId = 0;
+  };
+
+  bool open(listener& l, int port);
+  void accept(const listener& l);
+  void read(client& c);
+  void write(client& c);
+  void handle(client& c, std::uint32_t msg, const std::string& body);
+  void handleLogin(client& c, const std::string& body);
+  void handleAreaList(client& c);
+  void handleSelectArea(client& c, const std::string& body);
+  void runEntry(client& c);
+  void send(client& c, std::uint32_t msg, const std::string& body);
+  std::string areaRecord(const Scenario::area& a) const;
+  std::string newSessionId();
+
+  Scenario scenario;
+  listener loginListen;
+  listener areaListen;
+  std::vector<std::unique_ptr<client>> clients;
+  std::map<std::string, session> sessions;      // session id text -> who
+  std::map<std::string, long> lastArea;         // account -> last area chosen
+  std::mt19937_64 random;
+};
+
+}  // namespace devserver
