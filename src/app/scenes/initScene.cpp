@@ -8,6 +8,7 @@
 #include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/data/playerData.h"
+#include "app/scenes/layer/setLayer.h"
 #include "app/scenes/sceneCommon.h"
 #include "app/ui/tipLayer.h"
 #include "engine/core/Logger.h"
@@ -63,7 +64,8 @@ void initScene::onRecive(int msg, const std::string& data) {
       enterWorld();
       break;
     case CMD_LEAVE_WORLD:
-      if (MyApp* shell = MyApp::instance()) shell->exit();
+      // Through the settings dialog's one way out: a quit still waiting for this answer is called off.
+      setLayer::endProgram();
       break;
     default:
       break;
