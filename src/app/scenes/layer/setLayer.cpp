@@ -75,6 +75,12 @@ void setLayer::onExit() {
   myLayer::onExit();
 }
 
+void setLayer::cleanup() {
+  // A dialog taken off a scene that has already left the screen gets no onExit.
+  clearSceneFlag();
+  myLayer::cleanup();
+}
+
 void setLayer::clearSceneFlag() {
   if (baseScene* scene = ownScene.get()) scene->setlayer = false;
   ownScene = {};

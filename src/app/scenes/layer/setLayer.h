@@ -64,6 +64,7 @@ class setLayer : public myLayer {
 
  protected:
   void onExit() override;
+  void cleanup() override;
 
  private:
   void clearSceneFlag();

@@ -26,6 +26,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/res/ImageResolver.h"
+#include "engine/res/ResourceFolder.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/RichElement.h"
 #include "engine/ui/RichText.h"
@@ -65,6 +66,10 @@ class RoleFixture : public GameRunFixture {
     playerData::resetForTesting();
     friendData::getInstance().resetForTesting();
     engine::ImageResolver::shared().installForSprites();
+    // The sounds the screens play; the audio is silent in tests, but a missing file plays nothing.
+    for (const char* sound : {"music/bjmusic.mp3", "music/loginmusic.mp3", "music/button.mp3"}) {
+      ASSERT_TRUE(res.writeText(sound, "sound"));
+    }
     engine::Audio::shared().stopBackgroundMusic();
     engine::Audio::shared().clearHistory();
     ASSERT_TRUE(setBuildFlags({4, false, false}));
@@ -158,6 +163,7 @@ class RoleFixture : public GameRunFixture {
   }
 
   std::string folder;
+  engine::fixtures::ResourceFolder res;
   std::unique_ptr<engine::Application> appHolder;
   std::shared_ptr<recordingBridge> bridge = std::make_shared<recordingBridge>();
   std::unique_ptr<MyApp> shell;
