@@ -73,6 +73,16 @@ class RoadFixture : public GameRunFixture {
     ASSERT_TRUE(waitConnected(login));
   }
 
+  // Enters a new login scene and waits until its new link to the login server is up.
+  void reenterLogin() {
+    const std::size_t before = login.clientCount();
+    shell->enterScene("loginScene");
+    ASSERT_TRUE(until([&] {
+      auto& s = net::getInstance().socket;
+      return s && s->isConnect() && login.clientCount() > before;
+    }));
+  }
+
   // One frame of 0.1 s after both servers have done their part.
   void step(double dt = 0.1) {
     login.pump();

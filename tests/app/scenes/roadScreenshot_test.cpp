@@ -13,6 +13,7 @@
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
 #include "app/scenes/loginScene.h"
+#include "app/scenes/initScene.h"
 #include "app/scenes/selectScene.h"
 #include "config.h"
 #include "engine/core/Files.h"
@@ -113,6 +114,26 @@ TEST_F(RoadScreenshot, TheLoginSceneTheAccountLayerTheSelectionAndTheAreaList) {
   ASSERT_TRUE(until([&] { return select->getAreaList() != nullptr; }));
   app->step(0.1);
   shoot("select_area_list.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoadScreenshot, TheWorldEntryWithAPageOfTheDialogue) {
+  shell->run();
+  ASSERT_TRUE(until([&] { return net::getInstance().socket && net::getInstance().socket->isConnect(); }));
+  shell->enterScene("initScene");
+  app->step(0.1);
+  ASSERT_TRUE(server.waitForClients(1));
+  server.send(CMD_DIALOG_LIST,
+              "{npcimg=1,msg='[color=FFD700]老者：[/color][color=FFFFFF]少侠，你终于醒了。这江湖风雨飘摇，"
+              "各大门派明争暗斗，你我萍水相逢，也算有缘。待你伤好，便随我下山去吧。[/color]'}");
+  auto* entry = dynamic_cast<initScene*>(shell->getCurrentScene());
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(until([&] { return !entry->textTable.empty(); }));
+  app->step(0.1);
+  shoot("init_scene_dialogue.png");
 }
 
 }  // namespace
