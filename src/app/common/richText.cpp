@@ -1,5 +1,6 @@
 #include "app/common/richText.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "app/common/functions.h"
@@ -35,6 +36,12 @@ std::size_t nextTag(std::string_view line, const std::vector<std::size_t>& match
   return std::string_view::npos;
 }
 
+richText::block plainBlock(std::string_view text) {
+  richText::block b;
+  b.text = std::string(text);
+  return b;
+}
+
 }  // namespace
 
 std::vector<std::string_view> richText::splitLines(std::string_view text) {
@@ -58,11 +65,11 @@ std::vector<richText::block> richText::parseLine(std::string_view line) {
   while (pos < line.size()) {
     const std::size_t tag = nextTag(line, match, pos);
     if (tag == std::string_view::npos) {
-      blocks.push_back(block{std::string(line.substr(pos))});
+      blocks.push_back(plainBlock(line.substr(pos)));
       break;
     }
     if (tag > pos) {
-      blocks.push_back(block{std::string(line.substr(pos, tag - pos))});
+      blocks.push_back(plainBlock(line.substr(pos, tag - pos)));
       pos = tag;
       continue;
     }
@@ -101,7 +108,7 @@ std::string richText::resourceImagePath(std::string_view path) {
 }
 
 richText::richText(std::string_view msg, float sizewidth, std::string font, float size, engine::Color3B color)
-    : rowWidth(sizewidth - WIDTH_MARGIN),
+    : rowWidth(std::max(0.0f, sizewidth - WIDTH_MARGIN)),
       fontName(font.empty() ? engine::FontCache::shared().getDefaultFontName() : std::move(font)),
       fontSize(size),
       dcolor(color) {
@@ -124,16 +131,18 @@ void richText::addElements(engine::RichText& rich, const block& b) const {
     if (text.empty()) return;
     rich.pushBackElement(engine::RichElement::createText(tag, color, 255, text, fontName, fontSize));
   };
+  // Pictures show in their own colours: the text colour must not tint them.
+  const engine::Color3B untinted{255, 255, 255};
   if (b.hasAttribute && b.name == "image") {
     if (b.value == "png") {
       // Checked here so that a missing file shows nothing rather than the resolver's placeholder.
       if (!resourceImagePath(b.text).empty())
-        rich.pushBackElement(engine::RichElement::createImage(tag, dcolor, 255, b.text));
+        rich.pushBackElement(engine::RichElement::createImage(tag, untinted, 255, b.text));
     } else if (!b.value.empty() && b.value[0] == '#') {
       const std::string frame = "expression/" + b.text;
       if (engine::SpriteFrameCache::shared().hasFrame(frame)) {
         rich.pushBackElement(
-            engine::RichElement::createImage(tag, dcolor, 255, frame, engine::TextureResType::PLIST));
+            engine::RichElement::createImage(tag, untinted, 255, frame, engine::TextureResType::PLIST));
       } else {
         addText(special2bracket(b.value), dcolor);
       }

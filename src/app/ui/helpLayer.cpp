@@ -1,6 +1,7 @@
 #include "app/ui/helpLayer.h"
 
 #include "app/common/touchButton.h"
+#include "app/ui/dialogLayout.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 
@@ -9,11 +10,7 @@ std::string helpLayer::layoutFor(const std::string& name) {
 }
 
 helpLayer::helpLayer(const std::string& name) : myLayer("helpLayer", true, false) {
-  engine::Ref<engine::Node> root = engine::LayoutLoader::createNode(layoutFor(name));
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  root->setPosition(screen.width / 2, screen.height / 2);
-  addChild(root.get());
-  page = root.get();
+  page = addCentredLayout(this, layoutFor(name));
   touchButton::attach(engine::findByTag(page, TAG_CLOSE), [this](engine::Widget*, int) {
     if (getParent()) removeFromParent();
   });

@@ -4,6 +4,7 @@
 
 #include "app/common/constants.h"
 #include "app/common/myLayer.h"
+#include "app/ui/dialogLayout.h"
 #include "engine/core/RefCounted.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
@@ -34,15 +35,9 @@ netTipLayer::netTipLayer(const std::shared_ptr<SocketTCP>& socket, std::optional
     : client(socket), clientKey(socket.get()) {
   myLayer::addMask(this);
   myLayer::takeTouches(this);
-  engine::Ref<engine::Node> root = engine::LayoutLoader::createNode(LAYOUT);
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  root->setPosition(screen.width / 2, screen.height / 2);
-  addChild(root.get());
-  layout = root.get();
+  layout = addCentredLayout(this, LAYOUT);
   if (engine::Timeline* timeline = engine::Timeline::of(layout)) timeline->gotoFrameAndPlay(0, true);
-  if (msg) {
-    if (auto* text = dynamic_cast<engine::Text*>(engine::findByTag(layout, TAG_TEXT))) text->setString(*msg);
-  }
+  if (msg) setLabelText(layout, TAG_TEXT, *msg);
   if (socket) {
     for (const char* name :
          {SocketTCP::EVENT_DATA, SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CONNECT_FAILURE}) {

@@ -3,6 +3,7 @@
 #include "app/common/constants.h"
 #include "app/common/myLayer.h"
 #include "app/common/touchButton.h"
+#include "app/ui/dialogLayout.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
@@ -34,23 +35,15 @@ warnTip::warnTip(std::optional<std::string> msg, Callback yes, Callback no, bool
   if (showMask) myLayer::addMask(this);
   if (showModel) myLayer::takeTouches(this, [this] { close(); });
 
-  engine::Ref<engine::Node> root = engine::LayoutLoader::createNode(LAYOUT);
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  root->setPosition(screen.width / 2, screen.height / 2);
-  addChild(root.get());
-  layout = root.get();
+  layout = addCentredLayout(this, LAYOUT);
 
-  if (auto* text = dynamic_cast<engine::Text*>(engine::findByTag(layout, TAG_TEXT))) {
-    text->setString(msg ? *msg : DEFAULT_TEXT);
-  }
+  setLabelText(layout, TAG_TEXT, msg ? *msg : DEFAULT_TEXT);
   touchButton::attach(engine::findByTag(layout, TAG_YES), [this](engine::Widget*, int) { onYes(); });
   touchButton::attach(engine::findByTag(layout, TAG_NO), [this](engine::Widget*, int) { onNo(); });
 
   if (countdown) {
     if (engine::Node* line = engine::findByTag(layout, TAG_COUNTDOWN)) line->setVisible(true);
-    if (auto* number = dynamic_cast<engine::Text*>(engine::findByTag(layout, TAG_COUNTDOWN_NUMBER))) {
-      number->setString(std::to_string(*countdown));
-    }
+    setLabelText(layout, TAG_COUNTDOWN_NUMBER, std::to_string(*countdown));
     schedule([this](double) { tick(); }, 1.0);
   }
 
@@ -66,20 +59,12 @@ warnTip::warnTip(std::optional<std::string> msg, Callback yes, Callback no, bool
 warnTip::~warnTip() = default;
 
 void warnTip::onYes() {
-  if (callbackT) {
-    callbackT();
-  } else if (clickYes) {
-    clickYes();
-  }
+  runCallbackOrFallback(callbackT, clickYes);
   close();
 }
 
 void warnTip::onNo() {
-  if (callbackF) {
-    callbackF();
-  } else if (clickNo) {
-    clickNo();
-  }
+  runCallbackOrFallback(callbackF, clickNo);
   close();
 }
 
@@ -97,7 +82,5 @@ void warnTip::tick() {
     return;
   }
   countdown = *countdown - 1;
-  if (auto* number = dynamic_cast<engine::Text*>(engine::findByTag(layout, TAG_COUNTDOWN_NUMBER))) {
-    number->setString(std::to_string(*countdown));
-  }
+  setLabelText(layout, TAG_COUNTDOWN_NUMBER, std::to_string(*countdown));
 }

@@ -104,6 +104,11 @@ TEST(RichLabelTest, TheTwoPhaseWrap) {
   for (const Case& c : cases) EXPECT_EQ(wrapped(c.runs), c.pieces) << c.what;
 }
 
+// The intro dialogue's form: size 28, rows of 890, no extra row space.
+RichLabel::param dialogue(std::string str) {
+  return RichLabel::param{std::move(str), "font/huakang.ttf", 28, 890, 0};
+}
+
 class RichLabelSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,12 +127,7 @@ TEST_F(RichLabelSceneTest, PiecesWithRealFontMetrics) {
   EXPECT_GT(hanUnits, 2.5);
   EXPECT_LE(hanUnits, 3.5);
 
-  RichLabel::param p;
-  p.str = "[color=FF0000]侠客[/color][color=00FF00]行[/color]";
-  p.font = "font/huakang.ttf";
-  p.fontSize = 28;
-  p.rowWidth = 890;
-  p.rowSpace = 0;
+  RichLabel::param p = dialogue("[color=FF0000]侠客[/color][color=00FF00]行[/color]");
   auto two = engine::make<RichLabel>(p);
   ASSERT_EQ(two->getPieces().size(), 2u);
   const auto& b = two->getButtons();
@@ -150,7 +150,9 @@ TEST_F(RichLabelSceneTest, PiecesWithRealFontMetrics) {
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     EXPECT_EQ(pieces[i].row, static_cast<int>(i) + 1);
     EXPECT_LE(pieces[i].breadth, 89 + 1e-9);
-    if (i + 1 < pieces.size()) EXPECT_GT(pieces[i].breadth + hanUnits, 89);
+    if (i + 1 < pieces.size()) {
+      EXPECT_GT(pieces[i].breadth + hanUnits, 89);
+    }
   }
   const auto& mb = many->getButtons();
   auto* label0 = dynamic_cast<engine::Text*>(mb[0]->getChildren().at(0).get());
@@ -159,12 +161,56 @@ TEST_F(RichLabelSceneTest, PiecesWithRealFontMetrics) {
   EXPECT_FLOAT_EQ(many->getLabelSize().height, 28.0f * static_cast<float>(pieces.size()));
 }
 
+// Wrapping measured with the real font: each row is full (its next character would not have fitted),
+// no row overflows, and the pieces give back the runs' texts in order.
+TEST_F(RichLabelSceneTest, RowsAreFullAndNeverOverflowWithRealMetrics) {
+  struct Case {
+    const char* what;
+    std::string str;
+    float size, rowWidth;
+  };
+  std::string han, mixed;
+  for (int i = 0; i < 60; ++i) han += "侠";
+  for (int i = 0; i < 30; ++i) mixed += "Wu侠i客 ";
+  const Case cases[] = {
+      {"the dialogue's form", "[color=FFFFFF]" + han + "[/color]", 28, 890},
+      {"the defaults", "[color=FFFFFF]" + mixed + "[/color]", 14, 280},
+      {"a second run cut at the row's end",
+       "[color=FF0000]" + han.substr(0, 3 * 25) + "[/color][color=00FF00]" + mixed + "[/color]", 28, 890},
+      {"a plain text", mixed, 20, 400},
+  };
+  for (const Case& c : cases) {
+    auto font = engine::FontCache::shared().get(engine::FontCache::shared().getDefaultFontName(),
+                                                static_cast<int>(c.size));
+    ASSERT_TRUE(font);
+    auto units = [&](std::string_view ch) { return RichLabel::charUnits(*font, ch, c.size); };
+    const double row = RichLabel::rowUnits(c.rowWidth, c.size);
+    auto label = engine::make<RichLabel>(RichLabel::param{c.str, "font/huakang.ttf", c.size, c.rowWidth, 0});
+    const auto& pieces = label->getPieces();
+    std::string joined, expected;
+    for (const auto& r : RichLabel::parse(c.str)) expected += r.text;
+    std::map<int, double> used;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      joined += pieces[i].text;
+      used[pieces[i].row] += pieces[i].breadth;
+      double measured = 0;
+      for (auto ch : RichLabel::characters(pieces[i].text)) measured += units(ch);
+      EXPECT_NEAR(pieces[i].breadth, measured, 1e-6) << c.what;
+    }
+    EXPECT_EQ(joined, expected) << c.what;
+    for (const auto& [r, u] : used) EXPECT_LE(u, row + 1e-6) << c.what << " row " << r;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+      if (pieces[i + 1].row == pieces[i].row) continue;
+      const auto next = RichLabel::characters(pieces[i + 1].text).front();
+      EXPECT_GT(used[pieces[i].row] + units(next), row)
+          << c.what << " row " << pieces[i].row << " was not full";
+    }
+    EXPECT_GT(used.size(), 1u) << c.what;
+  }
+}
+
 TEST_F(RichLabelSceneTest, ClickingAPieceHandsItsRecord) {
-  RichLabel::param p;
-  p.str = "[color=FFCC00 action=accept]接受任务[/color]";
-  p.font = "font/huakang.ttf";
-  p.fontSize = 28;
-  p.rowWidth = 890;
+  RichLabel::param p = dialogue("[color=FFCC00 action=accept]接受任务[/color]");
   auto label = engine::make<RichLabel>(p);
   label->setPosition(200, 400);
   scene->addChild(label.get());
@@ -180,11 +226,7 @@ TEST_F(RichLabelSceneTest, AnImagePieceShowsItsPictureInTheRoomOfItsTextAndBobs)
   engine::fixtures::ResourceFolder res;
   ASSERT_TRUE(res.writeImage("emote/1.png", 40, 40));
   engine::ImageResolver::shared().installForSprites();
-  RichLabel::param p;
-  p.str = "[image=emote/1.png]江江[/image]";
-  p.font = "font/huakang.ttf";
-  p.fontSize = 28;
-  p.rowWidth = 890;
+  RichLabel::param p = dialogue("[image=emote/1.png]江江[/image]");
   auto label = engine::make<RichLabel>(p);
   scene->addChild(label.get());
   engine::Button* button = label->getButtons().at(0);

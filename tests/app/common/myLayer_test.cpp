@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/UiSceneFixture.h"
 #include "app/common/guideManager.h"
 #include "app/common/net.h"
 #include "app/data/playerData.h"
@@ -18,35 +19,16 @@ namespace {
 
 using engine::Vec2;
 
-class MyLayerTest : public ::testing::Test {
+// The dialog fixture, with the screen events written down as well.
+class MyLayerTest : public UiSceneFixture {
  protected:
   void SetUp() override {
-    playerData::resetForTesting();
-    net::getInstance().resetForTesting();
+    UiSceneFixture::SetUp();
     guideManager::getInstance().setObserver([this](const guideEvent& e) {
       log.push_back(e.type + " " + (e.type == "layer" ? e.layerName : std::to_string(e.tagID)));
     });
-    scene = engine::Scene::create();
-    app.director().runWithScene(scene.get());
-    app.step(0);
-    // Something beneath every screen that wants every touch.
-    engine::TouchListener below;
-    below.onTouchBegan = [this](const engine::Touch&) {
-      log.push_back("below");
-      return true;
-    };
-    auto ground = engine::Layer::create();
-    scene->addChild(ground.get(), -1);
-    app.director().getInputDispatcher().addTouchListener(ground.get(), below);
+    addGround();
   }
-  void TearDown() override {
-    guideManager::getInstance().setObserver({});
-    net::getInstance().resetForTesting();
-  }
-
-  engine::Application app;
-  engine::Ref<engine::Scene> scene;
-  std::vector<std::string> log;
 };
 
 TEST_F(MyLayerTest, TheFormsOfTheBaseLayer) {

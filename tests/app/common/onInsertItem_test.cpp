@@ -34,7 +34,9 @@ TEST(OnInsertItemTest, LinesBecomeEntriesAndTheOldestGoAtFifty) {
     for (std::size_t i = 0; i < c.before; ++i) onInsertItem(list.get(), "旧" + std::to_string(i), 400);
     onInsertItem(list.get(), c.msg, 400);
     EXPECT_EQ(list->count(), c.after) << c.what;
-    if (c.before == 50) EXPECT_EQ(firstText(list.get()), "旧1") << c.what;
+    if (c.before == 50) {
+      EXPECT_EQ(firstText(list.get()), "旧1") << c.what;
+    }
   }
 }
 

@@ -26,7 +26,9 @@ using engine::Color3B;
 using engine::RichElement;
 
 block plain(std::string text) {
-  return block{std::move(text)};
+  block b;
+  b.text = std::move(text);
+  return b;
 }
 block run(std::string name, std::string value, std::string text) {
   return block{std::move(text), true, std::move(name), std::move(value)};
@@ -82,7 +84,7 @@ TEST(RichTextTest, ColourValues) {
   engine::Logger::setSink({});
 }
 
-// The elements of each entry: "text|r,g,b" or "image|name".
+// The elements of each entry: "text|r,g,b" or "image|name|r,g,b" (pictures are never tinted).
 std::vector<std::vector<std::string>> elementsOf(const richText& r) {
   std::vector<std::vector<std::string>> out;
   for (const auto& e : r._richList) {
@@ -92,7 +94,8 @@ std::vector<std::vector<std::string>> elementsOf(const richText& r) {
         line.push_back(el->text + "|" + std::to_string(el->color.r) + "," + std::to_string(el->color.g) +
                        "," + std::to_string(el->color.b));
       } else {
-        line.push_back("image|" + el->imageName);
+        line.push_back("image|" + el->imageName + "|" + std::to_string(el->color.r) + "," +
+                       std::to_string(el->color.g) + "," + std::to_string(el->color.b));
       }
     }
     out.push_back(line);
@@ -116,7 +119,7 @@ TEST(RichTextTest, EntriesOfAText) {
        "b"
        "\x02",
        {{"a[b]|1,2,3"}}},
-      {"[image=#12]12.png[/image]", {{"image|expression/12.png"}}},
+      {"[image=#12]12.png[/image]", {{"image|expression/12.png|255,255,255"}}},
       {"[image=#13]13.png[/image]", {{"#13|1,2,3"}}},  // no such frame: the code as text
       {"[image=gif]x[/image]", {{}}},                  // other image values show nothing
       {"[color=000000]黑", {{"黑|0,0,0"}}},
