@@ -58,7 +58,8 @@ void initScene::onRecive(int msg, const std::string& data) {
       break;
     case CMD_NOTIFY_SHOW:
       notify = true;
-      openScreen("upgradeLog", this, *reply);
+      // Above the dialogue view (z 1), which would otherwise cover the board and take its touches.
+      openScreen("upgradeLog", this, *reply, 2);
       break;
     case CMD_ENTER_WORLD:
       enterWorld();
@@ -72,13 +73,13 @@ void initScene::onRecive(int msg, const std::string& data) {
   }
 }
 
-void initScene::openScreen(const char* module, engine::Node* parent, const Value& reply) {
+void initScene::openScreen(const char* module, engine::Node* parent, const Value& reply, int z) {
   const screenFactory* make = reloadModule<screenFactory>(module);
   if (!make || !*make) {
     ENGINE_LOG_WARN("initScene: the screen %s is not part of this build yet", module);
     return;
   }
-  if (engine::Ref<engine::Node> screen = (*make)(reply)) parent->addChild(screen.get());
+  if (engine::Ref<engine::Node> screen = (*make)(reply)) parent->addChild(screen.get(), z);
 }
 
 void initScene::addPage(const Value& reply) {
