@@ -36,15 +36,18 @@ constexpr sect SECTS[] = {
 const std::regex ROLE_BODY("^\\{RoleName=([^,]*), Gender=([0-9]+)\\}$");
 const std::regex FAMILY_BODY("^\\{Family=([^}]*)\\}$");
 
-std::string hint(const std::string& text) { return *Body().quoted("message", text).str(); }
+std::string hint(const std::string& text) {
+  return *Body().quoted("message", text).str();
+}
 
 }  // namespace
 
 std::string RoleScenario::familyChoice() {
   Body body;
   for (std::size_t i = 0; i < std::size(SECTS); ++i) {
-    body.field("Family" + std::to_string(i + 1),
-               *parsePayloadRecord(*Body().quoted("Desc", SECTS[i].desc).quoted("short", SECTS[i].code).str()));
+    body.field(
+        "Family" + std::to_string(i + 1),
+        *parsePayloadRecord(*Body().quoted("Desc", SECTS[i].desc).quoted("short", SECTS[i].code).str()));
   }
   return *body.str();
 }
@@ -67,7 +70,8 @@ std::string RoleScenario::bodyFor(const Scenario::step& step) const {
   return step.body;
 }
 
-RoleScenario::outcome RoleScenario::handle(const std::string& account, std::uint32_t msg, const std::string& body) {
+RoleScenario::outcome RoleScenario::handle(const std::string& account, std::uint32_t msg,
+                                           const std::string& body) {
   outcome out;
   std::smatch m;
   if (msg == CMD_CREATE_ROLE) {

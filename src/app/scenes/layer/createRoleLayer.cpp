@@ -7,6 +7,7 @@
 #include "app/common/net.h"
 #include "app/common/touchButton.h"
 #include "app/data/randomName.h"
+#include "app/scenes/sceneCommon.h"
 #include "app/ui/tipLayer.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-bool isAsciiSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isAsciiSpace(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 constexpr std::string_view IDEOGRAPHIC_SPACE = "\xE3\x80\x80";
 
@@ -49,17 +52,17 @@ bool isHiddenOrBlank(char32_t c) {
          (c >= 0xFFF0 && c <= 0xFFFF) || (c >= 0xE0000 && c <= 0xE007F);
 }
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
 createRoleLayer::createRoleLayer(const std::string&) : myLayer("createRoleLayer") {
-  engine::Ref<engine::Node> root = engine::LayoutLoader::createNode(LAYOUT);
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  root->setPosition(screen.width / 2, screen.height / 2);
-  addChild(root.get());
-  layout = root.get();
+  layout = addCentredLayout(this, LAYOUT).get();
 
   for (int tag : {TAG_CLOSE, TAG_HELP}) {
     if (engine::Node* n = engine::findByTag(layout, tag)) n->setVisible(false);
@@ -98,7 +101,8 @@ createRoleLayer::createRoleLayer(const std::string&) : myLayer("createRoleLayer"
     editBox = field.get();
   }
 
-  touchButton::attach(engine::findByTag(layout, TAG_RANDOM), [this](engine::Widget*, int) { drawRandomName(); });
+  touchButton::attach(engine::findByTag(layout, TAG_RANDOM),
+                      [this](engine::Widget*, int) { drawRandomName(); });
   touchButton::attach(engine::findByTag(layout, TAG_CONFIRM), [this](engine::Widget*, int) { onConfirm(); });
 }
 

@@ -15,7 +15,8 @@ void registerRoleScreens() {
   modules.registerModule("app/scenes/layer/createRoleLayer", initScene::screenFactory([](const Value&) {
                            return engine::Ref<engine::Node>(engine::make<createRoleLayer>());
                          }));
-  modules.registerModule("app/scenes/layer/selectFamilyLayer", initScene::screenFactory([](const Value& reply) {
+  modules.registerModule("app/scenes/layer/selectFamilyLayer",
+                         initScene::screenFactory([](const Value& reply) {
                            return engine::Ref<engine::Node>(engine::make<selectFamilyLayer>(reply));
                          }));
   modules.registerModule("app/scenes/layer/upgradeLog", initScene::screenFactory([](const Value& reply) {
@@ -23,5 +24,6 @@ void registerRoleScreens() {
                          }));
   // The full form where the player is on the area server (world entry and main scene), the quick
   // form before that.
-  setSettingsOpener([](engine::Scene* scene, bool fullForm) { setLayer::openOn(baseScene::from(scene), !fullForm); });
+  setSettingsOpener(
+      [](engine::Scene* scene, bool fullForm) { setLayer::openOn(baseScene::from(scene), !fullForm); });
 }

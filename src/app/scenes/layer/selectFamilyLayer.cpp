@@ -9,6 +9,7 @@
 #include "app/common/net.h"
 #include "app/common/touchButton.h"
 #include "app/data/randomName.h"
+#include "app/scenes/sceneCommon.h"
 #include "app/ui/warnTip.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
@@ -46,7 +47,8 @@ std::optional<int> pageNumber(std::string_view key) {
   std::string_view digits = key.substr(6);
   int n = 0;
   auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (err != std::errc() || end != digits.data() + digits.size() || digits.front() == '+') return std::nullopt;
+  if (err != std::errc() || end != digits.data() + digits.size() || digits.front() == '+')
+    return std::nullopt;
   if (n < 1 || n > selectFamilyLayer::FAMILY_COUNT) return std::nullopt;
   return n;
 }
@@ -73,11 +75,7 @@ std::array<selectFamilyLayer::familyEntry, selectFamilyLayer::FAMILY_COUNT> sele
 
 selectFamilyLayer::selectFamilyLayer(const Value& reply)
     : myLayer("selectFamilyLayer"), familyList(readFamilies(reply)) {
-  engine::Ref<engine::Node> root = engine::LayoutLoader::createNode(LAYOUT);
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  root->setPosition(screen.width / 2, screen.height / 2);
-  addChild(root.get());
-  layout = root.get();
+  layout = addCentredLayout(this, LAYOUT).get();
 
   for (int tag : {TAG_CLOSE, TAG_HELP}) {
     if (engine::Node* n = engine::findByTag(layout, tag)) n->setVisible(false);
@@ -140,7 +138,8 @@ void selectFamilyLayer::showPage(int index) {
   currentFamily = entry.code;
   if (chooseBook.book) chooseBook.book->setScale(1);
   if (chooseBook.frame) chooseBook.frame->setVisible(false);
-  chooseBook = {engine::findByTag(layout, TAG_FIRST_BOOK + index), engine::findByTag(layout, TAG_FIRST_FRAME + index)};
+  chooseBook = {engine::findByTag(layout, TAG_FIRST_BOOK + index),
+                engine::findByTag(layout, TAG_FIRST_FRAME + index)};
   if (chooseBook.book) chooseBook.book->setScale(BOOK_SCALE);
   if (chooseBook.frame) chooseBook.frame->setVisible(true);
   pageIndex = index;

@@ -9,6 +9,7 @@
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"
 #include "app/scenes/baseScene.h"
+#include "app/scenes/sceneCommon.h"
 #include "app/ui/helpLayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Logger.h"
@@ -24,16 +25,14 @@ namespace {
 // handle of an earlier run or of a timer that has fired is simply no longer scheduled.
 engine::TimerId quitTimer;
 
-baseScene* currentScene() { return app ? baseScene::from(app->getCurrentScene()) : nullptr; }
+baseScene* currentScene() {
+  return app ? baseScene::from(app->getCurrentScene()) : nullptr;
+}
 
 }  // namespace
 
 setLayer::setLayer(bool isQuick) : myLayer("setLayer", true), isQuick(isQuick) {
-  engine::Ref<engine::Node> root = engine::LayoutLoader::createNode(LAYOUT);
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  root->setPosition(screen.width / 2, screen.height / 2);
-  addChild(root.get());
-  layout = root.get();
+  layout = addCentredLayout(this, LAYOUT).get();
 
   if (baseScene* scene = currentScene()) {
     scene->setlayer = true;
@@ -68,7 +67,9 @@ setLayer::setLayer(bool isQuick) : myLayer("setLayer", true), isQuick(isQuick) {
   touchButton::attach(engine::findByTag(layout, TAG_QUIT), [this](engine::Widget*, int) { onQuit(); });
 }
 
-setLayer::~setLayer() { clearSceneFlag(); }
+setLayer::~setLayer() {
+  clearSceneFlag();
+}
 
 void setLayer::onExit() {
   clearSceneFlag();
@@ -99,7 +100,9 @@ setLayer* setLayer::openOn(baseScene* scene, bool isQuick) {
   return dialog.get();
 }
 
-bool setLayer::isQuitPending() { return globalScheduler().isScheduled(quitTimer); }
+bool setLayer::isQuitPending() {
+  return globalScheduler().isScheduled(quitTimer);
+}
 
 void setLayer::endProgram() {
   if (isQuitPending()) unscheduleGlobal(quitTimer);
@@ -107,7 +110,9 @@ void setLayer::endProgram() {
   if (app) app->exit();
 }
 
-void setLayer::onChatChanged(bool selected) { playerData::getInstance().setList.chat = selected; }
+void setLayer::onChatChanged(bool selected) {
+  playerData::getInstance().setList.chat = selected;
+}
 
 void setLayer::onMyinfoChanged(bool selected) {
   playerData::getInstance().setList.myinfo = selected;

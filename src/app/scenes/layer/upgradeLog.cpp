@@ -5,6 +5,7 @@
 #include "app/common/net.h"
 #include "app/common/onInsertItem.h"
 #include "app/common/touchButton.h"
+#include "app/scenes/sceneCommon.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
@@ -12,11 +13,7 @@
 #include "engine/ui/Widget.h"
 
 upgradeLog::upgradeLog(std::optional<Value> reply) : reply(std::move(reply)) {
-  engine::Ref<engine::Node> root = engine::LayoutLoader::createNode(LAYOUT);
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  root->setPosition(screen.width / 2, screen.height / 2);
-  addChild(root.get());
-  layout = root.get();
+  layout = addCentredLayout(this, LAYOUT).get();
 
   list = dynamic_cast<engine::ListView*>(engine::findByTag(layout, TAG_LIST));
   const int tabTags[2] = {TAG_ACTIVITY_TAB, TAG_UPDATE_TAB};

@@ -45,14 +45,14 @@ TEST(createRoleRules, ConfirmChecksGiveTheirTipsInOrder) {
       {"nil", createRoleLayer::TIP_SPECIAL},
       {"true", createRoleLayer::TIP_SPECIAL},
       {"青\x7Fn山", createRoleLayer::TIP_SPECIAL},
-      {"青\xE3\x80\x80山", createRoleLayer::TIP_SPECIAL},       // an ideographic space inside
-      {"青\xE2\x80\x8B山", createRoleLayer::TIP_SPECIAL},       // a zero-width space
-      {"青\xC2\xA0山", createRoleLayer::TIP_SPECIAL},           // a no-break space
-      {"青\xEF\xBB\xBF山", createRoleLayer::TIP_SPECIAL},       // a byte order mark
-      {"青\xE2\x80\xAE山", createRoleLayer::TIP_SPECIAL},       // a direction override
-      {"青\xFF山", createRoleLayer::TIP_SPECIAL},               // not UTF-8
-      {"青\xC0\xBB山", createRoleLayer::TIP_SPECIAL},           // an overlong ";"
-      {"青\xED\xA0\x80山", createRoleLayer::TIP_SPECIAL},       // a lone surrogate
+      {"青\xE3\x80\x80山", createRoleLayer::TIP_SPECIAL},  // an ideographic space inside
+      {"青\xE2\x80\x8B山", createRoleLayer::TIP_SPECIAL},  // a zero-width space
+      {"青\xC2\xA0山", createRoleLayer::TIP_SPECIAL},      // a no-break space
+      {"青\xEF\xBB\xBF山", createRoleLayer::TIP_SPECIAL},  // a byte order mark
+      {"青\xE2\x80\xAE山", createRoleLayer::TIP_SPECIAL},  // a direction override
+      {"青\xFF山", createRoleLayer::TIP_SPECIAL},          // not UTF-8
+      {"青\xC0\xBB山", createRoleLayer::TIP_SPECIAL},      // an overlong ";"
+      {"青\xED\xA0\x80山", createRoleLayer::TIP_SPECIAL},  // a lone surrogate
       // The length rule holds at confirm too.
       {"青", createRoleLayer::TIP_TOO_SHORT},
       {"a", createRoleLayer::TIP_TOO_SHORT},
@@ -80,7 +80,8 @@ TEST(createRoleRules, ConfirmChecksGiveTheirTipsInOrder) {
 
 TEST(createRoleRules, TheBodyIsTheBareNameAndTheGenderAndReadsBackAsThem) {
   EXPECT_EQ(createRoleLayer::roleBody("青山", 2), std::optional<std::string>("{RoleName=青山, Gender=2}"));
-  EXPECT_EQ(createRoleLayer::roleBody("Jack_7", 1), std::optional<std::string>("{RoleName=Jack_7, Gender=1}"));
+  EXPECT_EQ(createRoleLayer::roleBody("Jack_7", 1),
+            std::optional<std::string>("{RoleName=Jack_7, Gender=1}"));
   // To the notation a bare name is one word that stands for no value: read back, the body is the
   // gender alone, so the name neither ended the record early nor added a field of its own.
   for (const char* name : {"青山", "欧阳锋2", "_影", "ｋｉｎｇ"}) {
@@ -234,7 +235,8 @@ TEST_F(CreateRoleTest, TheRandomButtonFillsInANameOfTheCurrentGender) {
   EXPECT_TRUE(endsInOneOf(form->editBox->getString(), randomName::maleNames())) << form->editBox->getString();
   app().tapNode(widget(form, createRoleLayer::TAG_FEMALE));
   app().tapNode(widget(form, createRoleLayer::TAG_RANDOM));
-  EXPECT_TRUE(endsInOneOf(form->editBox->getString(), randomName::femaleNames())) << form->editBox->getString();
+  EXPECT_TRUE(endsInOneOf(form->editBox->getString(), randomName::femaleNames()))
+      << form->editBox->getString();
   EXPECT_TRUE(tipsOn(stage).empty());  // a drawn name is checked only at confirm
 }
 

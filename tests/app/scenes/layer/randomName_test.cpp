@@ -11,7 +11,9 @@
 
 namespace {
 
-std::size_t chars(std::string_view s) { return engine::Utf8::length(s); }
+std::size_t chars(std::string_view s) {
+  return engine::Utf8::length(s);
+}
 
 TEST(randomName, TablesHaveTheirSizesFormsAndNoRepeats) {
   struct Table {

@@ -69,7 +69,8 @@ TEST_F(RoleScreenshotTest, RoleCreation) {
     int gold = 0;
     for (int a = 0; a < 16; ++a) {
       const double r = (a + 0.5) * 3.14159265 / 8;
-      gold += goldish(atDesign(shot, x + 55 * static_cast<float>(std::cos(r)), y + 55 * static_cast<float>(std::sin(r))));
+      gold += goldish(
+          atDesign(shot, x + 55 * static_cast<float>(std::cos(r)), y + 55 * static_cast<float>(std::sin(r))));
     }
     return gold >= 12;
   };
@@ -79,8 +80,8 @@ TEST_F(RoleScreenshotTest, RoleCreation) {
 
 TEST_F(RoleScreenshotTest, SectChoice) {
   std::string reply = "{";
-  const char* codes[] = {"emei", "wudu", "wuyue", "gumu", "tangmen", "quanzhen",
-                         "shaolin", "wudang", "longmen", "gaibang", "riyue", "xiaoyao"};
+  const char* codes[] = {"emei",    "wudu",   "wuyue",   "gumu",    "tangmen", "quanzhen",
+                         "shaolin", "wudang", "longmen", "gaibang", "riyue",   "xiaoyao"};
   for (int i = 0; i < 12; ++i) {
     reply += "Family" + std::to_string(i + 1) + "={Desc='本门武学源远流长，门下弟子行走江湖，以侠义为先。第" +
              std::to_string(i + 1) + "门。',short='" + codes[i] + "'},";

@@ -10,8 +10,8 @@ namespace {
 
 using roletest::Msg;
 
-const char* const CODES[] = {"emei",     "wudu",   "wuyue",  "gumu",    "tangmen", "quanzhen",
-                             "shaolin",  "wudang", "longmen", "gaibang", "riyue",   "xiaoyao"};
+const char* const CODES[] = {"emei",    "wudu",   "wuyue",   "gumu",    "tangmen", "quanzhen",
+                             "shaolin", "wudang", "longmen", "gaibang", "riyue",   "xiaoyao"};
 
 // A reply as the area server sends it, the pages in a given order of the codes.
 std::string choiceReply(const std::vector<std::string>& codes) {
@@ -22,11 +22,13 @@ std::string choiceReply(const std::vector<std::string>& codes) {
   }
   return body + "}";
 }
-std::vector<std::string> allCodes() { return {std::begin(CODES), std::end(CODES)}; }
+std::vector<std::string> allCodes() {
+  return {std::begin(CODES), std::end(CODES)};
+}
 
 TEST(selectFamilyRules, TheTwelveNames) {
-  const char* names[] = {"峨嵋派", "五毒教", "五岳剑派", "古墓派", "唐门", "全真教",
-                         "少林派", "武当派", "龙门镖局", "丐帮", "日月神教", "逍遥派"};
+  const char* names[] = {"峨嵋派", "五毒教", "五岳剑派", "古墓派", "唐门",     "全真教",
+                         "少林派", "武当派", "龙门镖局", "丐帮",   "日月神教", "逍遥派"};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(selectFamilyLayer::familyName(CODES[i]), names[i]) << CODES[i];
   for (const char* other : {"", "Wudang", "wudang ", "mingjiao", "wudang}"}) {
     EXPECT_EQ(selectFamilyLayer::familyName(other), std::nullopt) << other;
@@ -35,9 +37,11 @@ TEST(selectFamilyRules, TheTwelveNames) {
 
 TEST(selectFamilyRules, EntriesGoByTheNumberBehindTheFirstSixCharacters) {
   std::optional<Value> reply = ParseScriptData(
-      "{Family12={Desc='末',short='xiaoyao'},abcdef3={Desc='三',short='wuyue'},Family1={Desc='首',short='emei'},"
+      "{Family12={Desc='末',short='xiaoyao'},abcdef3={Desc='三',short='wuyue'},Family1={Desc='首',short='"
+      "emei'},"
       "Family13={Desc='x',short='wudu'},Family0={Desc='x',short='wudu'},Fam1={Desc='x',short='wudu'},"
-      "['Family+2']={Desc='x',short='wudu'},['Family 2']={Desc='x',short='wudu'},Family2x={Desc='x',short='wudu'},[7]='x',Family5='not a record'}");
+      "['Family+2']={Desc='x',short='wudu'},['Family "
+      "2']={Desc='x',short='wudu'},Family2x={Desc='x',short='wudu'},[7]='x',Family5='not a record'}");
   ASSERT_TRUE(reply);
   auto list = selectFamilyLayer::readFamilies(*reply);
   EXPECT_EQ(list[0].desc, "首");
@@ -55,7 +59,9 @@ class SelectFamilyTest : public roletest::RoleFixture {
     app().step(0);
     return layer.get();
   }
-  engine::Node* widget(selectFamilyLayer* layer, int tag) { return engine::findByTag(layer->getLayout(), tag); }
+  engine::Node* widget(selectFamilyLayer* layer, int tag) {
+    return engine::findByTag(layer->getLayout(), tag);
+  }
   // Description, current sect, enlarged book and lit frame all belong to the shown page.
   void expectOnePage(selectFamilyLayer* layer, int index, const std::string& where) {
     ASSERT_GE(index, 0);
@@ -79,7 +85,8 @@ class SelectFamilyTest : public roletest::RoleFixture {
     const engine::Vec2 middle = pages->getWorldBoundingBox().center();
     const float dx = toNext ? -200.0f : 200.0f;
     app().touchDown(middle);
-    for (int i = 1; i <= 4; ++i) app().touchMove(engine::Vec2(middle.x + dx * static_cast<float>(i) / 4, middle.y));
+    for (int i = 1; i <= 4; ++i)
+      app().touchMove(engine::Vec2(middle.x + dx * static_cast<float>(i) / 4, middle.y));
     app().touchUp(engine::Vec2(middle.x + dx, middle.y));
     app().step(0.5);
   }

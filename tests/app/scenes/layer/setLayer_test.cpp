@@ -20,7 +20,9 @@ class SetLayerTest : public roletest::RoleFixture {
   }
   std::vector<setLayer*> dialogsOn(engine::Node* scene) { return childrenOf<setLayer>(scene); }
   engine::Node* widget(setLayer* dialog, int tag) { return engine::findByTag(dialog->getLayout(), tag); }
-  engine::CheckBox* box(setLayer* dialog, int tag) { return dynamic_cast<engine::CheckBox*>(widget(dialog, tag)); }
+  engine::CheckBox* box(setLayer* dialog, int tag) {
+    return dynamic_cast<engine::CheckBox*>(widget(dialog, tag));
+  }
   void tap(setLayer* dialog, int tag) {
     ASSERT_TRUE(app().tapNode(widget(dialog, tag)));
     app().step(0);
@@ -164,14 +166,14 @@ TEST_F(SetLayerTest, HelpOpensTheSettingsPageAboveTheDialog) {
 
 TEST_F(SetLayerTest, ReturnSavesLeavesTheWorldLogsOutAndEntersTheLogin) {
   connect();
-  loginScene::setLoginServer(roletest::ScriptedGameServer::kHost, server.port());
+  loginScene::setLoginServer(roletest::ScriptedGameServer::kHost, area.port());
   engine::Audio::shared().playBackgroundMusic(setLayer::MUSIC, true);
   setLayer* dialog = setLayer::openOn(stage, false);
   tap(dialog, setLayer::TAG_CHAT);
   tap(dialog, setLayer::TAG_SOUND);
   tap(dialog, setLayer::TAG_RETURN);
   // Sent on the old link; the login scene has opened a new one.
-  std::optional<Msg> leave = server.waitForCommand(CMD_LEAVE_WORLD, 0);
+  std::optional<Msg> leave = area.waitForCommand(CMD_LEAVE_WORLD, 0);
   ASSERT_TRUE(leave);
   EXPECT_EQ(leave->body, "{}");
   EXPECT_EQ(bridge->calls, (std::vector<std::string>{"logout", "resetLogoutSuccess"}));
@@ -187,7 +189,7 @@ TEST_F(SetLayerTest, ReturnSavesLeavesTheWorldLogsOutAndEntersTheLogin) {
 // The round trip through the real scenes: switches changed on the login scene's quick dialog are in
 // the settings after return, and the next login scene starts with them.
 TEST_F(SetLayerTest, SwitchesChangedAreRestoredByTheNextLoginScene) {
-  loginScene::setLoginServer(roletest::ScriptedGameServer::kHost, server.port());
+  loginScene::setLoginServer(roletest::ScriptedGameServer::kHost, area.port());
   shell->enterScene("loginScene");
   app().step(0);
   auto* login = dynamic_cast<loginScene*>(shell->getCurrentScene());
