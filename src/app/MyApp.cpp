@@ -17,6 +17,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
+#include "engine/res/ImageResolver.h"
 #include "framework/scheduler.h"
 
 namespace {
@@ -41,13 +42,16 @@ MyApp::MyApp(std::string version, bool showUpgradeLog, std::shared_ptr<AgentBrid
 
 void MyApp::registerScenes() {
   // Each scene class of the game adds its line here: registerScene("<name>", <factory>).
-  registerScene("logoScene", [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<logoScene>()); });
-  registerScene("loginScene", [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<loginScene>()); });
+  registerScene("logoScene",
+                [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<logoScene>()); });
+  registerScene("loginScene",
+                [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<loginScene>()); });
   registerScene("selectScene", [](const SceneArgs& args) {
     const Value* reply = std::any_cast<Value>(&args);
     return engine::Ref<engine::Scene>(engine::make<selectScene>(reply ? *reply : Value::table()));
   });
-  registerScene("initScene", [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<initScene>()); });
+  registerScene("initScene",
+                [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<initScene>()); });
   registerRoleScreens();
 }
 
@@ -75,6 +79,9 @@ void MyApp::run() {
   // The connection exists before the first scene: scenes send through it and the error trap reports
   // through it.
   net::getInstance().setUiHooks(std::make_shared<uiHooks>());
+  // Sprites named in layouts (the connection overlay's ring, say) find their images through the one
+  // resolver; the screens' other widgets already do.
+  engine::ImageResolver::shared().installForSprites();
   enterScene(buildFlags().CONFIG_AUTOPATCH ? "logoScene" : "loginScene");
   std::optional<std::string> channel = bridge->getChannelId();
   if (channel) installAccountWatchers(*channel);
@@ -136,4 +143,6 @@ void MyApp::exit() {
   AppBase::exit();
 }
 
-AppBase::SceneArgs MyApp::emptyArgs() const { return Value::table(); }
+AppBase::SceneArgs MyApp::emptyArgs() const {
+  return Value::table();
+}

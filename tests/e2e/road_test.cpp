@@ -19,13 +19,6 @@ using roadtest::ScriptedGameServer;
 
 class Road : public RoadFixture {
  protected:
-  loginLayer* openAccountLayer() {
-    auto* scene = currentAs<loginScene>();
-    if (!scene) return nullptr;
-    app().tapNode(scene->getLoginButton());
-    step(0);
-    return scene->getAccountLayer();
-  }
   void typeInto(engine::TextField* field, const std::string& text) {
     app().tapNode(field);
     field->insertText(text);
@@ -38,11 +31,12 @@ TEST_F(Road, AnAccountWithAQuoteAndABackslashIsSentSoThatItReadsBackTheSame) {
   ASSERT_NE(layer, nullptr);
   typeInto(layer->getAccountField(), "o'neil\\x");
   typeInto(layer->getPasswordField(), "s3cret");
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  press(layer->getLayout(), loginLayer::TAG_LOGIN);
 
   std::optional<Msg> sent = next(login, CMD_LOGIN);
   ASSERT_TRUE(sent);
-  EXPECT_EQ(sent->body, "{Passport='o\\'neil\\\\x',pwd='" + engine::Digest::md5Hex("s3cret") + "',ComeFrom=1}");
+  EXPECT_EQ(sent->body,
+            "{Passport='o\\'neil\\\\x',pwd='" + engine::Digest::md5Hex("s3cret") + "',ComeFrom=1}");
   EXPECT_EQ(playerData::getInstance().loginInfo.user, "o'neil\\x");
   EXPECT_FALSE(loggedLine("s3cret"));
   EXPECT_FALSE(loggedLine(engine::Digest::md5Hex("s3cret")));
@@ -56,7 +50,7 @@ TEST_F(Road, ARefusedLoginShowsTheTipClearsTheSavedLoginAndEmptiesThePassword) {
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getAccountField()->getString(), "hero");
   EXPECT_EQ(layer->getPasswordField()->getString(), loginLayer::SAVED_PASSWORD);
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  press(layer->getLayout(), loginLayer::TAG_LOGIN);
   std::optional<Msg> sent = next(login, CMD_LOGIN);
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->body, "{Passport='hero',pwd='" + engine::Digest::md5Hex("old") + "',ComeFrom=1}");
@@ -70,9 +64,9 @@ TEST_F(Road, ARefusedLoginShowsTheTipClearsTheSavedLoginAndEmptiesThePassword) {
   EXPECT_EQ(layer->getPasswordField()->getString(), "");
 
   // The next press asks for a password instead of sending a digest of the stand-in.
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  press(layer->getLayout(), loginLayer::TAG_LOGIN);
   EXPECT_EQ(tipsOn(layer), std::vector<std::string>{"密码不能为空"});
-  EXPECT_FALSE(next(login, CMD_LOGIN));
+  EXPECT_EQ(sentBody(login, CMD_LOGIN), "");
 }
 
 TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueToTheRequestForTheMainScene) {
@@ -81,10 +75,11 @@ TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueToTheRequestForTheMai
   ASSERT_NE(layer, nullptr);
   typeInto(layer->getAccountField(), "hero");
   typeInto(layer->getPasswordField(), "pw");
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  press(layer->getLayout(), loginLayer::TAG_LOGIN);
   ASSERT_TRUE(next(login, CMD_LOGIN));
   deliver(login, CMD_LOGIN,
-          "{Result=1,RecentArea2={Idx=7,Name='二区'},RecentArea1={Idx=3,Name='一区'},RecentArea7={Idx=9,Name='x'}}");
+          "{Result=1,RecentArea2={Idx=7,Name='二区'},RecentArea1={Idx=3,Name='一区'},RecentArea7={Idx=9,Name="
+          "'x'}}");
 
   // The selection: slot 1 highlighted, slot 2 shown, the key with 7 ignored.
   auto* select = currentAs<selectScene>();
@@ -106,7 +101,8 @@ TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueToTheRequestForTheMai
           "{Area003={Idx=13,Name='三'},LastSelectArea={Idx=3,Name='一区'},Area001={Idx=11,Name='一'},"
           "Area002={Idx=12,Name='二'},Area004='not an area'}");
   ASSERT_NE(select->getAreaList(), nullptr);
-  auto* list = dynamic_cast<engine::ListView*>(engine::findByTag(select->getAreaList(), selectScene::TAG_LIST));
+  auto* list =
+      dynamic_cast<engine::ListView*>(engine::findByTag(select->getAreaList(), selectScene::TAG_LIST));
   ASSERT_NE(list, nullptr);
   std::vector<std::string> names;
   for (const auto& item : list->getItems()) names.push_back(item->getName());
@@ -120,8 +116,9 @@ TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueToTheRequestForTheMai
   EXPECT_EQ(choice->body, "{AreaID=12}");
 
   // The move: the session id of 18 digits goes back to the area server exactly as it came.
-  deliver(login, CMD_SELECT_AREA,
-          "{Result=1,address='127.0.0.1',port=" + std::to_string(area.port()) + ",SessionID=123456789012345678}");
+  deliver(
+      login, CMD_SELECT_AREA,
+      "{Result=1,address='127.0.0.1',port=" + std::to_string(area.port()) + ",SessionID=123456789012345678}");
   ASSERT_TRUE(waitConnected(area));
   std::optional<Msg> session = next(area, CMD_LOGIN);
   ASSERT_TRUE(session);
@@ -146,7 +143,8 @@ TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueToTheRequestForTheMai
   std::optional<Msg> ready = next(area, CMD_DIALOG_READY);
   ASSERT_TRUE(ready);
   EXPECT_EQ(ready->body, "{}");
-  EXPECT_FALSE(area.waitForCommand(CMD_DIALOG_READY, ScriptedGameServer::kLast, std::chrono::milliseconds(50)));
+  EXPECT_FALSE(
+      area.waitForCommand(CMD_DIALOG_READY, ScriptedGameServer::kLast, std::chrono::milliseconds(50)));
 
   // The entry: the notice for a second, then the request for the main scene.
   deliver(area, CMD_ENTER_WORLD, "{}");

@@ -77,7 +77,8 @@ void GameServer::pump(std::chrono::milliseconds wait) {
   std::vector<pollfd> fds;
   fds.push_back({loginListen.fd, POLLIN, 0});
   fds.push_back({areaListen.fd, POLLIN, 0});
-  for (auto& c : clients) fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+  for (auto& c : clients)
+    fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
   if (::poll(fds.data(), fds.size(), static_cast<int>(wait.count())) <= 0) return;
   if (fds[0].revents & POLLIN) accept(loginListen);
   if (fds[1].revents & POLLIN) accept(areaListen);
@@ -146,7 +147,8 @@ void GameServer::send(client& c, std::uint32_t msg, const std::string& body) {
     c.out += *frame;
     write(c);
   }
-  if (msg != CMD_PING) ENGINE_LOG_INFO("devserver: sent %.*s", static_cast<int>(nameOf(msg).size()), nameOf(msg).data());
+  if (msg != CMD_PING)
+    ENGINE_LOG_INFO("devserver: sent %.*s", static_cast<int>(nameOf(msg).size()), nameOf(msg).data());
 }
 
 void GameServer::handle(client& c, std::uint32_t msg, const std::string& body) {
@@ -161,7 +163,8 @@ void GameServer::handle(client& c, std::uint32_t msg, const std::string& body) {
     for (const auto& [replyMsg, replyBody] : o.replies) send(c, replyMsg, replyBody);
     if (o.handled && !o.accepted) return;  // the step keeps waiting
   }
-  if (c.area && c.step < scenario.entry.size() && scenario.entry[c.step].await && scenario.entry[c.step].msg == msg) {
+  if (c.area && c.step < scenario.entry.size() && scenario.entry[c.step].await &&
+      scenario.entry[c.step].msg == msg) {
     ++c.step;
     runEntry(c);
   }

@@ -73,8 +73,8 @@ class GameServer : public DevService {
   listener loginListen;
   listener areaListen;
   std::vector<std::unique_ptr<client>> clients;
-  std::map<std::string, session> sessions;      // session id text -> who
-  std::map<std::string, long> lastArea;         // account -> last area chosen
+  std::map<std::string, session> sessions;  // session id text -> who
+  std::map<std::string, long> lastArea;     // account -> last area chosen
   std::mt19937_64 random;
   RoleScenario roleSteps;                       // new characters and their sects
 };

@@ -27,7 +27,7 @@ struct Scenario {
     std::string name;
   };
   struct step {
-    bool await = false;     // wait for `msg` from the client instead of sending
+    bool await = false;  // wait for `msg` from the client instead of sending
     std::uint32_t msg = 0;
     std::string body;
   };

@@ -42,7 +42,8 @@ bool readPort(const char* text, int& port) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: devserver [--port-login 2400] [--port-area 2401] [--scenario FILE] [--res DIR]\n");
+  std::fprintf(stderr,
+               "usage: devserver [--port-login 2400] [--port-area 2401] [--scenario FILE] [--res DIR]\n");
   return 2;
 }
 
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
   if (opt.scenario.empty()) {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
-    opt.scenario = (ec ? std::filesystem::path("default.scenario") : self.parent_path() / "default.scenario").string();
+    opt.scenario =
+        (ec ? std::filesystem::path("default.scenario") : self.parent_path() / "default.scenario").string();
   }
 
   std::string error;
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::unique_ptr<devserver::DevService>> services;
-  services.push_back(std::make_unique<devserver::GameServer>(std::move(*scenario), opt.loginPort, opt.areaPort));
+  services.push_back(
+      std::make_unique<devserver::GameServer>(std::move(*scenario), opt.loginPort, opt.areaPort));
   // Further services are added here, each made from the options (the update server serves opt.res).
 
   for (auto& s : services) {

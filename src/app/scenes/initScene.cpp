@@ -95,13 +95,15 @@ void initScene::drawFirstPage() {
   engine::Node* holder = engine::findByTag(scene.get(), TAG_TEXT);
   if (holder) {
     if (auto* old = ricLab.get()) old->removeFromParent();
-    auto label = engine::make<RichLabel>(RichLabel::param{first.msg, PAGE_FONT, PAGE_FONT_SIZE, PAGE_ROW_WIDTH, 0});
+    auto label =
+        engine::make<RichLabel>(RichLabel::param{first.msg, PAGE_FONT, PAGE_FONT_SIZE, PAGE_ROW_WIDTH, 0});
     // The label grows downwards from its top left; the holder's top edge is where the text starts.
     label->setPosition(0, holder->getContentSize().height);
     holder->addChild(label.get());
     ricLab = label.get();
   }
-  if (engine::Node* people = engine::findByTag(scene.get(), TAG_PEOPLE)) people->setVisible(first.npcimg == 1);
+  if (engine::Node* people = engine::findByTag(scene.get(), TAG_PEOPLE))
+    people->setVisible(first.npcimg == 1);
 }
 
 void initScene::onPageTouched() {

@@ -13,7 +13,6 @@
 #include "engine/core/Ids.h"
 #include "engine/ui/Widget.h"
 
-
 class initScene : public baseScene {
  public:
   static constexpr const char* LAYOUT = "init_scene/initScene.csb";
@@ -51,11 +50,11 @@ class initScene : public baseScene {
 
   engine::Node* getLayout() const { return layout.get(); }
   engine::Node* getDialogView() const { return scene.get(); }
-  engine::Node* tip = nullptr;          // the entering notice
-  engine::Ref<engine::Node> scene;      // the dialogue view
-  std::deque<page> textTable;           // the page queue
-  engine::WeakRef<RichLabel> ricLab;    // the label of the first page
-  bool notify = false;                  // a notice board was shown
+  engine::Node* tip = nullptr;        // the entering notice
+  engine::Ref<engine::Node> scene;    // the dialogue view
+  std::deque<page> textTable;         // the page queue
+  engine::WeakRef<RichLabel> ricLab;  // the label of the first page
+  bool notify = false;                // a notice board was shown
   bool isEntering() const { return enterTimer.valid(); }
 
  private:

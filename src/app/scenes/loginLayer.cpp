@@ -53,8 +53,10 @@ loginLayer::loginLayer() : myLayer("loginLayer", true) {
     }
   });
 
-  touchButton::attach(engine::findByTag(layout.get(), TAG_LOGIN), [this](engine::Widget*, int) { onLogin(); });
-  touchButton::attach(engine::findByTag(layout.get(), TAG_QUICK), [this](engine::Widget*, int) { onQuickLogin(); });
+  touchButton::attach(engine::findByTag(layout.get(), TAG_LOGIN),
+                      [this](engine::Widget*, int) { onLogin(); });
+  touchButton::attach(engine::findByTag(layout.get(), TAG_QUICK),
+                      [this](engine::Widget*, int) { onQuickLogin(); });
 }
 
 void loginLayer::tip(const std::string& text) {

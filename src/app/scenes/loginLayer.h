@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include "engine/ui/TextField.h"
 #include "app/common/myLayer.h"
-
+#include "engine/ui/TextField.h"
 
 class loginLayer : public myLayer {
  public:

@@ -151,7 +151,8 @@ void loginScene::stopPoll() {
 }
 
 bool loginScene::sendLogin(const std::string& passport, const std::string& digest, const Value& from) {
-  std::optional<std::string> body = Body().quoted("Passport", passport).quoted("pwd", digest).bare("ComeFrom", from).str();
+  std::optional<std::string> body =
+      Body().quoted("Passport", passport).quoted("pwd", digest).bare("ComeFrom", from).str();
   if (!body) return false;
   net::getInstance().sendPacket(CMD_LOGIN, *body);
   return true;
@@ -180,8 +181,9 @@ void loginScene::onStatus(const engine::Event& event) {
   ENGINE_LOG_INFO("socket status: %s", event.name.c_str());
   // A link lost while the channel login waited for its answer would otherwise leave the button
   // disabled with nothing left to enable it.
-  if (channelLoginSent && (event.name == SocketTCP::EVENT_CLOSED || event.name == SocketTCP::EVENT_CONNECT_FAILURE ||
-                           event.name == SocketTCP::EVENT_CLOSE)) {
+  if (channelLoginSent &&
+      (event.name == SocketTCP::EVENT_CLOSED || event.name == SocketTCP::EVENT_CONNECT_FAILURE ||
+       event.name == SocketTCP::EVENT_CLOSE)) {
     channelLoginSent = false;
     if (auto* b = loginButton.get()) enableButton::setEnabledEx(b, true);
   }

@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/ui/Button.h"
 #include "app/common/Value.h"
 #include "app/scenes/baseScene.h"
 #include "engine/core/Ids.h"
+#include "engine/ui/Button.h"
 
 class agentManager;
 class loginLayer;

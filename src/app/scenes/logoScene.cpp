@@ -9,6 +9,6 @@ logoScene::logoScene() {
   layout->setCascadeOpacityEnabled(true);
   layout->setOpacity(0);
   layout->runAction(engine::Sequence::create(
-      engine::FadeIn::create(FADE_TIME), engine::DelayTime::create(SHOW_TIME), engine::FadeOut::create(FADE_TIME),
-      engine::CallFunc::create([] { enterRoadScene("loginScene"); })));
+      engine::FadeIn::create(FADE_TIME), engine::DelayTime::create(SHOW_TIME),
+      engine::FadeOut::create(FADE_TIME), engine::CallFunc::create([] { enterRoadScene("loginScene"); })));
 }

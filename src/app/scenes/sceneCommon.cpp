@@ -51,7 +51,8 @@ bool enterRoadScene(const std::string& name, std::any args, double fade) {
   MyApp* shell = MyApp::instance();
   if (!shell) return false;
   if (!shell->hasScene(name)) {
-    ENGINE_LOG_WARN("enter %s: that scene is not part of this build yet; staying on this scene", name.c_str());
+    ENGINE_LOG_WARN("enter %s: that scene is not part of this build yet; staying on this scene",
+                    name.c_str());
     return false;
   }
   return shell->enterScene(name, std::move(args), "fade", fade) != nullptr;

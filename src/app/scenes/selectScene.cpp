@@ -48,7 +48,8 @@ std::optional<long> listNumber(const Value& key) {
   auto text = keyText(key);
   if (!text || text->size() < 5) return std::nullopt;
   std::string_view digits = text->substr(4, 3);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   return std::stol(std::string(digits));
 }
@@ -101,13 +102,15 @@ selectScene::selectScene(const Value& loginReply) {
     button->setPressedActionEnabled(true);
     button->setTitleText(area["Name"].asString(""));
     button->setTag(area["Idx"].asInt(0));
-    button->addTouchEventListener([this](engine::Widget* sender, engine::TouchEventType type) {
+    // The id goes back exactly as it came, whatever fits in a tag.
+    Value id = area["Idx"];
+    button->addTouchEventListener([this, id](engine::Widget* sender, engine::TouchEventType type) {
       if (type != engine::TouchEventType::ENDED) return;
       auto* touched = static_cast<engine::Button*>(sender);
       if (touched == prebtn.get()) return;
-      highlight(touched);
+      highlight(touched, id);
     });
-    if (n == 1) highlight(button);
+    if (n == 1) highlight(button, id);
   }
 
   touchButton::attach(engine::findByTag(areaLayout.get(), TAG_AREA_LIST),
@@ -123,11 +126,11 @@ engine::Button* selectScene::slot(int number) const {
   return slots[number - 1].get();
 }
 
-void selectScene::highlight(engine::Button* button) {
+void selectScene::highlight(engine::Button* button, const Value& areaId) {
   if (auto* before = prebtn.get()) before->loadTextureNormal(AREA_NORMAL);
   button->loadTextureNormal(AREA_PRESS);
   prebtn = button;
-  selectedid = Value(button->getTag());
+  selectedid = areaId;
 }
 
 void selectScene::sendSelectArea(const Value& areaId) {
@@ -145,10 +148,12 @@ void selectScene::showAreaList(const Value& reply) {
   engine::Ref<engine::Node> list = addCentredLayout(mask.get(), LIST_LAYOUT);
 
   engine::WeakRef<engine::Node> listHandle = mask.get();
-  auto choose = [listHandle](engine::Widget* sender, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::ENDED) return;
-    sendSelectArea(Value(sender->getTag()));
-    if (auto* m = listHandle.get()) m->removeFromParent();
+  auto choose = [listHandle](const Value& id) {
+    return [listHandle, id](engine::Widget*, engine::TouchEventType type) {
+      if (type != engine::TouchEventType::ENDED) return;
+      sendSelectArea(id);
+      if (auto* m = listHandle.get()) m->removeFromParent();
+    };
   };
 
   if (auto* last = dynamic_cast<engine::Button*>(engine::findByTag(list.get(), TAG_LAST_AREA))) {
@@ -156,7 +161,7 @@ void selectScene::showAreaList(const Value& reply) {
     if (isAreaRecord(area)) {
       last->setTag(area["Idx"].asInt(0));
       last->setTitleText(area["Name"].asString(""));
-      last->addTouchEventListener(choose);
+      last->addTouchEventListener(choose(area["Idx"]));
     } else {
       last->setVisible(false);
     }
@@ -188,7 +193,7 @@ void selectScene::showAreaList(const Value& reply) {
     button->setTitleText(name);
     button->setName(name);
     button->setTag(area["Idx"].asInt(0));
-    button->addTouchEventListener(choose);
+    button->addTouchEventListener(choose(area["Idx"]));
     view->pushBackCustomItem(button.get());
   }
 }

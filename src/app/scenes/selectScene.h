@@ -8,10 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/ui/Button.h"
 #include "app/common/Value.h"
 #include "app/scenes/baseScene.h"
-
+#include "engine/ui/Button.h"
 
 class selectScene : public baseScene {
  public:
@@ -48,7 +47,7 @@ class selectScene : public baseScene {
   engine::WeakRef<engine::Button> prebtn;  // the highlighted recent-area button
 
  private:
-  void highlight(engine::Button* button);
+  void highlight(engine::Button* button, const Value& areaId);
   void showAreaList(const Value& reply);
   void onSelectArea(const Value& reply);
 

@@ -16,6 +16,7 @@
 #include "app/common/net.h"
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
+#include "app/scenes/loginLayer.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/sceneCommon.h"
 #include "app/ui/tipLayer.h"
@@ -96,7 +97,8 @@ class RoadFixture : public GameRunFixture {
       login.pump();
       area.pump();
       if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen()) {
-        s->tcp->poll(50, s->isConnect() ? engine::TcpSocket::Interest::Read : engine::TcpSocket::Interest::Write);
+        s->tcp->poll(50,
+                     s->isConnect() ? engine::TcpSocket::Interest::Read : engine::TcpSocket::Interest::Write);
       }
       app().step(0.1);
     }
@@ -120,10 +122,38 @@ class RoadFixture : public GameRunFixture {
   // The next command `msg` the client sent to `server`.
   std::optional<Msg> next(ScriptedGameServer& server, int msg) {
     std::optional<Msg> m;
-    until([&] { return (m = server.waitForCommand(static_cast<std::uint32_t>(msg), ScriptedGameServer::kLast,
-                                                  std::chrono::milliseconds(20)))
-                    .has_value(); });
+    until([&] {
+      return (m = server.waitForCommand(static_cast<std::uint32_t>(msg), ScriptedGameServer::kLast,
+                                        std::chrono::milliseconds(20)))
+          .has_value();
+    });
     return m;
+  }
+
+  // Opens the account layer with the login button of the login scene.
+  loginLayer* openAccountLayer() {
+    auto* scene = currentAs<loginScene>();
+    if (!scene) return nullptr;
+    app().tapNode(scene->getLoginButton());
+    step(0);
+    return scene->getAccountLayer();
+  }
+  // Taps the widget with `tag` in `layout`.
+  void press(engine::Node* layout, int tag) {
+    app().tapNode(engine::findByTag(layout, tag));
+    step(0);
+  }
+  // The body of the next command `msg` to `server`, or "" when none came within a few frames.
+  std::string sentBody(ScriptedGameServer& server, int msg, int frames = 5) {
+    std::optional<Msg> m;
+    until(
+        [&] {
+          m = server.waitForCommand(static_cast<std::uint32_t>(msg), ScriptedGameServer::kLast,
+                                    std::chrono::milliseconds(10));
+          return m.has_value();
+        },
+        frames);
+    return m ? m->body : "";
   }
 
   engine::Scene* current() const { return shell->getCurrentScene(); }

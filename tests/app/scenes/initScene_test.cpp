@@ -33,7 +33,9 @@ class InitTest : public RoadFixture {
     for (const Msg& m : login.received()) n += m.msg == static_cast<std::uint32_t>(msg);
     return n;
   }
-  engine::Node* figure(initScene* s) const { return engine::findByTag(s->getDialogView(), initScene::TAG_PEOPLE); }
+  engine::Node* figure(initScene* s) const {
+    return engine::findByTag(s->getDialogView(), initScene::TAG_PEOPLE);
+  }
 };
 
 TEST_F(InitTest, PagesQueueTheFigureFollowsEachPageAndTheLastTouchAnswersOnce) {
@@ -54,7 +56,12 @@ TEST_F(InitTest, PagesQueueTheFigureFollowsEachPageAndTheLastTouchAnswersOnce) {
   touchPage(s);
   touchPage(s);
   login.pump();
-  ASSERT_TRUE(until([&] { login.pump(); return sent(CMD_DIALOG_READY) > 0; }, 10));
+  ASSERT_TRUE(until(
+      [&] {
+        login.pump();
+        return sent(CMD_DIALOG_READY) > 0;
+      },
+      10));
   for (int i = 0; i < 3; ++i) step(0);
   EXPECT_EQ(sent(CMD_DIALOG_READY), 1u);
   EXPECT_TRUE(s->ricLab.get() != nullptr);  // the last page stays on screen
@@ -63,7 +70,12 @@ TEST_F(InitTest, PagesQueueTheFigureFollowsEachPageAndTheLastTouchAnswersOnce) {
   deliver(login, CMD_DIALOG_LIST, "{npcimg=1,msg='三'}");
   EXPECT_TRUE(figure(s)->isVisible());
   touchPage(s);
-  ASSERT_TRUE(until([&] { login.pump(); return sent(CMD_DIALOG_READY) == 2; }, 10));
+  ASSERT_TRUE(until(
+      [&] {
+        login.pump();
+        return sent(CMD_DIALOG_READY) == 2;
+      },
+      10));
 }
 
 TEST_F(InitTest, AHintIsATip) {

@@ -23,25 +23,8 @@ using roadtest::ScriptedGameServer;
 
 class LoginTest : public RoadFixture {
  protected:
-  loginLayer* openAccountLayer() {
-    auto* scene = currentAs<loginScene>();
-    if (!scene) return nullptr;
-    app().tapNode(scene->getLoginButton());
-    step(0);
-    return scene->getAccountLayer();
-  }
-  void press(loginLayer* layer, int tag) {
-    app().tapNode(engine::findByTag(layer->getLayout(), tag));
-    step(0);
-  }
-  // The next login body, or "" when none came within a few frames.
-  std::string sentLogin(int frames = 5) {
-    std::optional<Msg> m;
-    until([&] { return (m = login.waitForCommand(CMD_LOGIN, ScriptedGameServer::kLast,
-                                                 std::chrono::milliseconds(10))).has_value(); },
-          frames);
-    return m ? m->body : "";
-  }
+  void press(loginLayer* layer, int tag) { RoadFixture::press(layer->getLayout(), tag); }
+  std::string sentLogin() { return sentBody(login, CMD_LOGIN); }
   static std::string accountBody(const std::string& user, const std::string& digest) {
     return "{Passport='" + user + "',pwd='" + digest + "',ComeFrom=1}";
   }
@@ -179,7 +162,8 @@ class ChannelLoginTest : public LoginTest {
     LoginTest::SetUp();
     resetBuildFlagsForTesting();
     ASSERT_TRUE(setBuildFlags({4, false, true}));
-    settingsPath = (std::filesystem::temp_directory_path() / ("road_sdk_" + std::to_string(getpid()))).string();
+    settingsPath =
+        (std::filesystem::temp_directory_path() / ("road_sdk_" + std::to_string(getpid()))).string();
     std::ofstream(settingsPath) << "appKey=0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D\n"
                                 << "appSecret=0123456789abcdef0123456789abcdef\n"
                                 << "privateKey=FEDCBA9876543210FEDCBA9876543210\n"
@@ -215,16 +199,31 @@ TEST_F(ChannelLoginTest, ASuccessfulChannelLoginSendsThePassportAndARefusalEnabl
   step(0.1);
   EXPECT_TRUE(scene->isPolling());  // nothing reported yet
 
-  sdk->emitUser(sdkUserResult::loginSucceeded, engine::Digest::base64Encode("{passport='ch\\'an',comefrom=7}"));
+  sdk->emitUser(sdkUserResult::loginSucceeded,
+                engine::Digest::base64Encode("{passport='ch\\'an',comefrom=7}"));
   step(0.1);
   EXPECT_FALSE(scene->isPolling());
   EXPECT_EQ(sentLogin(), "{Passport='ch\\'an',pwd='" + engine::Digest::md5Hex("ch'an") + "',ComeFrom=7}");
   EXPECT_FALSE(scene->getLoginButton()->isEnabled());
   EXPECT_EQ(playerData::getInstance().comefrom.asInt(0), 7);
-  EXPECT_NE(std::find(sdk->calls().begin(), sdk->calls().end(), "user.showToolBar") , sdk->calls().end());
+  const std::vector<std::string> calls = sdk->calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "user.showToolBar(topLeft)"), calls.end());
 
   deliver(login, CMD_LOGIN, "{Result=0}");
   EXPECT_TRUE(scene->getLoginButton()->isEnabled());
+}
+
+TEST_F(ChannelLoginTest, AnAcceptedChannelLoginGivesTheFriendStoreToTheChannelAccount) {
+  startAtLogin();
+  auto* scene = currentAs<loginScene>();
+  ASSERT_NE(scene, nullptr);
+  app().tapNode(scene->getLoginButton());
+  sdk->emitUser(sdkUserResult::loginSucceeded, engine::Digest::base64Encode("{passport='p42',comefrom=3}"));
+  step(0.1);
+  ASSERT_NE(sentLogin(), "");
+  deliver(login, CMD_LOGIN, "{Result=1}");
+  EXPECT_EQ(friendData::getInstance().owner(), "p42");
+  EXPECT_EQ(current()->getName(), "selectScene");
 }
 
 TEST_F(ChannelLoginTest, AFailedChannelLoginSendsNothingAndEnablesTheButton) {

@@ -12,8 +12,8 @@
 #include "app/common/net.h"
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
-#include "app/scenes/loginScene.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/loginScene.h"
 #include "app/scenes/selectScene.h"
 #include "config.h"
 #include "engine/core/Files.h"
@@ -63,7 +63,8 @@ class RoadScreenshot : public engine::test::RenderFixture {
     for (int i = 0; i < 60 && !done(); ++i) {
       server.pump();
       if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, s->isConnect() ? engine::TcpSocket::Interest::Read : engine::TcpSocket::Interest::Write);
+        s->tcp->poll(50,
+                     s->isConnect() ? engine::TcpSocket::Interest::Read : engine::TcpSocket::Interest::Write);
       app->step(0.1);
     }
     return done();
@@ -100,7 +101,8 @@ TEST_F(RoadScreenshot, TheLoginSceneTheAccountLayerTheSelectionAndTheAreaList) {
 
   ASSERT_TRUE(server.waitForClients(1));
   server.send(CMD_LOGIN,
-              "{Result=1,RecentArea1={Idx=3,Name='江湖三区 · 华山论剑'},RecentArea2={Idx=1,Name='江湖一区 · 烟雨江南'},"
+              "{Result=1,RecentArea1={Idx=3,Name='江湖三区 · 华山论剑'},RecentArea2={Idx=1,Name='江湖一区 · "
+              "烟雨江南'},"
               "RecentArea3={Idx=4,Name='江湖四区 · 桃花岛'}}");
   ASSERT_TRUE(until([&] { return dynamic_cast<selectScene*>(shell->getCurrentScene()) != nullptr; }));
   for (int i = 0; i < 12; ++i) app->step(0.1);  // through the fade

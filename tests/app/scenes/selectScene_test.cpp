@@ -23,22 +23,13 @@ class SelectTest : public RoadFixture {
     step(0);
     return currentAs<selectScene>();
   }
-  std::string sentSelect(int frames = 5) {
-    std::optional<Msg> m;
-    until([&] { return (m = login.waitForCommand(CMD_SELECT_AREA, ScriptedGameServer::kLast,
-                                                 std::chrono::milliseconds(10))).has_value(); },
-          frames);
-    return m ? m->body : "";
-  }
-  void press(selectScene* s, int tag) {
-    app().tapNode(engine::findByTag(s->getAreaLayout(), tag));
-    step(0);
-  }
+  std::string sentSelect() { return sentBody(login, CMD_SELECT_AREA); }
+  void press(selectScene* s, int tag) { RoadFixture::press(s->getAreaLayout(), tag); }
 };
 
 TEST_F(SelectTest, WithoutASlotOneAreaNothingIsHighlightedUntilASlotIsTouched) {
   selectScene* s = enterWith(
-      "{RecentArea3={Idx=5,Name='五'},RecentArea0={Idx=8,Name='x'},RecentArea6={Idx=9,Name='y'},"
+      "{RecentArea3={Idx=50000000001,Name='五'},RecentArea0={Idx=8,Name='x'},RecentArea6={Idx=9,Name='y'},"
       "RecentArea4={Idx=6,Name='六'},RecentAreaX={Idx=7,Name='z'},Short1={Idx=1,Name='s'}}");
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->slot(1)->isVisible());
@@ -59,7 +50,7 @@ TEST_F(SelectTest, WithoutASlotOneAreaNothingIsHighlightedUntilASlotIsTouched) {
   EXPECT_EQ(s->slot(3)->getNormalImage(), selectScene::AREA_PRESS);
   EXPECT_EQ(s->prebtn.get(), s->slot(3));
   press(s, selectScene::TAG_ENTER);
-  EXPECT_EQ(sentSelect(), "{AreaID=5}");
+  EXPECT_EQ(sentSelect(), "{AreaID=50000000001}");
 }
 
 TEST_F(SelectTest, AReplyThatIsNotAUsableAcceptanceNeverMovesTheConnection) {
