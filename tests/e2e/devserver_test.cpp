@@ -80,6 +80,21 @@ class DevServer : public roadtest::RoadFixture {
     if (errors >= 0) close(errors);
     RoadFixture::TearDown();
   }
+  // From the start of the client through the account login with `account` (password 123456).
+  void logIn(const std::string& account) {
+    shell->run();
+    step();
+    ASSERT_TRUE(connectedTo(loginPort));
+    auto* scene = currentAs<loginScene>();
+    ASSERT_NE(scene, nullptr);
+    app().tapNode(scene->getLoginButton());
+    step(0);
+    loginLayer* layer = scene->getAccountLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->getAccountField()->insertText(account);
+    layer->getPasswordField()->insertText("123456");
+    app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  }
   bool connectedTo(int port) {
     return until([&] {
       auto& s = net::getInstance().socket;
@@ -95,18 +110,7 @@ class DevServer : public roadtest::RoadFixture {
 
 TEST_F(DevServer, TheDefaultScenarioTakesTheClientFromTheLoginToTheRequestForTheMainScene) {
   startDefault();
-  shell->run();
-  step();
-  ASSERT_TRUE(connectedTo(loginPort));
-  auto* scene = currentAs<loginScene>();
-  ASSERT_NE(scene, nullptr);
-  app().tapNode(scene->getLoginButton());
-  step(0);
-  loginLayer* layer = scene->getAccountLayer();
-  ASSERT_NE(layer, nullptr);
-  layer->getAccountField()->insertText("test");
-  layer->getPasswordField()->insertText("123456");
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  logIn("test");
 
   ASSERT_TRUE(until([&] { return currentAs<selectScene>() != nullptr; }));
   auto* select = currentAs<selectScene>();
@@ -154,18 +158,7 @@ T* childOf(engine::Node* parent) {
 // server drives them, then the dialogue and the request for the main scene.
 TEST_F(DevServer, ANewCharacterIsCreatedJoinsASectReadsTheNoticesAndAsksForTheWorld) {
   startDefault("role.scenario");
-  shell->run();
-  step();
-  ASSERT_TRUE(connectedTo(loginPort));
-  auto* scene = currentAs<loginScene>();
-  ASSERT_NE(scene, nullptr);
-  app().tapNode(scene->getLoginButton());
-  step(0);
-  loginLayer* layer = scene->getAccountLayer();
-  ASSERT_NE(layer, nullptr);
-  layer->getAccountField()->insertText("new");
-  layer->getPasswordField()->insertText("123456");
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  logIn("new");
   ASSERT_TRUE(until([&] { return currentAs<selectScene>() != nullptr; }));
   step(1);
   app().tapNode(engine::findByTag(currentAs<selectScene>()->getAreaLayout(), selectScene::TAG_ENTER));
