@@ -7,8 +7,10 @@
 #include <cstdio>
 
 #include "app/common/ParseScriptData.h"
+#include "app/common/cmd.h"
 #include "app/common/net.h"
 #include "app/data/playerData.h"
+#include "app/scenes/initScene.h"
 #include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/setLayer.h"
@@ -113,6 +115,19 @@ TEST_F(RoleScreenshotTest, NoticeBoardAndSettings) {
   scene->addChild(engine::make<setLayer>(false).get());
   app->step(0.1);
   shoot("setNode.png");
+}
+
+// The form where the world-entry scene puts it: on the dialogue view, over its first page.
+TEST_F(RoleScreenshotTest, RoleCreationOnTheWorldEntryScene) {
+  auto entry = engine::make<initScene>();
+  app->director().replaceScene(entry.get());
+  app->step(0);
+  entry->onRecive(CMD_DIALOG_LIST, "{npcimg=1,msg='[color=FFFFFF]少侠，报上名来。[/color]'}");
+  auto form = engine::make<createRoleLayer>();
+  entry->getDialogView()->addChild(form.get());
+  app->step(0.1);
+  shoot("createRole_on_initScene.png");
+  EXPECT_TRUE(entry->getDialogView()->isVisible());
 }
 
 }  // namespace
