@@ -7,6 +7,7 @@
 #include "app/common/Value.h"
 #include "app/common/net.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/layer/roleScreens.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/logoScene.h"
 #include "app/scenes/selectScene.h"
@@ -51,6 +52,7 @@ void MyApp::registerScenes() {
   });
   registerScene("initScene",
                 [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<initScene>()); });
+  registerRoleScreens();
 }
 
 MyApp::~MyApp() {

@@ -13,8 +13,13 @@
 
 #include "../app/scenes/RoadFixture.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/layer/createRoleLayer.h"
+#include "app/scenes/layer/selectFamilyLayer.h"
+#include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/selectScene.h"
+#include "app/ui/warnTip.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/TextField.h"
 
 extern char** environ;
@@ -56,9 +61,10 @@ class DevServer : public roadtest::RoadFixture {
     std::regex_search(console, found, pattern);
     return found;
   }
-  // The default play, with the client pointed at its login server.
-  void startDefault() {
-    spawn(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario");
+  // The default play (or another scenario of the program's folder), with the client pointed at its
+  // login server.
+  void startDefault(const std::string& scenario = "default.scenario") {
+    spawn(std::string(DEVSERVER_SOURCE_DIR) + "/" + scenario);
     // The first line names the ports the system chose.
     std::smatch found = readUntil(
         std::regex("login server on 127\\.0\\.0\\.1:(\\d+), area server on 127\\.0\\.0\\.1:(\\d+)"));
@@ -75,6 +81,21 @@ class DevServer : public roadtest::RoadFixture {
     if (errors >= 0) close(errors);
     RoadFixture::TearDown();
   }
+  // From the start of the client through the account login with `account` (password 123456).
+  void logIn(const std::string& account) {
+    shell->run();
+    step();
+    ASSERT_TRUE(connectedTo(loginPort));
+    auto* scene = currentAs<loginScene>();
+    ASSERT_NE(scene, nullptr);
+    app().tapNode(scene->getLoginButton());
+    step(0);
+    loginLayer* layer = scene->getAccountLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->getAccountField()->insertText(account);
+    layer->getPasswordField()->insertText("123456");
+    app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  }
   bool connectedTo(int port) {
     return until([&] {
       auto& s = net::getInstance().socket;
@@ -90,18 +111,7 @@ class DevServer : public roadtest::RoadFixture {
 
 TEST_F(DevServer, TheDefaultScenarioTakesTheClientFromTheLoginToTheRequestForTheMainScene) {
   startDefault();
-  shell->run();
-  step();
-  ASSERT_TRUE(connectedTo(loginPort));
-  auto* scene = currentAs<loginScene>();
-  ASSERT_NE(scene, nullptr);
-  app().tapNode(scene->getLoginButton());
-  step(0);
-  loginLayer* layer = scene->getAccountLayer();
-  ASSERT_NE(layer, nullptr);
-  layer->getAccountField()->insertText("test");
-  layer->getPasswordField()->insertText("123456");
-  app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
+  logIn("test");
 
   ASSERT_TRUE(until([&] { return currentAs<selectScene>() != nullptr; }));
   auto* select = currentAs<selectScene>();
@@ -135,6 +145,65 @@ TEST_F(DevServer, AScenarioItCannotReadStopsItAtStartWithTheLine) {
   pid = -1;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// The first child of `parent` of the kind T, or nullptr.
+template <class T>
+T* childOf(engine::Node* parent) {
+  for (const auto& c : parent->getChildren())
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+// A new character's road: the role creation form, the sect choice and the notice board as the local
+// server drives them, then the dialogue and the request for the main scene.
+TEST_F(DevServer, ANewCharacterIsCreatedJoinsASectReadsTheNoticesAndAsksForTheWorld) {
+  startDefault("role.scenario");
+  logIn("new");
+  ASSERT_TRUE(until([&] { return currentAs<selectScene>() != nullptr; }));
+  step(1);
+  app().tapNode(engine::findByTag(currentAs<selectScene>()->getAreaLayout(), selectScene::TAG_ENTER));
+  ASSERT_TRUE(until([&] { return currentAs<initScene>() != nullptr; }));
+  initScene* entry = currentAs<initScene>();
+
+  ASSERT_TRUE(until([&] { return childOf<createRoleLayer>(entry->getDialogView()) != nullptr; }));
+  createRoleLayer* form = childOf<createRoleLayer>(entry->getDialogView());
+  step(1);
+  app().tapNode(engine::findByTag(form->getLayout(), createRoleLayer::TAG_FEMALE));
+  form->editBox->setString("青山");
+  app().tapNode(engine::findByTag(form->getLayout(), createRoleLayer::TAG_CONFIRM));
+  EXPECT_EQ(form->getLayout(), nullptr);
+
+  ASSERT_TRUE(until([&] { return childOf<selectFamilyLayer>(entry->getDialogView()) != nullptr; }));
+  selectFamilyLayer* sects = childOf<selectFamilyLayer>(entry->getDialogView());
+  engine::Ref<selectFamilyLayer> keep(sects);
+  step(1);
+  sects->showPage(7);
+  EXPECT_EQ(sects->currentFamily, "wudang");
+  app().tapNode(engine::findByTag(sects->getLayout(), selectFamilyLayer::TAG_CONFIRM));
+  ASSERT_NE(warnTip::getInstance(), nullptr);
+  app().tapNode(engine::findByTag(warnTip::getInstance()->getLayout(), warnTip::TAG_YES));
+  ASSERT_TRUE(until([&] { return sects->getParent() == nullptr; }));
+
+  ASSERT_TRUE(until([&] { return childOf<upgradeLog>(entry) != nullptr; }));
+  upgradeLog* board = childOf<upgradeLog>(entry);
+  step(0.2);
+  EXPECT_TRUE(entry->notify);
+  EXPECT_EQ(board->getList()->count(), 3u);
+  app().tapNode(engine::findByTag(board->getLayout(), upgradeLog::TAG_UPDATE_TAB));
+  EXPECT_EQ(board->getCurrentTab(), 2);
+  EXPECT_EQ(board->getList()->count(), 3u);
+  app().tapNode(engine::findByTag(board->getLayout(), upgradeLog::TAG_CLOSE));
+  EXPECT_EQ(childOf<upgradeLog>(entry), nullptr);
+
+  ASSERT_TRUE(until([&] { return entry->textTable.size() == 2; }));
+  engine::Node* touchArea = engine::findByTag(entry->getDialogView(), initScene::TAG_TOUCH);
+  for (int i = 0; i < 2; ++i) {
+    app().tapNode(touchArea);
+    step(0);
+  }
+  // After a notice board the world is entered at once.
+  ASSERT_TRUE(until([&] { return loggedLine("enter mainScene: that scene is not part of this build yet"); }));
 }
 
 }  // namespace

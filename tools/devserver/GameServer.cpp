@@ -158,6 +158,11 @@ void GameServer::handle(client& c, std::uint32_t msg, const std::string& body) {
   if (!c.loggedIn) return;  // nothing but the login before the login
   if (!c.area && msg == CMD_AREA_LIST) return handleAreaList(c);
   if (!c.area && msg == CMD_SELECT_AREA) return handleSelectArea(c, body);
+  if (c.area) {
+    RoleScenario::outcome o = roleSteps.handle(c.account, msg, body);
+    for (const auto& [replyMsg, replyBody] : o.replies) send(c, replyMsg, replyBody);
+    if (o.handled && !o.accepted) return;  // the step keeps waiting
+  }
   if (c.area && c.step < scenario.entry.size() && scenario.entry[c.step].await &&
       scenario.entry[c.step].msg == msg) {
     ++c.step;
@@ -242,9 +247,15 @@ void GameServer::handleSelectArea(client& c, const std::string& body) {
 }
 
 void GameServer::runEntry(client& c) {
-  while (c.step < scenario.entry.size() && !scenario.entry[c.step].await) {
-    const Scenario::step& s = scenario.entry[c.step++];
-    send(c, s.msg, s.body);
+  while (c.step < scenario.entry.size()) {
+    const Scenario::step& s = scenario.entry[c.step];
+    if (roleSteps.skips(c.account, s)) {
+      ++c.step;
+      continue;
+    }
+    if (s.await) break;
+    ++c.step;
+    send(c, s.msg, roleSteps.bodyFor(s));
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DevService.h"
+#include "RoleScenario.h"
 #include "Scenario.h"
 #include "app/common/stream.h"
 
@@ -75,6 +76,7 @@ class GameServer : public DevService {
   std::map<std::string, session> sessions;  // session id text -> who
   std::map<std::string, long> lastArea;     // account -> last area chosen
   std::mt19937_64 random;
+  RoleScenario roleSteps;                       // new characters and their sects
 };
 
 }  // namespace devserver

@@ -18,6 +18,9 @@ class baseScene : public engine::Scene {
   // the event before this runs.
   virtual void onStatus(const engine::Event& event) {}
 
+  // True while a settings dialog is open on this scene: the Back key opens no second one.
+  bool setlayer = false;
+
   // The game scene behind an engine scene, or nullptr for a scene that is not one of the game's.
   static baseScene* from(engine::Scene* scene) { return dynamic_cast<baseScene*>(scene); }
 };

@@ -8,6 +8,7 @@
 #include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/data/playerData.h"
+#include "app/scenes/layer/setLayer.h"
 #include "app/scenes/sceneCommon.h"
 #include "app/ui/tipLayer.h"
 #include "engine/core/Logger.h"
@@ -57,26 +58,28 @@ void initScene::onRecive(int msg, const std::string& data) {
       break;
     case CMD_NOTIFY_SHOW:
       notify = true;
-      openScreen("upgradeLog", this, *reply);
+      // Above the dialogue view (z 1), which would otherwise cover the board and take its touches.
+      openScreen("upgradeLog", this, *reply, 2);
       break;
     case CMD_ENTER_WORLD:
       enterWorld();
       break;
     case CMD_LEAVE_WORLD:
-      if (MyApp* shell = MyApp::instance()) shell->exit();
+      // Through the settings dialog's one way out: a quit still waiting for this answer is called off.
+      setLayer::endProgram();
       break;
     default:
       break;
   }
 }
 
-void initScene::openScreen(const char* module, engine::Node* parent, const Value& reply) {
+void initScene::openScreen(const char* module, engine::Node* parent, const Value& reply, int z) {
   const screenFactory* make = reloadModule<screenFactory>(module);
   if (!make || !*make) {
     ENGINE_LOG_WARN("initScene: the screen %s is not part of this build yet", module);
     return;
   }
-  if (engine::Ref<engine::Node> screen = (*make)(reply)) parent->addChild(screen.get());
+  if (engine::Ref<engine::Node> screen = (*make)(reply)) parent->addChild(screen.get(), z);
 }
 
 void initScene::addPage(const Value& reply) {

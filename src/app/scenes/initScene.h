@@ -60,7 +60,7 @@ class initScene : public baseScene {
  private:
   void addPage(const Value& reply);
   void drawFirstPage();
-  void openScreen(const char* module, engine::Node* parent, const Value& reply);
+  void openScreen(const char* module, engine::Node* parent, const Value& reply, int z = 0);
   void enterWorld();
 
   engine::Ref<engine::Node> layout;

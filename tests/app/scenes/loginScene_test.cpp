@@ -6,6 +6,7 @@
 
 #include "RoadFixture.h"
 #include "app/common/functions.h"
+#include "app/scenes/layer/setLayer.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/logoScene.h"
 #include "app/sdk/agentManager.h"
@@ -139,8 +140,13 @@ TEST_F(LoginTest, OnlyAResultOfOneIsAnAcceptance) {
 
 TEST_F(LoginTest, TheBackKeyOpensTheQuickSettingsOnceTheyAreInstalled) {
   startAtLogin();
+  // The shell installs the settings dialog: its quick form opens on the login scene.
   app().typeKey(engine::KeyCode::Back);
-  EXPECT_TRUE(loggedLine("Back key: the settings dialog is not part of this build yet"));
+  setLayer* dialog = nullptr;
+  for (const auto& c : current()->getChildren())
+    if (auto* d = dynamic_cast<setLayer*>(c.get())) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isQuick);
   std::vector<std::pair<engine::Scene*, bool>> opened;
   setSettingsOpener([&](engine::Scene* scene, bool fullForm) { opened.push_back({scene, fullForm}); });
   app().typeKey(engine::KeyCode::Back);
