@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -116,13 +117,66 @@ constexpr uint32_t kNoField = 0xFFFFFFFF;
 
 }  // namespace
 
+// A stack whose top items can be handed over: once they have been moved elsewhere they are dropped
+// without running their destructors, which have nothing left to do.
+template <class T>
+class Stack {
+ public:
+  Stack() = default;
+  Stack(const Stack&) = delete;
+  Stack& operator=(const Stack&) = delete;
+  ~Stack() { release(); }
+
+  T* data() { return items; }
+  size_t size() const { return count; }
+  size_t capacity() const { return room; }
+  T& operator[](size_t i) { return items[i]; }
+  T& back() { return items[count - 1]; }
+
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    if (count == room) grow();
+    T* item = new (items + count) T(std::forward<Args>(args)...);
+    ++count;
+    return *item;
+  }
+  void pop_back() { std::destroy_at(items + --count); }
+  // The items from `base` on were moved out.
+  void forget(size_t base) { count = base; }
+  void clear() {
+    std::destroy_n(items, count);
+    count = 0;
+  }
+  void release() {
+    clear();
+    ::operator delete(items);
+    items = nullptr;
+    room = 0;
+  }
+
+ private:
+  [[gnu::noinline]] void grow() {
+    size_t bigger = room ? 2 * room : 64;
+    T* moved = static_cast<T*>(::operator new(bigger * sizeof(T)));
+    for (size_t i = 0; i < count; ++i) new (moved + i) T(std::move(items[i]));
+    std::destroy_n(items, count);
+    ::operator delete(items);
+    items = moved;
+    room = bigger;
+  }
+
+  T* items = nullptr;
+  size_t count = 0;
+  size_t room = 0;
+};
+
 // The parser's working memory, kept between calls so that reading a body allocates only what the
 // result itself holds.
 struct Scratch {
   // The entries and fields of the records being read, the innermost last. A record is moved into a
   // table of its exact size once it is complete, so no table grows field by field.
-  std::vector<Value> entries;
-  std::vector<Value::Field> fields;
+  Stack<Value> entries;
+  Stack<Value::Field> fields;
   // The open-addressed slots that find repeated keys in large records.
   std::vector<uint32_t> slots;
   // Numeric keys that may continue the positional entries.
@@ -135,8 +189,8 @@ struct Scratch {
     fields.clear();
     order.clear();
     // A huge body should not leave much working memory behind for the rest of the run.
-    if (entries.capacity() > 16384) std::vector<Value>().swap(entries);
-    if (fields.capacity() > 16384) std::vector<Value::Field>().swap(fields);
+    if (entries.capacity() > 16384) entries.release();
+    if (fields.capacity() > 16384) fields.release();
     if (slots.capacity() > 32768) std::vector<uint32_t>().swap(slots);
     if (order.capacity() > 16384) std::vector<std::pair<uint64_t, uint32_t>>().swap(order);
     if (text.capacity() > 65536) std::string().swap(text);
@@ -247,7 +301,13 @@ class Reader {
   bool value(Value& out, int depth) {
     if (p == end) return fail("value expected");
     char c = *p;
-    if (c == '{') return record(out, depth + 1);
+    if (c == '{') {
+      Value::Table* t;
+      if (!record(t, depth + 1)) return false;
+      out.kind = Value::Type::Table;
+      out.slot.table = t;
+      return true;
+    }
     if (c == '"' || c == '\'') return quoted(out);
     if (c == '[') {
       int level = longBracketLevel();
@@ -282,14 +342,29 @@ class Reader {
     }
   }
 
-  bool record(Value& out, int depth) {
+  // A value read straight into a slot of a scratch stack. A nested record puts its own entries
+  // and fields on the stacks, which may move them, so the slot is found again afterwards.
+  template <class Slot>
+  bool valueInto(Slot slot, int depth) {
+    if (p < end && *p == '{') {
+      Value::Table* t;
+      if (!record(t, depth + 1)) return false;
+      Value& v = slot();
+      v.kind = Value::Type::Table;
+      v.slot.table = t;
+      return true;
+    }
+    return value(slot(), depth);
+  }
+
+  // At "{": reads the record and gives its table (null when it is empty).
+  bool record(Value::Table*& out, int depth) {
     if (depth > kMaxPayloadDepth) return fail("records nested too deep");
     ++p;
     // This record's entries and fields go on top of the scratch stacks; nested records put theirs
-    // above and take them off again before this record goes on, so each value is read into a local
-    // first (a slot on a stack would move when a nested record makes the stack grow).
-    std::vector<Value>& entries = scratch.entries;
-    std::vector<Value::Field>& fields = scratch.fields;
+    // above and take them off again before this record goes on.
+    Stack<Value>& entries = scratch.entries;
+    Stack<Value::Field>& fields = scratch.fields;
     const size_t entryBase = entries.size();
     const size_t fieldBase = fields.size();
     // Nil values and numeric keys need the slower rules of finishRecord, and so do keys that may
@@ -315,17 +390,14 @@ class Reader {
       }
       if (*p == '[' && longBracketLevel() < 0) {
         ++p;
-        Value key, v;
+        Value key;
         if (!skipSpace() || !value(key, depth) || !skipSpace()) return false;
         if (p == end || *p != ']') return fail("] expected");
         ++p;
         if (!skipSpace()) return false;
         if (p == end || *p != '=') return fail("= expected");
         ++p;
-        if (!skipSpace() || !value(v, depth)) return false;
-        if (key.isNil()) return fail("key has no value");
-        if (key.isTable()) return fail("a record as key");
-        special |= key.isNumber() || v.isNil();
+        if (!skipSpace()) return false;
         if (!maybeRepeated && sketchSeen(sketch(key))) {
           for (size_t i = fieldBase; i < fields.size(); ++i)
             if (keysEqual(fields[i].key, key)) {
@@ -333,7 +405,13 @@ class Reader {
               break;
             }
         }
-        fields.emplace_back(std::move(key), std::move(v));
+        const size_t at = fields.size();
+        fields.emplace_back(std::move(key), Value());
+        if (!valueInto([&]() -> Value& { return fields[at].value; }, depth)) return false;
+        const Value::Field& f = fields[at];
+        if (f.key.isNil()) return fail("key has no value");
+        if (f.key.isTable()) return fail("a record as key");
+        special |= f.key.isNumber() || f.value.isNil();
       } else if (is(*p, kNameStart)) {
         std::string_view n = name();
         if (!skipSpace()) return false;
@@ -348,19 +426,19 @@ class Reader {
                 break;
               }
           }
-          Value v;
-          if (!value(v, depth)) return false;
-          special |= v.isNil();
-          Value::Field& f = fields.emplace_back(Value(), std::move(v));
-          f.key.kind = Value::Type::String;
-          setText(f.key, n.data(), n.size());
+          const size_t at = fields.size();
+          Value& key = fields.emplace_back().key;
+          key.kind = Value::Type::String;
+          setText(key, n.data(), n.size());
+          if (!valueInto([&]() -> Value& { return fields[at].value; }, depth)) return false;
+          special |= fields[at].value.isNil();
         } else {
           word(entries.emplace_back(), n);
         }
       } else {
-        Value v;
-        if (!value(v, depth)) return false;
-        entries.push_back(std::move(v));
+        const size_t at = entries.size();
+        entries.emplace_back();
+        if (!valueInto([&]() -> Value& { return entries[at]; }, depth)) return false;
       }
       if (!skipSpace()) return false;
       if (p < end && (*p == ',' || *p == ';')) {
@@ -374,8 +452,7 @@ class Reader {
       return fail(p == end ? "missing }" : "separator or } expected");
     }
     finishRecord(entryBase, fieldBase, special, maybeRepeated);
-    out.kind = Value::Type::Table;
-    out.slot.table = takeRecord(entryBase, fieldBase);
+    out = takeRecord(entryBase, fieldBase);
     return true;
   }
 
@@ -398,7 +475,7 @@ class Reader {
   // number; bracketed keys that continue the positional entries join them, so {[1]=a,[2]=b} and {a,b}
   // are the same record. Fields left out are marked dead and skipped by takeRecord.
   void finishRecord(size_t entryBase, size_t fieldBase, bool special, bool maybeRepeated) {
-    std::vector<Value>& entries = scratch.entries;
+    Stack<Value>& entries = scratch.entries;
     Value::Field* fields = scratch.fields.data() + fieldBase;
     const size_t count = scratch.fields.size() - fieldBase;
     if (maybeRepeated) removeRepeatedKeys(fields, count);
@@ -417,24 +494,35 @@ class Reader {
 
   // Moves the record on top of the stacks into a table of its exact size (none when it is empty).
   Value::Table* takeRecord(size_t entryBase, size_t fieldBase) {
-    std::vector<Value>& entries = scratch.entries;
-    std::vector<Value::Field>& fields = scratch.fields;
+    Stack<Value>& entries = scratch.entries;
+    Stack<Value::Field>& fields = scratch.fields;
     const size_t entryCount = entries.size() - entryBase;
     size_t fieldCount = 0;
     for (size_t i = fieldBase; i < fields.size(); ++i) fieldCount += !dead(fields[i]);
     Value::Table* t = nullptr;
     if (entryCount || fieldCount) {
       t = Value::Table::make(static_cast<uint32_t>(entryCount), static_cast<uint32_t>(fieldCount));
+      bool holdsMemory = false;
       Value* e = t->entries();
-      for (size_t i = entryBase; i < entries.size(); ++i) new (e++) Value(std::move(entries[i]));
+      for (size_t i = entryBase; i < entries.size(); ++i) {
+        holdsMemory |= entries[i].holdsMemory();
+        new (e++) Value(std::move(entries[i]));
+      }
       t->entryCount = static_cast<uint32_t>(entryCount);
       Value::Field* f = t->fields();
-      for (size_t i = fieldBase; i < fields.size(); ++i)
-        if (!dead(fields[i])) new (f++) Value::Field(std::move(fields[i]));
+      for (size_t i = fieldBase; i < fields.size(); ++i) {
+        if (dead(fields[i])) continue;
+        holdsMemory |= fields[i].key.holdsMemory() || fields[i].value.holdsMemory();
+        new (f++) Value::Field(std::move(fields[i]));
+      }
       t->fieldCount = static_cast<uint32_t>(fieldCount);
+      t->holdsMemory = holdsMemory;
     }
-    entries.erase(entries.begin() + static_cast<ptrdiff_t>(entryBase), entries.end());
-    fields.erase(fields.begin() + static_cast<ptrdiff_t>(fieldBase), fields.end());
+    entries.forget(entryBase);
+    // Fields left out still hold their key (and a moved value).
+    for (size_t i = fieldBase; i < fields.size(); ++i)
+      if (dead(fields[i])) std::destroy_at(&fields[i]);
+    fields.forget(fieldBase);
     return t;
   }
 
@@ -448,10 +536,10 @@ class Reader {
         order.emplace_back(static_cast<uint64_t>(k), static_cast<uint32_t>(i));
     }
     std::sort(order.begin(), order.end());
-    std::vector<Value>& entries = scratch.entries;
+    Stack<Value>& entries = scratch.entries;
     for (const auto& [k, i] : order) {
       if (k != entries.size() - entryBase + 1) break;
-      entries.push_back(std::move(fields[i].value));
+      entries.emplace_back(std::move(fields[i].value));
       kill(fields[i]);
     }
   }
@@ -693,7 +781,13 @@ std::optional<Value> parsePayload(std::string_view text, PayloadError* error) {
   auto& s = scratch();
   payload_detail::Reader reader(text, s);
   Value v;
-  bool ok = reader.document(v);
+  bool ok;
+  try {
+    ok = reader.document(v);
+  } catch (...) {
+    s.reset();
+    throw;
+  }
   s.reset();
   if (ok) return v;
   if (error) *error = reader.error;

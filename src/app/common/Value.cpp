@@ -65,8 +65,10 @@ Value::Table* Value::Table::make(uint32_t entryCapacity, uint32_t fieldCapacity)
 }
 
 void Value::Table::destroy(Table* t) noexcept {
-  std::destroy_n(t->entries(), t->entryCount);
-  std::destroy_n(t->fields(), t->fieldCount);
+  if (t->holdsMemory) {
+    std::destroy_n(t->entries(), t->entryCount);
+    std::destroy_n(t->fields(), t->fieldCount);
+  }
   t->~Table();
   ::operator delete(t);
 }

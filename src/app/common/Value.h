@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace payload_detail {
@@ -59,7 +60,7 @@ class Value {
     return *this;
   }
   ~Value() {
-    if (textLength == kHeapText || (kind == Type::Table && slot.table)) release();
+    if (holdsMemory()) release();
   }
 
   Type type() const { return kind; }
@@ -143,15 +144,13 @@ class Value {
     bytes[n] = 0;
     textLength = static_cast<uint8_t>(n);
   }
+  // Every member is a plain pattern of bytes, so a value moves as one block.
   void take(Value& other) noexcept {
-    std::memcpy(bytes, other.bytes, sizeof bytes);
-    kind = other.kind;
-    boolean = other.boolean;
-    textLength = other.textLength;
-    slot = other.slot;
+    std::memcpy(static_cast<void*>(this), &other, sizeof(Value));
     other.kind = Type::Nil;
     other.textLength = 0;
   }
+  bool holdsMemory() const { return textLength == kHeapText || (kind == Type::Table && slot.table); }
   void swap(Value& other) noexcept {
     Value held;
     held.take(*this);
@@ -191,6 +190,9 @@ struct Value::Table {
   uint32_t entryCapacity = 0;
   uint32_t fieldCount = 0;
   uint32_t fieldCapacity = 0;
+  // False when no entry or field holds a heap text or a table, so that freeing the block is all
+  // there is to do.
+  bool holdsMemory = true;
 
   Value* entries() { return reinterpret_cast<Value*>(reinterpret_cast<char*>(this) + sizeof(Table)); }
   const Value* entries() const { return const_cast<Table*>(this)->entries(); }
@@ -207,6 +209,8 @@ struct Value::Table {
   void eraseField(size_t index);
   void dropTrailingNils();
 };
+
+static_assert(std::is_standard_layout_v<Value>);
 
 // Keys compare as the notation compares them: kind and value (1 and 1.0 are one key).
 bool sameKey(const Value& a, const Value& b);
