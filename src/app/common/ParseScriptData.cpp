@@ -25,7 +25,9 @@ enum : uint8_t {
   kDigit = 8,
   kHex = 16,
   kSingleQuotedStop = 32,
-  kDoubleQuotedStop = 64
+  kDoubleQuotedStop = 64,
+  // Whitespace, or a minus that may open a comment.
+  kMaySkip = 128
 };
 
 constexpr std::array<uint8_t, 256> makeClasses() {
@@ -37,7 +39,8 @@ constexpr std::array<uint8_t, 256> makeClasses() {
     if (letter || i == '_' || i >= 0x80) c[i] |= kNameStart | kNameChar;
     if (digit) c[i] |= kNameChar | kDigit | kHex;
     if ((i >= 'a' && i <= 'f') || (i >= 'A' && i <= 'F')) c[i] |= kHex;
-    if (i == ' ' || i == '\t' || i == '\n' || i == '\r' || i == '\f' || i == '\v') c[i] |= kSpace;
+    if (i == ' ' || i == '\t' || i == '\n' || i == '\r' || i == '\f' || i == '\v') c[i] |= kSpace | kMaySkip;
+    if (i == '-') c[i] |= kMaySkip;
     // Bytes that end a plain run inside a quoted text, one set for each quote.
     if (i == '\\' || i == '\n' || i == '\r') c[i] |= kSingleQuotedStop | kDoubleQuotedStop;
     if (i == '\'') c[i] |= kSingleQuotedStop;
@@ -114,6 +117,8 @@ inline unsigned sketch(const Value& key) {
 }
 
 constexpr uint32_t kNoField = 0xFFFFFFFF;
+
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 }  // namespace
 
@@ -242,7 +247,7 @@ class Reader {
 
   // Whitespace and comments. False only for a long comment that never closes.
   [[gnu::always_inline]] bool skipSpace() {
-    if (p < end && !is(*p, kSpace) && *p != '-') return true;
+    if (p < end && !is(*p, kMaySkip)) return true;
     return skipSpaceAndComments();
   }
 
@@ -497,31 +502,38 @@ class Reader {
     Stack<Value>& entries = scratch.entries;
     Stack<Value::Field>& fields = scratch.fields;
     const size_t entryCount = entries.size() - entryBase;
+    const size_t read = fields.size() - fieldBase;
     size_t fieldCount = 0;
     for (size_t i = fieldBase; i < fields.size(); ++i) fieldCount += !dead(fields[i]);
     Value::Table* t = nullptr;
     if (entryCount || fieldCount) {
       t = Value::Table::make(static_cast<uint32_t>(entryCount), static_cast<uint32_t>(fieldCount));
+      // A value is a plain pattern of bytes (see Value::take), so the record moves over in one copy;
+      // the slots it leaves are then reused without being destroyed, as they own nothing any more.
       bool holdsMemory = false;
-      Value* e = t->entries();
-      for (size_t i = entryBase; i < entries.size(); ++i) {
-        holdsMemory |= entries[i].holdsMemory();
-        new (e++) Value(std::move(entries[i]));
-      }
+      const Value* e = entries.data() + entryBase;
+      for (size_t i = 0; i < entryCount; ++i)
+        holdsMemory |= (e[i].textLength == Value::kHeapText) | (e[i].kind == Value::Type::Table);
+      if (entryCount) std::memcpy(static_cast<void*>(t->entries()), e, entryCount * sizeof(Value));
       t->entryCount = static_cast<uint32_t>(entryCount);
-      Value::Field* f = t->fields();
-      for (size_t i = fieldBase; i < fields.size(); ++i) {
-        if (dead(fields[i])) continue;
-        holdsMemory |= fields[i].key.holdsMemory() || fields[i].value.holdsMemory();
-        new (f++) Value::Field(std::move(fields[i]));
+      const Value::Field* f = fields.data() + fieldBase;
+      for (size_t i = 0; i < read; ++i)
+        holdsMemory |= (f[i].key.textLength == Value::kHeapText) | (f[i].value.textLength == Value::kHeapText) |
+                       (f[i].value.kind == Value::Type::Table);
+      if (fieldCount == read && read) {
+        std::memcpy(static_cast<void*>(t->fields()), f, read * sizeof(Value::Field));
+      } else if (fieldCount) {
+        Value::Field* to = t->fields();
+        for (size_t i = fieldBase; i < fields.size(); ++i)
+          if (!dead(fields[i])) new (to++) Value::Field(std::move(fields[i]));
       }
       t->fieldCount = static_cast<uint32_t>(fieldCount);
       t->holdsMemory = holdsMemory;
     }
     entries.forget(entryBase);
-    // Fields left out still hold their key (and a moved value).
-    for (size_t i = fieldBase; i < fields.size(); ++i)
-      if (dead(fields[i])) std::destroy_at(&fields[i]);
+    // Fields left out still own their key (and perhaps a value); the others were moved.
+    if (fieldCount != read || !t)
+      for (size_t i = fieldBase; i < fields.size(); ++i) std::destroy_at(&fields[i]);
     fields.forget(fieldBase);
     return t;
   }
@@ -578,11 +590,35 @@ class Reader {
     }
   }
 
+  // Moves to the next byte that ends a plain run of a quoted text: the quote, a backslash or a line
+  // break; eight bytes at a time where the body has them.
+  void skipPlainText(char quote) {
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t kOnes = 0x0101010101010101ULL;
+      constexpr uint64_t kTops = 0x8080808080808080ULL;
+      // The top bit of each byte that is zero; exact up to the first zero byte, which is all that
+      // is used.
+      auto zeros = [](uint64_t v) { return (v - kOnes) & ~v & kTops; };
+      const uint64_t q = kOnes * static_cast<unsigned char>(quote);
+      while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        uint64_t stops = zeros(w ^ q) | zeros(w ^ (kOnes * '\\')) | zeros(w ^ (kOnes * '\n')) | zeros(w ^ (kOnes * '\r'));
+        if (stops) {
+          p += std::countr_zero(stops) / 8;
+          return;
+        }
+        p += 8;
+      }
+    }
+    const uint8_t stop = quote == '\'' ? kSingleQuotedStop : kDoubleQuotedStop;
+    while (p < end && !is(*p, stop)) ++p;
+  }
+
   bool quoted(Value& out) {
     const char quote = *p++;
-    const uint8_t stop = quote == '\'' ? kSingleQuotedStop : kDoubleQuotedStop;
     const char* run = p;
-    while (p < end && !is(*p, stop)) ++p;
+    skipPlainText(quote);
     if (p < end && *p == quote) {
       // No escape in the whole text, the usual case: one copy.
       out.kind = Value::Type::String;
@@ -637,7 +673,7 @@ class Reader {
         }
       }
       run = p;
-      while (p < end && !is(*p, stop)) ++p;
+      skipPlainText(quote);
     }
   }
 
@@ -677,6 +713,35 @@ class Reader {
     return true;
   }
 
+  // Reads the decimal digits at p, eight at a time where the body has them, and gives their value
+  // (modulo 2^64: only runs of up to 19 digits are used as they are).
+  uint64_t digitRun() {
+    uint64_t whole = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t kZeros = 0x3030303030303030ULL;
+      while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        // The top bit of each byte that is no digit. A borrow or carry only runs toward later bytes,
+        // so every byte up to the first one that is no digit is told right.
+        uint64_t other = ((w + 0x4646464646464646ULL) | (w - kZeros)) & 0x8080808080808080ULL;
+        unsigned n = other ? static_cast<unsigned>(std::countr_zero(other)) / 8 : 8;
+        if (n == 0) return whole;
+        // The digits to the top bytes, zeros (leading digits of value 0) below them.
+        uint64_t d = (w - kZeros) << (64 - 8 * n);
+        d = d * 10 + (d >> 8);
+        d = (((d & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+             (((d >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+            32;
+        whole = whole * kPowersOfTen[n] + d;
+        p += n;
+        if (n < 8) return whole;
+      }
+    }
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) whole = whole * 10 + d;
+    return whole;
+  }
+
   bool number(Value& out, const char* sign) {
     const char* s = p;
     double v;
@@ -694,9 +759,8 @@ class Reader {
       if (over) return fail("number out of range");
       v = static_cast<double>(u);
     } else {
-      uint64_t whole = 0;
       const char* intStart = p;
-      for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) whole = whole * 10 + d;
+      uint64_t whole = digitRun();
       const size_t intDigits = static_cast<size_t>(p - intStart);
       size_t fracDigits = 0;
       bool plain = true;
