@@ -335,6 +335,9 @@ class Reader {
 
   std::string_view name() {
     const char* start = p;
+    // Four bytes a step while the body has them, so most names need no bound check per byte.
+    while (end - p >= 4 && is(p[0], kNameChar) && is(p[1], kNameChar) && is(p[2], kNameChar) && is(p[3], kNameChar))
+      p += 4;
     while (p < end && is(*p, kNameChar)) ++p;
     return {start, static_cast<size_t>(p - start)};
   }

@@ -185,7 +185,7 @@ struct Value::Field {
 
 // One block holds the header, then the positional entries, then the fields, so a record read costs
 // one allocation however many fields it has.
-struct Value::Table {
+struct alignas(Value) Value::Table {
   uint32_t entryCount = 0;
   uint32_t entryCapacity = 0;
   uint32_t fieldCount = 0;
@@ -211,6 +211,7 @@ struct Value::Table {
 };
 
 static_assert(std::is_standard_layout_v<Value>);
+static_assert(sizeof(Value::Field) % alignof(Value) == 0);
 
 // Keys compare as the notation compares them: kind and value (1 and 1.0 are one key).
 bool sameKey(const Value& a, const Value& b);
