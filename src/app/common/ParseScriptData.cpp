@@ -424,7 +424,7 @@ class Reader {
         std::string_view n = name();
         if (!skipSpace()) return false;
         if (p < end && *p == '=') {
-          if (reservedWord(n)) return fail("true, false or nil as a name");
+          if (n.size() <= 5 && reservedWord(n)) return fail("true, false or nil as a name");
           ++p;
           if (!skipSpace()) return false;
           if (!maybeRepeated && sketchSeen(nameSketch(n))) {
@@ -765,6 +765,17 @@ class Reader {
       const char* intStart = p;
       uint64_t whole = digitRun();
       const size_t intDigits = static_cast<size_t>(p - intStart);
+      // The usual case, a plain integer followed by a separator, a brace or a blank, is done here.
+      if (intDigits && intDigits <= 14 && (p == end || (!is(*p, kNameChar) && *p != '.'))) {
+        out.kind = Value::Type::Number;
+        out.slot.number = sign ? -static_cast<double>(whole) : static_cast<double>(whole);
+        if (intDigits == 1 || *s != '0') {
+          out.boolean = true;
+          return true;
+        }
+        setNumberText(out, sign, s);
+        return true;
+      }
       size_t fracDigits = 0;
       bool plain = true;
       if (p < end && *p == '.') {
@@ -810,16 +821,21 @@ class Reader {
       out.boolean = true;
       return true;
     }
-    if (!sign || sign + 1 == s) {
-      const char* from = sign ? sign : s;
+    setNumberText(out, sign, s);
+    return true;
+  }
+
+  // A number keeps the text it was written as, from its minus (if any) to p.
+  void setNumberText(Value& out, const char* sign, const char* digits) {
+    if (!sign || sign + 1 == digits) {
+      const char* from = sign ? sign : digits;
       setText(out, from, static_cast<size_t>(p - from));
     } else {
       // Blanks or comments stood between the minus and the digits.
       std::string& t = scratch.text;
-      t.assign("-").append(s, static_cast<size_t>(p - s));
+      t.assign("-").append(digits, static_cast<size_t>(p - digits));
       out.assignText(t.data(), t.size());
     }
-    return true;
   }
 
   const char* begin;
