@@ -711,7 +711,7 @@ class Reader {
     for (size_t i = 0; i < fracDigits; ++i) digits = digits * 10 + static_cast<uint64_t>(f[i] - '0');
     long scale = exponent - static_cast<long>(fracDigits);
     if (scale < -22 || scale > 22) return false;
-    v = static_cast<double>(digits);
+    v = static_cast<double>(static_cast<int64_t>(digits));
     v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
     return true;
   }
@@ -768,7 +768,9 @@ class Reader {
       // The usual case, a plain integer followed by a separator, a brace or a blank, is done here.
       if (intDigits && intDigits <= 14 && (p == end || (!is(*p, kNameChar) && *p != '.'))) {
         out.kind = Value::Type::Number;
-        out.slot.number = sign ? -static_cast<double>(whole) : static_cast<double>(whole);
+        // Below 2^63, so the signed conversion (one instruction) is exact.
+        const double d = static_cast<double>(static_cast<int64_t>(whole));
+        out.slot.number = sign ? -d : d;
         if (intDigits == 1 || *s != '0') {
           out.boolean = true;
           return true;
