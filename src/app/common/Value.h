@@ -138,7 +138,8 @@ class Value {
   bool hasText() const { return textLength != 0; }
   // Replaces the text (a value without one has none).
   void assignText(const char* s, size_t n);
-  // The same for a text of at most kInlineText bytes, where kInlineText + 1 bytes can be read at s.
+  // The same for a value with no heap text and a text of at most kInlineText bytes, where
+  // kInlineText + 1 bytes can be read at s (one fixed-size copy instead of a call).
   void assignShortText(const char* s, size_t n) {
     std::memcpy(bytes, s, kInlineText + 1);
     bytes[n] = 0;
