@@ -4,8 +4,11 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -15,7 +18,17 @@ namespace payload_detail {
 
 namespace {
 
-enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4, kDigit = 8, kHex = 16, kTextStop = 32 };
+enum : uint8_t {
+  kSpace = 1,
+  kNameStart = 2,
+  kNameChar = 4,
+  kDigit = 8,
+  kHex = 16,
+  kSingleQuotedStop = 32,
+  kDoubleQuotedStop = 64,
+  // Whitespace, or a minus that may open a comment.
+  kMaySkip = 128
+};
 
 constexpr std::array<uint8_t, 256> makeClasses() {
   std::array<uint8_t, 256> c{};
@@ -26,9 +39,12 @@ constexpr std::array<uint8_t, 256> makeClasses() {
     if (letter || i == '_' || i >= 0x80) c[i] |= kNameStart | kNameChar;
     if (digit) c[i] |= kNameChar | kDigit | kHex;
     if ((i >= 'a' && i <= 'f') || (i >= 'A' && i <= 'F')) c[i] |= kHex;
-    if (i == ' ' || i == '\t' || i == '\n' || i == '\r' || i == '\f' || i == '\v') c[i] |= kSpace;
-    // Bytes that end a plain run inside a quoted text.
-    if (i == '"' || i == '\'' || i == '\\' || i == '\n' || i == '\r') c[i] |= kTextStop;
+    if (i == ' ' || i == '\t' || i == '\n' || i == '\r' || i == '\f' || i == '\v') c[i] |= kSpace | kMaySkip;
+    if (i == '-') c[i] |= kMaySkip;
+    // Bytes that end a plain run inside a quoted text, one set for each quote.
+    if (i == '\\' || i == '\n' || i == '\r') c[i] |= kSingleQuotedStop | kDoubleQuotedStop;
+    if (i == '\'') c[i] |= kSingleQuotedStop;
+    if (i == '"') c[i] |= kDoubleQuotedStop;
   }
   return c;
 }
@@ -39,15 +55,46 @@ inline int hexDigit(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 
 bool reservedWord(std::string_view w) { return w == "true" || w == "false" || w == "nil"; }
 
+// Differs from run to run, so that no body can be made whose keys all land on one slot of the
+// repeated-key table.
+uint64_t hashSeed() {
+  static const uint64_t seed = [] {
+    static const int here = 0;
+    uint64_t s = reinterpret_cast<uintptr_t>(&here) ^
+                 static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return (s ^ (s >> 31)) * 0x9e3779b97f4a7c15ULL | 1;
+  }();
+  return seed;
+}
+
+inline uint64_t mix(uint64_t h) {
+  h ^= h >> 32;
+  h *= 0xd6e8feb86659fd93ULL;
+  return h ^ (h >> 32);
+}
+
+uint64_t textHash(std::string_view t, uint64_t seed) {
+  uint64_t h = seed ^ t.size();
+  const char* s = t.data();
+  size_t n = t.size();
+  for (; n >= 8; s += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, s, 8);
+    h = mix(h ^ w) + 0x9e3779b97f4a7c15ULL;
+  }
+  uint64_t w = 0;
+  std::memcpy(&w, s, n);
+  return mix(h ^ w ^ (uint64_t{n} << 56));
+}
+
 uint64_t keyHash(const Value& key) {
   switch (key.type()) {
     case Value::Type::String:
-      return std::hash<std::string_view>()(key.textView());
+      return textHash(key.textView(), hashSeed());
     case Value::Type::Number: {
       double d = key.asNumber();
       if (d == 0) d = 0;  // -0 and 0 are one key
-      uint64_t h = std::bit_cast<uint64_t>(d);
-      return (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ULL;
+      return mix(std::bit_cast<uint64_t>(d) ^ hashSeed());
     }
     case Value::Type::Boolean:
       return key.asBool() ? 0x9e3779b97f4a7c15ULL : 0x7f4a7c159e3779b9ULL;
@@ -56,35 +103,102 @@ uint64_t keyHash(const Value& key) {
   }
 }
 
-// A cheap hash for the small-record sketch: length and the first and last bytes of a text.
-inline unsigned sketch(const Value& key) {
-  std::string_view t = key.textView();
-  if (!key.isString() || t.empty()) return static_cast<unsigned>(keyHash(key));
+// A cheap hash for the small-record sketch: length and the first and last bytes of a name.
+inline unsigned nameSketch(std::string_view t) {
   uint64_t h = (uint64_t{t.size()} << 16) | (uint64_t{static_cast<unsigned char>(t[0])} << 8) |
                static_cast<unsigned char>(t.back());
   return static_cast<unsigned>((h * 0x9e3779b97f4a7c15ULL) >> 58);
 }
 
+inline unsigned sketch(const Value& key) {
+  std::string_view t = key.textView();
+  if (!key.isString() || t.empty()) return static_cast<unsigned>(keyHash(key));
+  return nameSketch(t);
+}
+
+constexpr uint32_t kNoField = 0xFFFFFFFF;
+
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 }  // namespace
 
-// The parser's working memory, kept between calls so that reading a small body allocates only what
-// the result itself holds.
-struct Scratch {
-  // Sorting space for the rules of large records.
-  std::vector<std::pair<uint64_t, uint32_t>> order;
-  // The sizes of the last record read at each depth. Records in one list nearly always share their
-  // shape, so each table is made at its final size at once instead of growing field by field.
-  struct Shape {
-    uint32_t fields = 0;
-    uint32_t entries = 0;
-  };
-  std::array<Shape, kMaxPayloadDepth + 1> shapes{};
+// A stack whose top items can be handed over: once they have been moved elsewhere they are dropped
+// without running their destructors, which have nothing left to do.
+template <class T>
+class Stack {
+ public:
+  Stack() = default;
+  Stack(const Stack&) = delete;
+  Stack& operator=(const Stack&) = delete;
+  ~Stack() { release(); }
 
-  // The shapes stay: the scene and every registered layer parse the same body one after another.
+  T* data() { return items; }
+  size_t size() const { return count; }
+  size_t capacity() const { return room; }
+  T& operator[](size_t i) { return items[i]; }
+  T& back() { return items[count - 1]; }
+
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    if (count == room) grow();
+    T* item = new (items + count) T(std::forward<Args>(args)...);
+    ++count;
+    return *item;
+  }
+  void pop_back() { std::destroy_at(items + --count); }
+  // The items from `base` on were moved out.
+  void forget(size_t base) { count = base; }
+  void clear() {
+    std::destroy_n(items, count);
+    count = 0;
+  }
+  void release() {
+    clear();
+    ::operator delete(items);
+    items = nullptr;
+    room = 0;
+  }
+
+ private:
+  [[gnu::noinline]] void grow() {
+    size_t bigger = room ? 2 * room : 64;
+    T* moved = static_cast<T*>(::operator new(bigger * sizeof(T)));
+    for (size_t i = 0; i < count; ++i) new (moved + i) T(std::move(items[i]));
+    std::destroy_n(items, count);
+    ::operator delete(items);
+    items = moved;
+    room = bigger;
+  }
+
+  T* items = nullptr;
+  size_t count = 0;
+  size_t room = 0;
+};
+
+// The parser's working memory, kept between calls so that reading a body allocates only what the
+// result itself holds.
+struct Scratch {
+  // The entries and fields of the records being read, the innermost last. A record is moved into a
+  // table of its exact size once it is complete, so no table grows field by field.
+  Stack<Value> entries;
+  Stack<Value::Field> fields;
+  // The open-addressed slots that find repeated keys in large records.
+  std::vector<uint32_t> slots;
+  // Numeric keys that may continue the positional entries.
+  std::vector<std::pair<uint64_t, uint32_t>> order;
+  // A text with escapes, as decoded.
+  std::string text;
+
   void reset() {
+    entries.clear();
+    fields.clear();
     order.clear();
-    // A huge body should not leave its working memory behind for the rest of the run.
+    // A huge body should not leave much working memory behind for the rest of the run.
+    if (entries.capacity() > 16384) entries.release();
+    if (fields.capacity() > 16384) fields.release();
+    if (slots.capacity() > 32768) std::vector<uint32_t>().swap(slots);
     if (order.capacity() > 16384) std::vector<std::pair<uint64_t, uint32_t>>().swap(order);
+    if (text.capacity() > 65536) std::string().swap(text);
   }
 };
 
@@ -109,7 +223,7 @@ class Reader {
     if (p == end || !(is(*p, kDigit) || (*p == '.' && p + 1 < end && is(p[1], kDigit)))) return false;
     Value v;
     if (!number(v, sign) || p != end) return false;
-    out = v.number;
+    out = v.slot.number;
     return true;
   }
 
@@ -122,9 +236,18 @@ class Reader {
     return false;
   }
 
+  // A text taken from the body: short ones are copied in one fixed-size move where the body has
+  // the bytes to read.
+  void setText(Value& v, const char* s, size_t n) const {
+    if (n <= Value::kInlineText && end - s > static_cast<ptrdiff_t>(Value::kInlineText))
+      v.assignShortText(s, n);
+    else
+      v.assignText(s, n);
+  }
+
   // Whitespace and comments. False only for a long comment that never closes.
   [[gnu::always_inline]] bool skipSpace() {
-    if (p < end && !is(*p, kSpace) && *p != '-') return true;
+    if (p < end && !is(*p, kMaySkip)) return true;
     return skipSpaceAndComments();
   }
 
@@ -154,7 +277,7 @@ class Reader {
 
   // At the opening long bracket of the given level: moves past its closing bracket, giving the bytes
   // between them. In a long text a line break directly after the opening bracket is not part of it.
-  bool closeLong(int level, std::string* content, bool dropFirstBreak = false) {
+  bool closeLong(int level, std::string_view* content, bool dropFirstBreak = false) {
     const char* start = p + level + 2;
     if (dropFirstBreak && start < end && (*start == '\n' || *start == '\r')) {
       // A CR LF or LF CR pair counts as one line break.
@@ -172,7 +295,7 @@ class Reader {
       const char* r = q + 1;
       while (r < end && *r == '=' && r - q - 1 < level) ++r;
       if (r - q - 1 == level && r < end && *r == ']') {
-        if (content) content->assign(start, q);
+        if (content) *content = std::string_view(start, static_cast<size_t>(q - start));
         p = r + 1;
         return true;
       }
@@ -183,7 +306,13 @@ class Reader {
   bool value(Value& out, int depth) {
     if (p == end) return fail("value expected");
     char c = *p;
-    if (c == '{') return record(out, depth + 1);
+    if (c == '{') {
+      Value::Table* t;
+      if (!record(t, depth + 1)) return false;
+      out.kind = Value::Type::Table;
+      out.slot.table = t;
+      return true;
+    }
     if (c == '"' || c == '\'') return quoted(out);
     if (c == '[') {
       int level = longBracketLevel();
@@ -206,6 +335,9 @@ class Reader {
 
   std::string_view name() {
     const char* start = p;
+    // Four bytes a step while the body has them, so most names need no bound check per byte.
+    while (end - p >= 4 && is(p[0], kNameChar) && is(p[1], kNameChar) && is(p[2], kNameChar) && is(p[3], kNameChar))
+      p += 4;
     while (p < end && is(*p, kNameChar)) ++p;
     return {start, static_cast<size_t>(p - start)};
   }
@@ -218,43 +350,44 @@ class Reader {
     }
   }
 
-  [[gnu::noinline]] Value::Table& newTable(std::unique_ptr<Value::Table>& t, int depth) {
-    t = std::make_unique<Value::Table>();
-    const Scratch::Shape& shape = scratch.shapes[static_cast<size_t>(depth)];
-    if (shape.fields) t->fields.reserve(std::min<uint32_t>(shape.fields, 8192));
-    if (shape.entries) t->array.reserve(std::min<uint32_t>(shape.entries, 8192));
-    return *t;
+  // A value read straight into a slot of a scratch stack. A nested record puts its own entries
+  // and fields on the stacks, which may move them, so the slot is found again afterwards.
+  template <class Slot>
+  bool valueInto(Slot slot, int depth) {
+    if (p < end && *p == '{') {
+      Value::Table* t;
+      if (!record(t, depth + 1)) return false;
+      Value& v = slot();
+      v.kind = Value::Type::Table;
+      v.slot.table = t;
+      return true;
+    }
+    return value(slot(), depth);
   }
 
-  bool record(Value& out, int depth) {
+  // At "{": reads the record and gives its table (null when it is empty).
+  bool record(Value::Table*& out, int depth) {
     if (depth > kMaxPayloadDepth) return fail("records nested too deep");
     ++p;
-    // Made at the first field, so an empty record costs nothing. Nested records build tables of
-    // their own, so a slot of this one stays where it is while its value is read.
-    std::unique_ptr<Value::Table> t;
-    auto table = [&]() -> Value::Table& { return t ? *t : newTable(t, depth); };
+    // This record's entries and fields go on top of the scratch stacks; nested records put theirs
+    // above and take them off again before this record goes on.
+    Stack<Value>& entries = scratch.entries;
+    Stack<Value::Field>& fields = scratch.fields;
+    const size_t entryBase = entries.size();
+    const size_t fieldBase = fields.size();
     // Nil values and numeric keys need the slower rules of finishRecord, and so do keys that may
     // stand twice: a 64-bit sketch of the keys seen tells most records that none does.
     bool special = false;
     bool maybeRepeated = false;
     uint64_t seen = 0;
-    auto noteKey = [&](const Value& key) {
-      if (maybeRepeated) return;
-      uint64_t bit = uint64_t{1} << (sketch(key) & 63);
-      if ((seen & bit) && !maybeRepeated && t) {
-        // Only a key whose sketch was seen before is compared, against the fields before it. In a
-        // large record the sketch is full; finishRecord sorts such records instead.
-        if (t->fields.size() > 16) {
-          maybeRepeated = true;
-        } else {
-          for (const Value::Field& f : t->fields)
-            if (&f.key != &key && keysEqual(f.key, key)) {
-              maybeRepeated = true;
-              break;
-            }
-        }
-      }
+    // Only a key whose sketch was seen before is compared, against the fields before it. In a large
+    // record the sketch is full; finishRecord looks such records up by hash instead.
+    auto sketchSeen = [&](unsigned s) {
+      uint64_t bit = uint64_t{1} << (s & 63);
+      bool hit = seen & bit;
       seen |= bit;
+      if (hit && fields.size() - fieldBase > 16) maybeRepeated = true;
+      return hit && !maybeRepeated;
     };
     for (;;) {
       if (!skipSpace()) return false;
@@ -265,35 +398,55 @@ class Reader {
       }
       if (*p == '[' && longBracketLevel() < 0) {
         ++p;
-        Value key, v;
+        Value key;
         if (!skipSpace() || !value(key, depth) || !skipSpace()) return false;
         if (p == end || *p != ']') return fail("] expected");
         ++p;
         if (!skipSpace()) return false;
         if (p == end || *p != '=') return fail("= expected");
         ++p;
-        if (!skipSpace() || !value(v, depth)) return false;
-        if (key.isNil()) return fail("key has no value");
-        if (key.isTable()) return fail("a record as key");
-        special |= key.isNumber() || v.isNil();
-        noteKey(key);
-        table().fields.emplace_back(std::move(key), std::move(v));
+        if (!skipSpace()) return false;
+        if (!maybeRepeated && sketchSeen(sketch(key))) {
+          for (size_t i = fieldBase; i < fields.size(); ++i)
+            if (keysEqual(fields[i].key, key)) {
+              maybeRepeated = true;
+              break;
+            }
+        }
+        const size_t at = fields.size();
+        fields.emplace_back(std::move(key), Value());
+        if (!valueInto([&]() -> Value& { return fields[at].value; }, depth)) return false;
+        const Value::Field& f = fields[at];
+        if (f.key.isNil()) return fail("key has no value");
+        if (f.key.isTable()) return fail("a record as key");
+        special |= f.key.isNumber() || f.value.isNil();
       } else if (is(*p, kNameStart)) {
         std::string_view n = name();
         if (!skipSpace()) return false;
         if (p < end && *p == '=') {
-          if (reservedWord(n)) return fail("true, false or nil as a name");
+          if (n.size() <= 5 && reservedWord(n)) return fail("true, false or nil as a name");
           ++p;
           if (!skipSpace()) return false;
-          Value::Field& f = table().fields.emplace_back(Value(n), Value());
-          noteKey(f.key);
-          if (!value(f.value, depth)) return false;
-          special |= f.value.isNil();
+          if (!maybeRepeated && sketchSeen(nameSketch(n))) {
+            for (size_t i = fieldBase; i < fields.size(); ++i)
+              if (fields[i].key.kind == Value::Type::String && fields[i].key.text() == n) {
+                maybeRepeated = true;
+                break;
+              }
+          }
+          const size_t at = fields.size();
+          Value& key = fields.emplace_back().key;
+          key.kind = Value::Type::String;
+          setText(key, n.data(), n.size());
+          if (!valueInto([&]() -> Value& { return fields[at].value; }, depth)) return false;
+          special |= fields[at].value.isNil();
         } else {
-          word(table().array.emplace_back(), n);
+          word(entries.emplace_back(), n);
         }
       } else {
-        if (!value(table().array.emplace_back(), depth)) return false;
+        const size_t at = entries.size();
+        entries.emplace_back();
+        if (!valueInto([&]() -> Value& { return entries[at]; }, depth)) return false;
       }
       if (!skipSpace()) return false;
       if (p < end && (*p == ',' || *p == ';')) {
@@ -306,88 +459,112 @@ class Reader {
       }
       return fail(p == end ? "missing }" : "separator or } expected");
     }
-    out.kind = Value::Type::Table;
-    if (t) {
-      finishRecord(*t, special, maybeRepeated);
-      scratch.shapes[static_cast<size_t>(depth)] = {static_cast<uint32_t>(t->fields.size()),
-                                                    static_cast<uint32_t>(t->array.size())};
-      // A guess from a larger record before this one must not leave much room unused.
-      if (t->fields.capacity() > 2 * t->fields.size() + 8) t->fields.shrink_to_fit();
-      if (t->array.capacity() > 2 * t->array.size() + 8) t->array.shrink_to_fit();
-      if (!t->fields.empty() || !t->array.empty()) out.entriesAndFields = std::move(t);
-    }
+    finishRecord(entryBase, fieldBase, special, maybeRepeated);
+    out = takeRecord(entryBase, fieldBase);
     return true;
   }
 
   static bool dead(const Value::Field& f) { return f.key.kind == Value::Type::Nil; }
   static void kill(Value::Field& f) { f.key.kind = Value::Type::Nil; }
   static bool wholeKey(const Value& key, double& k) {
-    if (key.kind != Value::Type::Number || key.number < 1 || key.number != std::floor(key.number)) return false;
-    k = key.number;
+    if (key.kind != Value::Type::Number || key.slot.number < 1 || key.slot.number != std::floor(key.slot.number))
+      return false;
+    k = key.slot.number;
     return true;
   }
   static bool keysEqual(const Value& a, const Value& b) {
     if (a.kind != b.kind) return false;
-    if (a.kind == Value::Type::String)
-      return a.text.size() == b.text.size() && std::memcmp(a.text.data(), b.text.data(), a.text.size()) == 0;
+    if (a.kind == Value::Type::String) return a.text() == b.text();
     return sameKey(a, b);
   }
 
   // Applies the record's rules to the fields read: a repeated key keeps its first place and takes its
   // last value; nil values leave their key out; a positional entry wins over a bracketed key with its
   // number; bracketed keys that continue the positional entries join them, so {[1]=a,[2]=b} and {a,b}
-  // are the same record.
-  void finishRecord(Value::Table& t, bool special, bool maybeRepeated) {
-    auto& array = t.array;
-    auto& fields = t.fields;
-    size_t removed = maybeRepeated ? removeRepeatedKeys(fields) : 0;
+  // are the same record. Fields left out are marked dead and skipped by takeRecord.
+  void finishRecord(size_t entryBase, size_t fieldBase, bool special, bool maybeRepeated) {
+    Stack<Value>& entries = scratch.entries;
+    Value::Field* fields = scratch.fields.data() + fieldBase;
+    const size_t count = scratch.fields.size() - fieldBase;
+    if (maybeRepeated) removeRepeatedKeys(fields, count);
 
-    const size_t positional = array.size();
+    const size_t positional = entries.size() - entryBase;
     if (special) {
-      for (Value::Field& f : fields) {
+      for (size_t i = 0; i < count; ++i) {
         double k;
-        if (dead(f)) continue;
-        if (f.value.isNil() || (wholeKey(f.key, k) && k <= static_cast<double>(positional))) {
-          kill(f);
-          ++removed;
-        }
+        Value::Field& f = fields[i];
+        if (!dead(f) && (f.value.isNil() || (wholeKey(f.key, k) && k <= static_cast<double>(positional)))) kill(f);
       }
     }
-    while (!array.empty() && array.back().isNil()) array.pop_back();
-    if (special) removed += joinPositional(t);
-    if (removed) std::erase_if(fields, dead);
+    while (entries.size() > entryBase && entries.back().isNil()) entries.pop_back();
+    if (special) joinPositional(entryBase, fields, count);
+  }
+
+  // Moves the record on top of the stacks into a table of its exact size (none when it is empty).
+  Value::Table* takeRecord(size_t entryBase, size_t fieldBase) {
+    Stack<Value>& entries = scratch.entries;
+    Stack<Value::Field>& fields = scratch.fields;
+    const size_t entryCount = entries.size() - entryBase;
+    const size_t read = fields.size() - fieldBase;
+    size_t fieldCount = 0;
+    for (size_t i = fieldBase; i < fields.size(); ++i) fieldCount += !dead(fields[i]);
+    Value::Table* t = nullptr;
+    if (entryCount || fieldCount) {
+      t = Value::Table::make(static_cast<uint32_t>(entryCount), static_cast<uint32_t>(fieldCount));
+      // A value is a plain pattern of bytes (see Value::take), so the record moves over in one copy;
+      // the slots it leaves are then reused without being destroyed, as they own nothing any more.
+      bool holdsMemory = false;
+      const Value* e = entries.data() + entryBase;
+      for (size_t i = 0; i < entryCount; ++i)
+        holdsMemory |= (e[i].textLength == Value::kHeapText) | (e[i].kind == Value::Type::Table);
+      if (entryCount) std::memcpy(static_cast<void*>(t->entries()), e, entryCount * sizeof(Value));
+      t->entryCount = static_cast<uint32_t>(entryCount);
+      const Value::Field* f = fields.data() + fieldBase;
+      for (size_t i = 0; i < read; ++i)
+        holdsMemory |= (f[i].key.textLength == Value::kHeapText) | (f[i].value.textLength == Value::kHeapText) |
+                       (f[i].value.kind == Value::Type::Table);
+      if (fieldCount == read && read) {
+        std::memcpy(static_cast<void*>(t->fields()), f, read * sizeof(Value::Field));
+      } else if (fieldCount) {
+        Value::Field* to = t->fields();
+        for (size_t i = fieldBase; i < fields.size(); ++i)
+          if (!dead(fields[i])) new (to++) Value::Field(std::move(fields[i]));
+      }
+      t->fieldCount = static_cast<uint32_t>(fieldCount);
+      t->holdsMemory = holdsMemory;
+    }
+    entries.forget(entryBase);
+    // Fields left out still own their key (and perhaps a value); the others were moved.
+    if (fieldCount != read || !t)
+      for (size_t i = fieldBase; i < fields.size(); ++i) std::destroy_at(&fields[i]);
+    fields.forget(fieldBase);
+    return t;
   }
 
   // Bracketed keys 1 past the positional entries, 2 past them and so on join the entries.
-  size_t joinPositional(Value::Table& t) {
+  void joinPositional(size_t entryBase, Value::Field* fields, size_t count) {
     auto& order = scratch.order;
     order.clear();
-    for (size_t i = 0; i < t.fields.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
       double k;
-      if (!dead(t.fields[i]) && wholeKey(t.fields[i].key, k) && k < 4294967296.0)
+      if (!dead(fields[i]) && wholeKey(fields[i].key, k) && k < 4294967296.0)
         order.emplace_back(static_cast<uint64_t>(k), static_cast<uint32_t>(i));
     }
     std::sort(order.begin(), order.end());
-    size_t joined = 0;
+    Stack<Value>& entries = scratch.entries;
     for (const auto& [k, i] : order) {
-      if (k != t.array.size() + 1) break;
-      t.array.push_back(std::move(t.fields[i].value));
-      kill(t.fields[i]);
-      ++joined;
+      if (k != entries.size() - entryBase + 1) break;
+      entries.emplace_back(std::move(fields[i].value));
+      kill(fields[i]);
     }
-    return joined;
   }
 
-  // The later of two fields with one key wins; it takes the earlier one's place. Gives how many
-  // fields were removed.
-  size_t removeRepeatedKeys(std::vector<Value::Field>& fields) {
-    size_t removed = 0;
+  // The later of two fields with one key wins; it takes the earlier one's place.
+  void removeRepeatedKeys(Value::Field* fields, size_t count) {
     auto merge = [&](size_t into, size_t from) {
       fields[into].value = std::move(fields[from].value);
       kill(fields[from]);
-      ++removed;
     };
-    const size_t count = fields.size();
     if (count <= 16) {
       for (size_t i = 1; i < count; ++i)
         for (size_t j = 0; j < i; ++j)
@@ -395,45 +572,72 @@ class Reader {
             merge(j, i);
             break;
           }
-      return removed;
+      return;
     }
-    // Large records: sort by hash so only fields that may share a key are compared.
-    auto& order = scratch.order;
-    order.clear();
-    for (size_t i = 0; i < count; ++i) order.emplace_back(keyHash(fields[i].key), static_cast<uint32_t>(i));
-    std::sort(order.begin(), order.end());
-    for (size_t run = 0; run < order.size();) {
-      size_t next = run + 1;
-      while (next < order.size() && order[next].first == order[run].first) ++next;
-      for (size_t a = run + 1; a < next; ++a)
-        for (size_t b = run; b < a; ++b)
-          if (!dead(fields[order[b].second]) && keysEqual(fields[order[b].second].key, fields[order[a].second].key)) {
-            merge(order[b].second, order[a].second);
-            break;
-          }
-      run = next;
+    // Large records: an open-addressed table of the first field of each key, at most half full.
+    auto& slots = scratch.slots;
+    const size_t mask = std::bit_ceil(2 * count) - 1;
+    slots.assign(mask + 1, kNoField);
+    for (size_t i = 0; i < count; ++i) {
+      for (size_t s = keyHash(fields[i].key) & mask;; s = (s + 1) & mask) {
+        uint32_t j = slots[s];
+        if (j == kNoField) {
+          slots[s] = static_cast<uint32_t>(i);
+          break;
+        }
+        if (keysEqual(fields[j].key, fields[i].key)) {
+          merge(j, i);
+          break;
+        }
+      }
     }
-    return removed;
+  }
+
+  // Moves to the next byte that ends a plain run of a quoted text: the quote, a backslash or a line
+  // break; eight bytes at a time where the body has them.
+  void skipPlainText(char quote) {
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t kOnes = 0x0101010101010101ULL;
+      constexpr uint64_t kTops = 0x8080808080808080ULL;
+      // The top bit of each byte that is zero; exact up to the first zero byte, which is all that
+      // is used.
+      auto zeros = [](uint64_t v) { return (v - kOnes) & ~v & kTops; };
+      const uint64_t q = kOnes * static_cast<unsigned char>(quote);
+      while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        uint64_t stops = zeros(w ^ q) | zeros(w ^ (kOnes * '\\')) | zeros(w ^ (kOnes * '\n')) | zeros(w ^ (kOnes * '\r'));
+        if (stops) {
+          p += std::countr_zero(stops) / 8;
+          return;
+        }
+        p += 8;
+      }
+    }
+    const uint8_t stop = quote == '\'' ? kSingleQuotedStop : kDoubleQuotedStop;
+    while (p < end && !is(*p, stop)) ++p;
   }
 
   bool quoted(Value& out) {
     const char quote = *p++;
-    std::string& s = out.text;
     const char* run = p;
+    skipPlainText(quote);
+    if (p < end && *p == quote) {
+      // No escape in the whole text, the usual case: one copy.
+      out.kind = Value::Type::String;
+      setText(out, run, static_cast<size_t>(p - run));
+      ++p;
+      return true;
+    }
+    std::string& s = scratch.text;
+    s.clear();
     for (;;) {
-      while (p < end && (!is(*p, kTextStop) || (*p != quote && (*p == '"' || *p == '\'')))) ++p;
-      if (s.empty() && p < end && *p == quote) {
-        // No escape in the whole text, the usual case: one copy.
-        s = std::string(run, static_cast<size_t>(p - run));
-        ++p;
-        out.kind = Value::Type::String;
-        return true;
-      }
       s.append(run, static_cast<size_t>(p - run));
       if (p == end) return fail("unterminated text");
       if (*p == quote) {
         ++p;
         out.kind = Value::Type::String;
+        out.assignText(s.data(), s.size());
         return true;
       }
       if (*p != '\\') return fail("line break in a text");
@@ -472,12 +676,15 @@ class Reader {
         }
       }
       run = p;
+      skipPlainText(quote);
     }
   }
 
   bool longText(Value& out, int level) {
-    if (!closeLong(level, &out.text, true)) return false;
+    std::string_view content;
+    if (!closeLong(level, &content, true)) return false;
     out.kind = Value::Type::String;
+    out.assignText(content.data(), content.size());
     return true;
   }
 
@@ -504,9 +711,38 @@ class Reader {
     for (size_t i = 0; i < fracDigits; ++i) digits = digits * 10 + static_cast<uint64_t>(f[i] - '0');
     long scale = exponent - static_cast<long>(fracDigits);
     if (scale < -22 || scale > 22) return false;
-    v = static_cast<double>(digits);
+    v = static_cast<double>(static_cast<int64_t>(digits));
     v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
     return true;
+  }
+
+  // Reads the decimal digits at p, eight at a time where the body has them, and gives their value
+  // (modulo 2^64: only runs of up to 19 digits are used as they are).
+  uint64_t digitRun() {
+    uint64_t whole = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t kZeros = 0x3030303030303030ULL;
+      while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        // The top bit of each byte that is no digit. A borrow or carry only runs toward later bytes,
+        // so every byte up to the first one that is no digit is told right.
+        uint64_t other = ((w + 0x4646464646464646ULL) | (w - kZeros)) & 0x8080808080808080ULL;
+        unsigned n = other ? static_cast<unsigned>(std::countr_zero(other)) / 8 : 8;
+        if (n == 0) return whole;
+        // The digits to the top bytes, zeros (leading digits of value 0) below them.
+        uint64_t d = (w - kZeros) << (64 - 8 * n);
+        d = d * 10 + (d >> 8);
+        d = (((d & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+             (((d >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+            32;
+        whole = whole * kPowersOfTen[n] + d;
+        p += n;
+        if (n < 8) return whole;
+      }
+    }
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) whole = whole * 10 + d;
+    return whole;
   }
 
   bool number(Value& out, const char* sign) {
@@ -526,10 +762,22 @@ class Reader {
       if (over) return fail("number out of range");
       v = static_cast<double>(u);
     } else {
-      uint64_t whole = 0;
       const char* intStart = p;
-      for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) whole = whole * 10 + d;
+      uint64_t whole = digitRun();
       const size_t intDigits = static_cast<size_t>(p - intStart);
+      // The usual case, a plain integer followed by a separator, a brace or a blank, is done here.
+      if (intDigits && intDigits <= 14 && (p == end || (!is(*p, kNameChar) && *p != '.'))) {
+        out.kind = Value::Type::Number;
+        // Below 2^63, so the signed conversion (one instruction) is exact.
+        const double d = static_cast<double>(static_cast<int64_t>(whole));
+        out.slot.number = sign ? -d : d;
+        if (intDigits == 1 || *s != '0') {
+          out.boolean = true;
+          return true;
+        }
+        setNumberText(out, sign, s);
+        return true;
+      }
       size_t fracDigits = 0;
       bool plain = true;
       if (p < end && *p == '.') {
@@ -550,7 +798,9 @@ class Reader {
           if (exponent < 100000000) exponent = exponent * 10 + (*p - '0');
         if (negative) exponent = -exponent;
       }
-      if (plain && intDigits <= 15) {
+      if (plain && intDigits <= 19) {
+        // Up to 19 digits the integer is exact in 64 bits, and its conversion to a double rounds
+        // to nearest just as the general routine does.
         v = static_cast<double>(whole);
         implicitText = intDigits <= 14 && (intDigits == 1 || *s != '0');
       } else if (!fastDecimal(s, intDigits, fracDigits, exponent, v)) {
@@ -567,19 +817,27 @@ class Reader {
     }
     if (p < end && (is(*p, kNameChar) || *p == '.')) return fail("malformed number");
     out.kind = Value::Type::Number;
-    out.number = sign ? -v : v;
+    out.slot.number = sign ? -v : v;
     // A plain integer that the writer's rule spells the same way needs no copy of its text.
     if (implicitText) {
       out.boolean = true;
       return true;
     }
-    if (!sign)
-      out.text = std::string(s, static_cast<size_t>(p - s));
-    else if (sign + 1 == s)
-      out.text = std::string(sign, static_cast<size_t>(p - sign));
-    else
-      out.text.assign("-").append(s, static_cast<size_t>(p - s));
+    setNumberText(out, sign, s);
     return true;
+  }
+
+  // A number keeps the text it was written as, from its minus (if any) to p.
+  void setNumberText(Value& out, const char* sign, const char* digits) {
+    if (!sign || sign + 1 == digits) {
+      const char* from = sign ? sign : digits;
+      setText(out, from, static_cast<size_t>(p - from));
+    } else {
+      // Blanks or comments stood between the minus and the digits.
+      std::string& t = scratch.text;
+      t.assign("-").append(digits, static_cast<size_t>(p - digits));
+      out.assignText(t.data(), t.size());
+    }
   }
 
   const char* begin;
@@ -608,7 +866,13 @@ std::optional<Value> parsePayload(std::string_view text, PayloadError* error) {
   auto& s = scratch();
   payload_detail::Reader reader(text, s);
   Value v;
-  bool ok = reader.document(v);
+  bool ok;
+  try {
+    ok = reader.document(v);
+  } catch (...) {
+    s.reset();
+    throw;
+  }
   s.reset();
   if (ok) return v;
   if (error) *error = reader.error;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "app/common/Body.h"
@@ -51,38 +53,111 @@ bool wholeNumber(double d, Int& out) {
 
 }  // namespace
 
+static_assert(sizeof(Value) == 32 || sizeof(void*) != 8, "a value should stay four words");
+
+Value::Table* Value::Table::make(uint32_t entryCapacity, uint32_t fieldCapacity) {
+  void* block = ::operator new(sizeof(Table) + size_t{entryCapacity} * sizeof(Value) +
+                               size_t{fieldCapacity} * sizeof(Field));
+  Table* t = new (block) Table;
+  t->entryCapacity = entryCapacity;
+  t->fieldCapacity = fieldCapacity;
+  return t;
+}
+
+void Value::Table::destroy(Table* t) noexcept {
+  if (t->holdsMemory) {
+    std::destroy_n(t->entries(), t->entryCount);
+    std::destroy_n(t->fields(), t->fieldCount);
+  }
+  t->~Table();
+  ::operator delete(t);
+}
+
+Value::Table* Value::Table::copy(const Table& from) {
+  Table* t = make(from.entryCount, from.fieldCount);
+  try {
+    for (; t->entryCount < from.entryCount; ++t->entryCount)
+      new (t->entries() + t->entryCount) Value(from.entries()[t->entryCount]);
+    for (; t->fieldCount < from.fieldCount; ++t->fieldCount)
+      new (t->fields() + t->fieldCount) Value::Field(from.fields()[t->fieldCount]);
+  } catch (...) {
+    destroy(t);
+    throw;
+  }
+  return t;
+}
+
+void Value::release() noexcept {
+  if (textLength == kHeapText) {
+    char* data;
+    std::memcpy(&data, bytes, sizeof data);
+    delete[] data;
+  }
+  textLength = 0;
+  if (kind == Type::Table && slot.table) {
+    Table* t = slot.table;
+    slot.table = nullptr;
+    Table::destroy(t);
+  }
+}
+
+void Value::assignText(const char* s, size_t n) {
+  if (textLength == kHeapText) {
+    char* old;
+    std::memcpy(&old, bytes, sizeof old);
+    delete[] old;
+    textLength = 0;
+  }
+  if (n <= kInlineText) {
+    if (n) std::memcpy(bytes, s, n);
+    bytes[n] = 0;
+    textLength = static_cast<uint8_t>(n);
+    return;
+  }
+  char* data = new char[n + 1];
+  std::memcpy(data, s, n);
+  data[n] = 0;
+  std::memcpy(bytes, &data, sizeof data);
+  std::memcpy(bytes + sizeof data, &n, sizeof n);
+  textLength = kHeapText;
+}
+
 Value Value::numberWithText(double n, std::string_view sourceText) {
   Value v(n);
-  v.text = sourceText;
+  v.assignText(sourceText.data(), sourceText.size());
   return v;
 }
 
-Value Value::makeInteger(double n, std::string digits) {
+Value Value::makeInteger(double n, std::string_view digits) {
   Value v(n);
   if (digits.size() - (digits[0] == '-') <= 14)
     v.boolean = true;
   else
-    v.text = std::move(digits);
+    v.assignText(digits.data(), digits.size());
   return v;
 }
 
 std::string Value::numberText() const {
   if (kind != Type::Number) return {};
-  return boolean ? formatPayloadNumber(number) : text;
+  return boolean ? formatPayloadNumber(slot.number) : std::string(text());
 }
 
 Value Value::table() {
   Value v;
   v.kind = Type::Table;
+  v.slot.table = nullptr;
   return v;
 }
 
-Value::Value(const Value& other)
-    : kind(other.kind),
-      boolean(other.boolean),
-      number(other.number),
-      text(other.text),
-      entriesAndFields(other.entriesAndFields ? std::make_unique<Table>(*other.entriesAndFields) : nullptr) {}
+Value::Value(const Value& other) : kind(other.kind), boolean(other.boolean) {
+  if (other.hasText()) assignText(other.text().data(), other.text().size());
+  if (kind == Type::Table) {
+    const Table* t = other.slot.table;
+    slot.table = t ? Table::copy(*t) : nullptr;
+  } else {
+    slot.number = other.slot.number;
+  }
+}
 
 Value& Value::operator=(const Value& other) {
   if (this != &other) *this = Value(other);
@@ -92,16 +167,16 @@ Value& Value::operator=(const Value& other) {
 bool Value::asBool(bool fallback) const { return kind == Type::Boolean ? boolean : fallback; }
 
 double Value::asNumber(double fallback) const {
-  if (kind == Type::Number) return number;
+  if (kind == Type::Number) return slot.number;
   double d;
-  if (kind == Type::String && readPayloadNumber(text, d)) return d;
+  if (kind == Type::String && readPayloadNumber(text(), d)) return d;
   return fallback;
 }
 
 int Value::asInt(int fallback) const {
   int64_t n;
   if (kind != Type::Number && kind != Type::String) return fallback;
-  if (exactInteger(trimmed(text), n))
+  if (exactInteger(trimmed(text()), n))
     return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? static_cast<int>(n)
                                                                                          : fallback;
   int out;
@@ -111,23 +186,36 @@ int Value::asInt(int fallback) const {
 int64_t Value::asInt64(int64_t fallback) const {
   if (kind != Type::Number && kind != Type::String) return fallback;
   int64_t n;
-  if (exactInteger(trimmed(text), n)) return n;
+  std::string_view t = trimmed(text());
+  if (exactInteger(t, n)) return n;
   // A plain integer that does not fit is out of range, not something to round.
-  std::string_view t = trimmed(text);
   if (!t.empty() && t.find_first_not_of("-0123456789") == std::string_view::npos) return fallback;
   return wholeNumber(asNumber(std::nan("")), n) ? n : fallback;
 }
 
 std::string Value::asString(std::string_view fallback) const {
-  if (kind == Type::String) return text;
-  if (kind == Type::Number) return boolean || text.empty() ? formatPayloadNumber(number) : text;
+  if (kind == Type::String) return std::string(text());
+  if (kind == Type::Number) return boolean || !hasText() ? formatPayloadNumber(slot.number) : std::string(text());
   return std::string(fallback);
 }
 
+std::span<const Value> Value::entries() const {
+  if (kind != Type::Table || !slot.table) return {};
+  return {slot.table->entries(), slot.table->entryCount};
+}
+
+std::span<const Value::Field> Value::fields() const {
+  if (kind != Type::Table || !slot.table) return {};
+  return {slot.table->fields(), slot.table->fieldCount};
+}
+
+size_t Value::size() const { return entries().size(); }
+
+size_t Value::fieldCount() const { return fields().size(); }
+
 const Value* Value::find(std::string_view name) const {
-  if (!entriesAndFields) return nullptr;
-  for (const Field& f : entriesAndFields->fields)
-    if (f.key.kind == Type::String && f.key.text == name) return &f.value;
+  for (const Field& f : fields())
+    if (f.key.kind == Type::String && f.key.text() == name) return &f.value;
   return nullptr;
 }
 
@@ -139,48 +227,61 @@ const Value& Value::get(std::string_view name) const {
 }
 
 const Value& Value::get(double key) const {
-  if (!entriesAndFields) return nilValue();
-  const auto& array = entriesAndFields->array;
+  std::span<const Value> array = entries();
   if (key >= 1 && key <= static_cast<double>(array.size()) && key == std::floor(key))
     return array[static_cast<size_t>(key) - 1];
-  for (const Field& f : entriesAndFields->fields)
-    if (f.key.kind == Type::Number && f.key.number == key) return f.value;
+  for (const Field& f : fields())
+    if (f.key.kind == Type::Number && f.key.slot.number == key) return f.value;
   return nilValue();
 }
 
 const Value& Value::getKey(const Value& key) const {
-  if (key.kind == Type::Number) return get(key.number);
-  if (!entriesAndFields) return nilValue();
-  for (const Field& f : entriesAndFields->fields)
+  if (key.kind == Type::Number) return get(key.slot.number);
+  for (const Field& f : fields())
     if (sameKey(f.key, key)) return f.value;
   return nilValue();
 }
 
 const Value& Value::at(size_t index) const {
-  if (!entriesAndFields || index >= entriesAndFields->array.size()) return nilValue();
-  return entriesAndFields->array[index];
-}
-
-size_t Value::size() const { return entriesAndFields ? entriesAndFields->array.size() : 0; }
-
-std::span<const Value> Value::entries() const {
-  if (!entriesAndFields) return {};
-  return entriesAndFields->array;
-}
-
-size_t Value::fieldCount() const { return entriesAndFields ? entriesAndFields->fields.size() : 0; }
-
-std::span<const Value::Field> Value::fields() const {
-  if (!entriesAndFields) return {};
-  return entriesAndFields->fields;
+  std::span<const Value> array = entries();
+  return index < array.size() ? array[index] : nilValue();
 }
 
 Value::Table& Value::mutableTable() {
-  if (kind != Type::Table) {
-    *this = table();
-  }
-  if (!entriesAndFields) entriesAndFields = std::make_unique<Table>();
-  return *entriesAndFields;
+  if (kind != Type::Table) *this = table();
+  if (!slot.table) slot.table = Table::make(4, 4);
+  return *slot.table;
+}
+
+Value::Table* Value::Table::withRoom(Table* t, bool entry) {
+  uint32_t entries = t->entryCapacity, fields = t->fieldCapacity;
+  if (entry ? t->entryCount < entries : t->fieldCount < fields) return t;
+  (entry ? entries : fields) = std::max<uint32_t>(4, 2 * (entry ? entries : fields));
+  Value::Table* grown = Value::Table::make(entries, fields);
+  // Moving cannot fail, so the old block is emptied and freed at once.
+  for (; grown->entryCount < t->entryCount; ++grown->entryCount)
+    new (grown->entries() + grown->entryCount) Value(std::move(t->entries()[grown->entryCount]));
+  for (; grown->fieldCount < t->fieldCount; ++grown->fieldCount)
+    new (grown->fields() + grown->fieldCount) Value::Field(std::move(t->fields()[grown->fieldCount]));
+  Value::Table::destroy(t);
+  return grown;
+}
+
+void Value::Table::eraseField(size_t index) {
+  Field* f = fields();
+  std::move(f + index + 1, f + fieldCount, f + index);
+  std::destroy_at(f + --fieldCount);
+}
+
+void Value::Table::dropTrailingNils() {
+  while (entryCount && entries()[entryCount - 1].isNil()) std::destroy_at(entries() + --entryCount);
+}
+
+void Value::appendEntry(Value value) {
+  mutableTable();
+  slot.table = Table::withRoom(slot.table, true);
+  new (slot.table->entries() + slot.table->entryCount) Value(std::move(value));
+  ++slot.table->entryCount;
 }
 
 Value& Value::set(std::string_view name, Value value) {
@@ -189,50 +290,56 @@ Value& Value::set(std::string_view name, Value value) {
 }
 
 Value& Value::setKey(const Value& key, Value value) {
-  if (key.kind == Type::Nil || (key.kind == Type::Number && std::isnan(key.number))) return *this;
+  if (key.kind == Type::Nil || (key.kind == Type::Number && std::isnan(key.slot.number))) return *this;
   setField(key, std::move(value));
   return *this;
 }
 
 Value& Value::push(Value value) {
-  mutableTable().array.push_back(std::move(value));
+  appendEntry(std::move(value));
   // Trailing nils are not entries.
-  auto& array = entriesAndFields->array;
-  while (!array.empty() && array.back().isNil()) array.pop_back();
+  slot.table->dropTrailingNils();
   return *this;
 }
 
 void Value::setField(Value key, Value value) {
-  Table& t = mutableTable();
-  if (key.kind == Type::Number && key.number >= 1 && key.number == std::floor(key.number) &&
-      key.number <= static_cast<double>(t.array.size()) + 1) {
-    size_t index = static_cast<size_t>(key.number) - 1;
-    if (index == t.array.size()) {
+  Table* t = &mutableTable();
+  if (key.kind == Type::Number && key.slot.number >= 1 && key.slot.number == std::floor(key.slot.number) &&
+      key.slot.number <= static_cast<double>(t->entryCount) + 1) {
+    size_t index = static_cast<size_t>(key.slot.number) - 1;
+    if (index == t->entryCount) {
       if (value.isNil()) return;
-      t.array.push_back(std::move(value));
+      appendEntry(std::move(value));
       // Fields that now follow the positional entries move into them.
       for (;;) {
-        double next = static_cast<double>(t.array.size()) + 1;
-        auto it = std::find_if(t.fields.begin(), t.fields.end(),
-                               [&](const Field& f) { return f.key.kind == Type::Number && f.key.number == next; });
-        if (it == t.fields.end()) break;
-        t.array.push_back(std::move(it->value));
-        t.fields.erase(it);
+        t = slot.table;
+        double next = static_cast<double>(t->entryCount) + 1;
+        Field* f = t->fields();
+        Field* found = std::find_if(f, f + t->fieldCount, [&](const Field& field) {
+          return field.key.kind == Type::Number && field.key.slot.number == next;
+        });
+        if (found == f + t->fieldCount) break;
+        Value moved = std::move(found->value);
+        t->eraseField(static_cast<size_t>(found - f));
+        appendEntry(std::move(moved));
       }
     } else {
-      t.array[index] = std::move(value);
-      while (!t.array.empty() && t.array.back().isNil()) t.array.pop_back();
+      t->entries()[index] = std::move(value);
+      t->dropTrailingNils();
     }
     return;
   }
-  auto it = std::find_if(t.fields.begin(), t.fields.end(), [&](const Field& f) { return sameKey(f.key, key); });
-  if (it != t.fields.end()) {
+  Field* f = t->fields();
+  Field* found = std::find_if(f, f + t->fieldCount, [&](const Field& field) { return sameKey(field.key, key); });
+  if (found != f + t->fieldCount) {
     if (value.isNil())
-      t.fields.erase(it);
+      t->eraseField(static_cast<size_t>(found - f));
     else
-      it->value = std::move(value);
+      found->value = std::move(value);
   } else if (!value.isNil()) {
-    t.fields.push_back(Field{std::move(key), std::move(value)});
+    t = slot.table = Table::withRoom(t, false);
+    new (t->fields() + t->fieldCount) Field(std::move(key), std::move(value));
+    ++t->fieldCount;
   }
 }
 
@@ -244,9 +351,9 @@ bool Value::operator==(const Value& other) const {
     case Type::Boolean:
       return boolean == other.boolean;
     case Type::Number:
-      return number == other.number;
+      return slot.number == other.slot.number;
     case Type::String:
-      return text == other.text;
+      return text() == other.text();
     case Type::Table: {
       auto a = entries(), b = other.entries();
       auto fa = fields(), fb = other.fields();

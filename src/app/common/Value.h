@@ -11,12 +11,13 @@
 #pragma once
 
 #include <concepts>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace payload_detail {
@@ -28,7 +29,6 @@ class Value {
   enum class Type : uint8_t { Nil, Boolean, Number, String, Table };
   struct Field;
 
-  // User-provided, so that a new slot is not zero-filled before its members are set.
   Value() noexcept {}
   // A template so that a pointer never turns into a boolean on the way.
   template <std::same_as<bool> B>
@@ -37,10 +37,12 @@ class Value {
   template <std::integral T>
     requires(!std::same_as<T, bool>)
   Value(T n) : Value(makeInteger(static_cast<double>(n), std::to_string(n))) {}
-  Value(double n) noexcept : kind(Type::Number), number(n) {}
-  Value(const char* s) : kind(Type::String), text(s ? s : "") {}
-  Value(std::string_view s) : kind(Type::String), text(s) {}
-  Value(std::string s) noexcept : kind(Type::String), text(std::move(s)) {}
+  Value(double n) noexcept : kind(Type::Number) { slot.number = n; }
+  Value(const char* s) : kind(Type::String) {
+    if (s) assignText(s, std::strlen(s));
+  }
+  Value(std::string_view s) : kind(Type::String) { assignText(s.data(), s.size()); }
+  Value(std::string s) : kind(Type::String) { assignText(s.data(), s.size()); }
 
   // A number with the text it was written as (for example "0x1F" or "123456789012345678").
   static Value numberWithText(double n, std::string_view sourceText);
@@ -48,27 +50,18 @@ class Value {
   static Value table();
 
   Value(const Value& other);
-  Value(Value&& other) noexcept
-      : kind(other.kind),
-        boolean(other.boolean),
-        number(other.number),
-        text(std::move(other.text)),
-        entriesAndFields(std::move(other.entriesAndFields)) {
-    other.kind = Type::Nil;
-  }
+  Value(Value&& other) noexcept { take(other); }
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept {
     // The other value may live inside this one's table (v = std::move(*v.find("child"))): take all of
-    // it first, since replacing the table below destroys it.
+    // it first, since releasing the table destroys it.
     Value taken(std::move(other));
-    kind = taken.kind;
-    boolean = taken.boolean;
-    number = taken.number;
-    text = std::move(taken.text);
-    entriesAndFields = std::move(taken.entriesAndFields);
+    swap(taken);
     return *this;
   }
-  ~Value();
+  ~Value() {
+    if (holdsMemory()) release();
+  }
 
   Type type() const { return kind; }
   bool isNil() const { return kind == Type::Nil; }
@@ -88,7 +81,7 @@ class Value {
   int64_t asInt64(int64_t fallback = 0) const;
   std::string asString(std::string_view fallback = {}) const;
   // The bytes of a text, or "" for anything else; no copy.
-  std::string_view textView() const { return kind == Type::String ? std::string_view(text) : std::string_view(); }
+  std::string_view textView() const { return kind == Type::String ? text() : std::string_view(); }
   // The text a number was read from (or made from an integer); "" when it has none.
   std::string numberText() const;
   // Server flags are numbers and only 1 means on.
@@ -125,19 +118,62 @@ class Value {
  private:
   struct Table;
   friend class payload_detail::Reader;
-  static Value makeInteger(double n, std::string digits);
+  static Value makeInteger(double n, std::string_view digits);
   Table& mutableTable();
   void setField(Value key, Value value);
+  void appendEntry(Value value);
 
+  // Texts of up to kInlineText bytes live in the value itself, so that nearly every key, short text
+  // and long id costs no allocation; longer ones live on the heap. Either way a zero byte follows.
+  static constexpr size_t kInlineText = sizeof(void*) * 2 + 4;
+  static constexpr uint8_t kHeapText = 0xFF;
+  std::string_view text() const {
+    if (textLength != kHeapText) return {bytes, textLength};
+    const char* data;
+    size_t size;
+    std::memcpy(&data, bytes, sizeof data);
+    std::memcpy(&size, bytes + sizeof data, sizeof size);
+    return {data, size};
+  }
+  bool hasText() const { return textLength != 0; }
+  // Replaces the text (a value without one has none).
+  void assignText(const char* s, size_t n);
+  // The same for a value with no heap text and a text of at most kInlineText bytes, where
+  // kInlineText + 1 bytes can be read at s (one fixed-size copy instead of a call).
+  void assignShortText(const char* s, size_t n) {
+    std::memcpy(bytes, s, kInlineText + 1);
+    bytes[n] = 0;
+    textLength = static_cast<uint8_t>(n);
+  }
+  // Every member is a plain pattern of bytes, so a value moves as one block.
+  void take(Value& other) noexcept {
+    std::memcpy(static_cast<void*>(this), &other, sizeof(Value));
+    other.kind = Type::Nil;
+    other.textLength = 0;
+  }
+  bool holdsMemory() const { return textLength == kHeapText || (kind == Type::Table && slot.table); }
+  void swap(Value& other) noexcept {
+    Value held;
+    held.take(*this);
+    take(other);
+    other.take(held);
+  }
+  // Frees the text and the table.
+  void release() noexcept;
+
+  // The text's bytes, or the heap text's address and size.
+  char bytes[kInlineText + 1] = {};
   Type kind = Type::Nil;
+  // For a number: its text is exactly what the one rule for numbers writes (a plain integer of up
+  // to 14 digits, the usual case), so it keeps none, which saves a copy for nearly every number read.
   bool boolean = false;
-  double number = 0;
-  // The bytes of a text, or the source text of a number. A number whose text is exactly what the
-  // one rule for numbers writes (a plain integer of up to 14 digits, the usual case) keeps none and
-  // says so with `boolean`, which saves a copy for nearly every number read.
-  std::string text;
-  // Null for an empty table, so that empty records cost no allocation.
-  std::unique_ptr<Table> entriesAndFields;
+  uint8_t textLength = 0;
+  // A number's value, or a table's fields and entries (null for an empty table, so that empty
+  // records cost no allocation).
+  union Slot {
+    double number;
+    Table* table;
+  } slot{0};
 };
 
 struct Value::Field {
@@ -148,12 +184,35 @@ struct Value::Field {
   bool operator==(const Field& other) const = default;
 };
 
-struct Value::Table {
-  std::vector<Value> array;
-  std::vector<Field> fields;
+// One block holds the header, then the positional entries, then the fields, so a record read costs
+// one allocation however many fields it has.
+struct alignas(Value) Value::Table {
+  uint32_t entryCount = 0;
+  uint32_t entryCapacity = 0;
+  uint32_t fieldCount = 0;
+  uint32_t fieldCapacity = 0;
+  // False when no entry or field holds a heap text or a table, so that freeing the block is all
+  // there is to do.
+  bool holdsMemory = true;
+
+  Value* entries() { return reinterpret_cast<Value*>(reinterpret_cast<char*>(this) + sizeof(Table)); }
+  const Value* entries() const { return const_cast<Table*>(this)->entries(); }
+  Field* fields() { return reinterpret_cast<Field*>(entries() + entryCapacity); }
+  const Field* fields() const { return const_cast<Table*>(this)->fields(); }
+
+  // A block with room for the given counts and no entries or fields yet.
+  static Table* make(uint32_t entryCapacity, uint32_t fieldCapacity);
+  static void destroy(Table* t) noexcept;
+  // A block with the same entries and fields.
+  static Table* copy(const Table& from);
+  // This block, or a larger one in its place when it has no room for one more entry or field.
+  static Table* withRoom(Table* t, bool entry);
+  void eraseField(size_t index);
+  void dropTrailingNils();
 };
 
-inline Value::~Value() = default;
+static_assert(std::is_standard_layout_v<Value>);
+static_assert(sizeof(Value::Field) % alignof(Value) == 0);
 
 // Keys compare as the notation compares them: kind and value (1 and 1.0 are one key).
 bool sameKey(const Value& a, const Value& b);

@@ -112,6 +112,37 @@ TEST(ParseScriptData, DecimalsReadAsTheNearestDouble) {
   }
 }
 
+// Digit runs and plain runs of texts are read several bytes at a time: every length, ending right at
+// the end of the body or with more bytes behind, must read the same.
+TEST(ParseScriptData, RunsOfEveryLengthReadWholeWhereverTheyEnd) {
+  const std::string digits = "98765432109876543210123";
+  const std::string plain = "abc\xe6\x94\xbb\"def ghijklmnopqrstuvwxyz";
+  for (size_t n = 1; n <= digits.size(); ++n) {
+    std::string number = digits.substr(0, n);
+    for (const std::string& text : {number, "-" + number, "{" + number + "}", "{" + number + ",x=1}", number + ".5",
+                                    "{k=" + number + "e-3,more='padding to read past'}"}) {
+      std::optional<Value> v = parsePayload(text);
+      ASSERT_TRUE(v) << text;
+      const Value& n0 = v->isTable() ? (v->size() ? v->at(0) : (*v)["k"]) : *v;
+      std::string source = text.front() == '{' ? text.substr(text.find_first_of("0123456789"), std::string::npos) : text;
+      EXPECT_EQ(n0.asNumber(), std::strtod(source.c_str(), nullptr)) << text;
+    }
+    EXPECT_FALSE(parsePayload("{" + number + "x}")) << number;
+  }
+  for (size_t n = 0; n <= plain.size(); ++n) {
+    std::string t = plain.substr(0, n);
+    const std::pair<std::string, std::string> cases[] = {
+        {"'" + t + "'", t}, {"'" + t + "\\n" + t + "'", t + "\n" + t}, {"{a='" + t + "',b=1}", t}};
+    for (const auto& [text, expected] : cases) {
+      std::optional<Value> v = parsePayload(text);
+      ASSERT_TRUE(v) << text;
+      EXPECT_EQ((v->isTable() ? (*v)["a"] : *v).textView(), expected) << text;
+    }
+    EXPECT_FALSE(parsePayload("'" + t)) << t;
+    EXPECT_FALSE(parsePayload("'" + t + "\n'")) << t;
+  }
+}
+
 TEST(ParseScriptData, UnreadableTexts) {
   const std::vector<std::string> cases = {
       "", "   ", "-- only a comment", "{", "{a=1", "{a=1}}", "{a=1}{}", "{a=f()}", "{a=f}()", "{,}", "{;}",
