@@ -36,9 +36,7 @@ class RoadScreenshot : public engine::test::RenderFixture {
     folder = tmpl;
     engine::Files::shared().setWritablePath(folder);
     engine::Device::shared().resetForTests();
-    engine::ImageResolver::shared().clear();
-    engine::ImageResolver::shared().setRenderer(&renderer());
-    engine::ImageResolver::shared().installForSprites();
+    useImageResolver();
     playerData::resetForTesting();
     friendData::getInstance().resetForTesting();
     resetBuildFlagsForTesting();
@@ -51,8 +49,6 @@ class RoadScreenshot : public engine::test::RenderFixture {
     shell.reset();
     app->step(0);
     engine::ReleasePool::drain();
-    engine::ImageResolver::shared().clear();
-    engine::ImageResolver::shared().setRenderer(nullptr);
     loginScene::setLoginServer(LOGIN_IP_ADDRESS, LOGIN_PORT);
     playerData::resetForTesting();
     resetBuildFlagsForTesting();
@@ -69,12 +65,6 @@ class RoadScreenshot : public engine::test::RenderFixture {
     }
     return done();
   }
-  std::string shoot(const std::string& name) {
-    const std::string path = ::testing::TempDir() + name;
-    EXPECT_TRUE(engine::Screenshot::capture(renderer(), path, {1280, 720}));
-    std::printf("screenshot: %s\n", path.c_str());
-    return path;
-  }
 
   std::string folder;
   ScriptedGameServer server;
@@ -88,7 +78,7 @@ TEST_F(RoadScreenshot, TheLoginSceneTheAccountLayerTheSelectionAndTheAreaList) {
   auto* login = dynamic_cast<loginScene*>(shell->getCurrentScene());
   ASSERT_NE(login, nullptr);
   const engine::Image picture = engine::Screenshot::renderDirector(renderer(), {1280, 720});
-  shoot("login_scene.png");
+  saveScreenshot("login_scene.png");
   // The backdrop is drawn: neither an empty black screen nor a placeholder.
   const engine::Color4B sky = atDesign(picture, 100, 700);
   EXPECT_GT(sky.b, sky.g);
@@ -97,7 +87,7 @@ TEST_F(RoadScreenshot, TheLoginSceneTheAccountLayerTheSelectionAndTheAreaList) {
   app->tapNode(login->getLoginButton());
   app->step(0.1);
   ASSERT_NE(login->getAccountLayer(), nullptr);
-  shoot("login_account_layer.png");
+  saveScreenshot("login_account_layer.png");
 
   ASSERT_TRUE(server.waitForClients(1));
   server.send(CMD_LOGIN,
@@ -106,7 +96,7 @@ TEST_F(RoadScreenshot, TheLoginSceneTheAccountLayerTheSelectionAndTheAreaList) {
               "RecentArea3={Idx=4,Name='江湖四区 · 桃花岛'}}");
   ASSERT_TRUE(until([&] { return dynamic_cast<selectScene*>(shell->getCurrentScene()) != nullptr; }));
   for (int i = 0; i < 12; ++i) app->step(0.1);  // through the fade
-  shoot("select_scene.png");
+  saveScreenshot("select_scene.png");
 
   server.send(CMD_AREA_LIST,
               "{LastSelectArea={Idx=3,Name='江湖三区 · 华山论剑'},Area001={Idx=1,Name='江湖一区 · 烟雨江南'},"
@@ -115,7 +105,7 @@ TEST_F(RoadScreenshot, TheLoginSceneTheAccountLayerTheSelectionAndTheAreaList) {
   auto* select = dynamic_cast<selectScene*>(shell->getCurrentScene());
   ASSERT_TRUE(until([&] { return select->getAreaList() != nullptr; }));
   app->step(0.1);
-  shoot("select_area_list.png");
+  saveScreenshot("select_area_list.png");
 }
 
 }  // namespace
@@ -135,7 +125,7 @@ TEST_F(RoadScreenshot, TheWorldEntryWithAPageOfTheDialogue) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(until([&] { return !entry->textTable.empty(); }));
   app->step(0.1);
-  shoot("init_scene_dialogue.png");
+  saveScreenshot("init_scene_dialogue.png");
 }
 
 }  // namespace

@@ -29,9 +29,7 @@ class ItemCellScreenshotTest : public engine::test::RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    engine::ImageResolver::shared().clear();
-    engine::ImageResolver::shared().setRenderer(&renderer());
-    engine::ImageResolver::shared().installForSprites();
+    useImageResolver();
     engine::SpriteFrameCache::shared().removeSpriteFrames();
     ASSERT_TRUE(itemCell::loadSheets());
     engine::ParticleSystem::setDefaultSeed(11);
@@ -45,8 +43,6 @@ class ItemCellScreenshotTest : public engine::test::RenderFixture {
     scene.reset();
     app->step(0);
     engine::SpriteFrameCache::shared().removeSpriteFrames();
-    engine::ImageResolver::shared().clear();
-    engine::ImageResolver::shared().setRenderer(nullptr);
     RenderFixture::TearDown();
   }
   engine::Node* addCell(float x, float y) {
@@ -57,12 +53,6 @@ class ItemCellScreenshotTest : public engine::test::RenderFixture {
   }
   void run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) app->step(1.0 / 60);
-  }
-  std::string save(const char* name) {
-    const std::string path = ::testing::TempDir() + name;
-    EXPECT_TRUE(engine::Screenshot::capture(renderer(), path, {1280, 720}));
-    std::printf("screenshot: %s\n", path.c_str());
-    return path;
   }
   engine::Ref<engine::Scene> scene;
 };
@@ -105,7 +95,7 @@ TEST_F(ItemCellScreenshotTest, ARowOfCellsAtEveryStep) {
     scene->addChild(label.get());
   }
   run(1.2);
-  save("item_cells.png");
+  saveScreenshot("item_cells.png");
   const engine::Image picture = engine::Screenshot::renderDirector(renderer(), {1280, 720});
 
   // Steps 0 and 1 carry nothing; 2 to 4 a glow; 5 to 7 a glow and the spark.
@@ -145,7 +135,7 @@ TEST_F(ItemCellScreenshotTest, TheLabelEffectsOverAScene) {
       engine::make<textRoll>("【系统】恭喜大侠获得七阶神兵", 200, 1, 28, engine::Color3B{255, 220, 120});
   scene->addChild(bottom.get(), 2);
   run(1.0);
-  save("label_effects.png");
+  saveScreenshot("label_effects.png");
   const engine::Image picture = engine::Screenshot::renderDirector(renderer(), {1280, 720});
   // The counter is half way, drawn green on the banner.
   EXPECT_NE(banner->getLabel()->getString().find("(+"), std::string::npos);
@@ -162,7 +152,7 @@ TEST_F(ItemCellScreenshotTest, TheFlashesMidway) {
     scene->addChild(hit.get(), 2);
   }
   run(0.25);
-  save("flashes.png");
+  saveScreenshot("flashes.png");
   const engine::Image picture = engine::Screenshot::renderDirector(renderer(), {1280, 720});
   // The ribbon's red middle under the title, a bright burst where each hit lands.
   const Color4B ribbon = atDesign(picture, 640 - 150, 580);

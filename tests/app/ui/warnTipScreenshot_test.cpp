@@ -25,16 +25,12 @@ class WarnTipScreenshotTest : public engine::test::RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    engine::ImageResolver::shared().clear();
-    engine::ImageResolver::shared().setRenderer(&renderer());
-    engine::ImageResolver::shared().installForSprites();
+    useImageResolver();
     playerData::resetForTesting();
   }
   void TearDown() override {
     scene.reset();
     app->step(0);
-    engine::ImageResolver::shared().clear();
-    engine::ImageResolver::shared().setRenderer(nullptr);
     net::getInstance().resetForTesting();
     RenderFixture::TearDown();
   }
@@ -69,9 +65,7 @@ TEST_F(WarnTipScreenshotTest, TheDialogOverAScene) {
   scene->addChild(engine::make<tipLayer>("[color=FFD700]金锭[/color]不足，请先充值").get(), 3);
   app->step(0.6);
   app->step(0.5);  // 1.1 s: the countdown shows 9, the tip has faded in
-  const std::string path = ::testing::TempDir() + "warnTip_over_scene.png";
-  ASSERT_TRUE(engine::Screenshot::capture(renderer(), path, {1280, 720}));
-  std::printf("screenshot: %s\n", path.c_str());
+  saveScreenshot("warnTip_over_scene.png");
   const engine::Image after = engine::Screenshot::renderDirector(renderer(), {1280, 720});
 
   // The mask halves what lies beneath.
@@ -96,8 +90,7 @@ TEST_F(WarnTipScreenshotTest, TheTipTheOverlayAndAHelpPage) {
   scene->addChild(engine::make<tipLayer>("获得[color=FFD700]金锭[/color]x100").get(), 3);
   app->step(0.6);
   const engine::Image tip = engine::Screenshot::renderDirector(renderer(), {1280, 720});
-  ASSERT_TRUE(
-      engine::Screenshot::capture(renderer(), ::testing::TempDir() + "tip_over_scene.png", {1280, 720}));
+  saveScreenshot("tip_over_scene.png");
   // Gold where the coloured word is: some pixel of the tip's row is clearly yellow.
   bool gold = false;
   for (int x = 540; x < 740 && !gold; ++x) {
@@ -109,15 +102,13 @@ TEST_F(WarnTipScreenshotTest, TheTipTheOverlayAndAHelpPage) {
   auto socket = SocketTCP::create(app->director().getScheduler(), "127.0.0.1", 1);
   netTipLayer::show(socket, scene.get(), netTipLayer::WAIT_TEXT);
   app->step(0.2);
-  ASSERT_TRUE(
-      engine::Screenshot::capture(renderer(), ::testing::TempDir() + "overlay_over_scene.png", {1280, 720}));
+  saveScreenshot("overlay_over_scene.png");
   netTipLayer::removeFor(socket.get());
   app->step(0);
 
   scene->addChild(engine::make<helpLayer>("equip").get());
   app->step(0);
-  ASSERT_TRUE(
-      engine::Screenshot::capture(renderer(), ::testing::TempDir() + "help_over_scene.png", {1280, 720}));
+  saveScreenshot("help_over_scene.png");
 }
 
 }  // namespace

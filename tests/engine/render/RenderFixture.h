@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/res/ImageResolver.h"
 
 namespace engine::test {
 
@@ -22,9 +24,34 @@ class RenderFixture : public ::testing::Test {
     window = made.get();
     app = std::make_unique<Application>(std::move(made), std::make_unique<ManualClock>());
   }
-  void TearDown() override { app.reset(); }
+  void TearDown() override {
+    if (resolverInUse) {
+      ImageResolver::shared().clear();
+      ImageResolver::shared().setRenderer(nullptr);
+      resolverInUse = false;
+    }
+    app.reset();
+  }
 
   SdlRenderer& renderer() { return window->sdlRenderer(); }
+
+  // Screens load their images by name: this points the image resolver at the window's renderer for
+  // the test (and takes it back in TearDown), as the client does at start.
+  void useImageResolver() {
+    ImageResolver::shared().clear();
+    ImageResolver::shared().setRenderer(&renderer());
+    ImageResolver::shared().installForSprites();
+    resolverInUse = true;
+  }
+
+  // Draws the running scene into a PNG in the test's temporary folder, so that it can be looked at,
+  // and gives its path.
+  std::string saveScreenshot(const std::string& name) {
+    const std::string path = ::testing::TempDir() + name;
+    EXPECT_TRUE(Screenshot::capture(renderer(), path, {1280, 720}));
+    std::printf("screenshot: %s\n", path.c_str());
+    return path;
+  }
 
   // A 40x40 PNG of four 20x20 quadrants: red top left, green top right, blue bottom left, white
   // bottom right.
@@ -57,6 +84,7 @@ class RenderFixture : public ::testing::Test {
 
   SdlWindow* window = nullptr;
   std::unique_ptr<Application> app;
+  bool resolverInUse = false;
 };
 
 // Colours compared with a tolerance for filtering and blending.

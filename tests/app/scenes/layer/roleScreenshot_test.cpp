@@ -30,9 +30,7 @@ class RoleScreenshotTest : public engine::test::RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    engine::ImageResolver::shared().clear();
-    engine::ImageResolver::shared().setRenderer(&renderer());
-    engine::ImageResolver::shared().installForSprites();
+    useImageResolver();
     playerData::resetForTesting();
     scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(Color4B{38, 52, 64, 255}).get());
@@ -42,15 +40,11 @@ class RoleScreenshotTest : public engine::test::RenderFixture {
   void TearDown() override {
     scene.reset();
     app->step(0);
-    engine::ImageResolver::shared().clear();
-    engine::ImageResolver::shared().setRenderer(nullptr);
     net::getInstance().resetForTesting();
     RenderFixture::TearDown();
   }
   engine::Image shoot(const std::string& name) {
-    const std::string path = ::testing::TempDir() + name;
-    EXPECT_TRUE(engine::Screenshot::capture(renderer(), path, {1280, 720}));
-    std::printf("screenshot: %s\n", path.c_str());
+    saveScreenshot(name);
     return engine::Screenshot::renderDirector(renderer(), {1280, 720});
   }
   static bool goldish(Color4B c) { return c.r > 180 && c.g > 130 && c.b < 150; }
