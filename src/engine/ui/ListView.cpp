@@ -150,25 +150,18 @@ long ListView::itemAt(Vec2 world) const {
   return -1;
 }
 
-void ListView::onPressed(Widget*, const Touch& touch) {
-  long index = itemAt(touch.location);
-  if (index < 0) return;
-  selected = index;
-  if (listCallback) {
-    Ref<Widget> keep(this);
-    Callback callback = listCallback;
-    callback(this, EventType::ON_SELECTED_ITEM_START);
-  }
-}
+void ListView::onPressed(Widget*, const Touch& touch) { selectAt(touch, EventType::ON_SELECTED_ITEM_START); }
 
-void ListView::onTapped(Widget*, const Touch& touch) {
+void ListView::onTapped(Widget*, const Touch& touch) { selectAt(touch, EventType::ON_SELECTED_ITEM_END); }
+
+void ListView::selectAt(const Touch& touch, EventType type) {
   long index = itemAt(touch.location);
   if (index < 0) return;
   selected = index;
   if (listCallback) {
     Ref<Widget> keep(this);
     Callback callback = listCallback;
-    callback(this, EventType::ON_SELECTED_ITEM_END);
+    callback(this, type);
   }
 }
 

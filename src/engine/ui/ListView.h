@@ -62,6 +62,8 @@ class ListView : public ScrollView {
   void onPressed(Widget* sender, const Touch& touch) override;
   void onTapped(Widget* sender, const Touch& touch) override;
   long itemAt(Vec2 world) const;
+  // Selects the item under the touch, if any, and tells the list's listener.
+  void selectAt(const Touch& touch, EventType type);
 
  private:
   std::vector<Ref<Node>> items;
