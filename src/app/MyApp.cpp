@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/common/Value.h"
+#include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/roleScreens.h"
@@ -65,11 +66,8 @@ MyApp* MyApp::instance() {
 }
 
 std::string MyApp::appVersionText() {
-  const engine::Device& device = engine::Device::shared();
-  if (device.platformName() == "android") {
-    if (auto code = device.appVersionCode()) return std::to_string(*code);
-  }
-  return std::to_string(buildFlags().APP_VERSION);
+  // Platforms that report no version (or fail to) fall back to the build's own.
+  return std::to_string(getAppVersion().value_or(buildFlags().APP_VERSION));
 }
 
 void MyApp::run() {

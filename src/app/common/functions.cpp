@@ -119,7 +119,7 @@ void logModuleClassMismatch(std::string_view name) {
 
 std::optional<int> getAppVersion() {
   const std::string& platform = engine::Device::shared().platformName();
-  // Our Linux desktop takes the branch of the original desktop build.
+  // The Linux desktop takes the desktop's branch.
   if (platform == "linux" || platform == "windows" || platform == "ios") return buildFlags().APP_VERSION;
   if (platform == "android") return engine::Device::shared().appVersionCode();
   return std::nullopt;
