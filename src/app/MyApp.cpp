@@ -17,7 +17,6 @@
 #include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
-#include "engine/platform/Device.h"
 #include "engine/res/ImageResolver.h"
 #include "framework/scheduler.h"
 
