@@ -22,6 +22,7 @@
 #include "GameServer.h"
 #include "Scenario.h"
 #include "UpdateServer.h"
+#include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 
 namespace {
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
     opt.scenario =
         (ec ? std::filesystem::path("default.scenario") : self.parent_path() / "default.scenario").string();
   }
+
+  // The game's own data files (the banned words of role names) are read from the resource folder.
+  engine::Files::shared().addSearchPath(opt.res, true);
+  if (engine::Files::shared().fullPathFor("data/filterWord.txt").empty())
+    ENGINE_LOG_WARN("devserver: no data/filterWord.txt under %s; role names are not checked for banned words",
+                    opt.res.c_str());
 
   std::string error;
   std::optional<devserver::Scenario> scenario = devserver::Scenario::load(opt.scenario, &error);
