@@ -4,7 +4,8 @@
 //   devserver [--port-login 2400] [--port-area 2401] [--scenario FILE] [--res DIR]
 //             [--updates DIR] [--update-version TEXT] [--update-port 8000]
 //
-// Without --scenario it plays default.scenario from its own folder. Port 0 lets the system choose;
+// Without --scenario it plays default.scenario from its own folder. --res names the client's resource
+// folder: the game's data files (the banned words of role names) are read from there. Port 0 lets the system choose;
 // the ports in use are printed on the first line ("devserver: login server on ...").
 // The update server publishes the files of --updates as the version --update-version (default
 // "1.0.0"); without a folder it publishes an empty "1.0.0", which a fresh installation already has,
@@ -62,11 +63,11 @@ bool readPort(const char* text, int& port) {
   return true;
 }
 
-int usage() {
-  std::fprintf(stderr,
+int usage(bool asked = false) {
+  std::fprintf(asked ? stdout : stderr,
                "usage: devserver [--port-login 2400] [--port-area 2401] [--scenario FILE] [--res DIR]\n"
                "                 [--updates DIR] [--update-version TEXT] [--update-port 8000]\n");
-  return 2;
+  return asked ? 0 : 2;
 }
 
 }  // namespace
@@ -76,7 +77,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--port-login" && hasValue) {
+    if (arg == "--help" || arg == "-h") {
+      return usage(true);
+    } else if (arg == "--port-login" && hasValue) {
       if (!readPort(argv[++i], opt.loginPort)) return usage();
     } else if (arg == "--port-area" && hasValue) {
       if (!readPort(argv[++i], opt.areaPort)) return usage();
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
       if (!readPort(argv[++i], port)) return usage();
       opt.update.port = static_cast<std::uint16_t>(port);
     } else {
+      std::fprintf(stderr, "devserver: unknown option or missing value: %s\n", arg.c_str());
       return usage();
     }
   }
