@@ -1,8 +1,9 @@
 // The scenario reader: the statements of the world (reply, at, every, role, character, seed) and
 // the line numbers of the lines it cannot read.
+#include "Scenario.h"
+
 #include <gtest/gtest.h>
 
-#include "Scenario.h"
 #include "app/common/cmd.h"
 
 namespace {
@@ -108,9 +109,12 @@ TEST(ScenarioReader, ReportsTheLineItCannotRead) {
       {"reply CMD_NOPE CMD_FLOAT_WORD {}", "line 2: unknown command CMD_NOPE"},
       {"reply CMD_ENTER_WORLD CMD_NOPE {}", "line 2: unknown command CMD_NOPE"},
       {"reply CMD_ENTER_WORLD", "line 2: a command name is missing"},
-      {"reply CMD_ENTER_WORLD =x CMD_FLOAT_WORD", "line 2: reply expects <key>=<value>, a command, start or stop"},
-      {"reply CMD_ENTER_WORLD mode CMD_FLOAT_WORD", "line 2: reply expects <key>=<value>, a command, start or stop"},
-      {"reply CMD_ENTER_WORLD CMD_FLOAT_WORD {msg='x'", "line 2: the body of CMD_FLOAT_WORD is not a readable record"},
+      {"reply CMD_ENTER_WORLD =x CMD_FLOAT_WORD",
+       "line 2: reply expects <key>=<value>, a command, start or stop"},
+      {"reply CMD_ENTER_WORLD mode CMD_FLOAT_WORD",
+       "line 2: reply expects <key>=<value>, a command, start or stop"},
+      {"reply CMD_ENTER_WORLD CMD_FLOAT_WORD {msg='x'",
+       "line 2: the body of CMD_FLOAT_WORD is not a readable record"},
       {"reply CMD_FIGHT_OB start", "line 2: reply start needs a group"},
       {"reply CMD_FIGHT_OB start round", "line 2: no every line of the group round"},
       {"at CMD_FLOAT_WORD {}", "line 2: at needs a number of seconds"},

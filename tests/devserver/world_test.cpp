@@ -1,6 +1,8 @@
 // The area server's world: the default play from the account login to the world's answers and its
 // timed pushes, the re-entry after a renewed link, repeating pushes that reply lines start and stop,
 // and the command registry of the world. Real sockets on 127.0.0.1; time is the manual clock.
+#include "world/World.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 #include "GameServer.h"
 #include "app/common/Body.h"
 #include "engine/platform/Digest.h"
-#include "world/World.h"
 
 namespace {
 
@@ -26,16 +27,16 @@ class World : public ::testing::Test {
     server = std::make_unique<GameServer>(std::move(*s), 0, 0, &clock);
     ASSERT_TRUE(server->start());
   }
-  void startDefault() { start(Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario", &error)); }
+  void startDefault() {
+    start(Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario", &error));
+  }
   void startText(const std::string& text) { start(Scenario::parse(text, &error)); }
 
   // The account login and the choice of area 3: the session id.
   std::string sessionFor(const std::string& account) {
     DevLink login(*server, server->loginPort());
-    login.send(CMD_LOGIN, *Body()
-                              .quoted("Passport", account)
-                              .quoted("pwd", engine::Digest::md5Hex("123456"))
-                              .str());
+    login.send(CMD_LOGIN,
+               *Body().quoted("Passport", account).quoted("pwd", engine::Digest::md5Hex("123456")).str());
     EXPECT_TRUE(login.waitFor(1));
     EXPECT_TRUE(login.request(CMD_SELECT_AREA, "{AreaID=3}", 1));
     Value reply = login.body(1);
@@ -58,7 +59,8 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   auto link = area(sessionFor("test"));
   // A character of the scenario skips role creation, sect choice and the notice board.
   ASSERT_TRUE(link->waitFor(4));
-  EXPECT_EQ(link->names(), (list{"CMD_HINT_WINDOW", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST"}));
+  EXPECT_EQ(link->names(),
+            (list{"CMD_HINT_WINDOW", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST"}));
   ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
   EXPECT_EQ(link->names(4), (list{"CMD_ENTER_WORLD"}));
 
@@ -72,7 +74,8 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_EQ(record["family"].asString(), "武当派");
   EXPECT_EQ(record["familyid"].asInt(), 8);
   EXPECT_EQ(record["areaid"].asInt(), 3);
-  for (const char* key : {"hp", "max_hp", "mp", "max_mp", "exp", "next_exp", "silver", "gold", "score", "Head_Image"})
+  for (const char* key :
+       {"hp", "max_hp", "mp", "max_mp", "exp", "next_exp", "silver", "gold", "score", "Head_Image"})
     EXPECT_GT(record[key].asNumber(), 0) << key;
   EXPECT_EQ(link->got[6].data, "{}");
   EXPECT_EQ(link->got[7].data, "{}");
@@ -90,8 +93,8 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_FALSE(link->body(12)["msg"].asString().empty());
   clock.advance(60);
   ASSERT_TRUE(link->waitFor(19));
-  EXPECT_EQ(link->names(13), (list{"CMD_HINT_WINDOW", "CMD_BASE_CHANGED", "CMD_CHAR_ATTRIB", "CMD_WHISPER_GUY",
-                                   "CMD_MSG_WHISPER", "CMD_MSG_SCROLL"}));
+  EXPECT_EQ(link->names(13), (list{"CMD_HINT_WINDOW", "CMD_BASE_CHANGED", "CMD_CHAR_ATTRIB",
+                                   "CMD_WHISPER_GUY", "CMD_MSG_WHISPER", "CMD_MSG_SCROLL"}));
   Value change = link->body(14);
   EXPECT_GT(change["exp"].asNumber(), record["exp"].asNumber());
   EXPECT_GT(change["silver"].asNumber(), record["silver"].asNumber());
@@ -126,7 +129,8 @@ TEST_F(World, ASessionBackOnARenewedLinkSkipsTheEndedEntryAndFindsTheWorldAsItWa
   }
   auto second = area(session);
   ASSERT_TRUE(second->waitFor(4));
-  EXPECT_EQ(second->names(), (list{"CMD_HINT_WINDOW", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST"}));
+  EXPECT_EQ(second->names(),
+            (list{"CMD_HINT_WINDOW", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST"}));
   ASSERT_TRUE(second->request(CMD_DIALOG_READY, "{}", 1));
   ASSERT_TRUE(second->request(CMD_ENTER_WORLD, "{}", 7));
   clock.advance(60);
@@ -191,7 +195,9 @@ TEST_F(World, RepliesStartAndStopAGroupOfRepeatingPushes) {
   // The world's answer, then the round's first push.
   EXPECT_EQ(link->names(), (list{"CMD_CHAR_ATTRIB", "CMD_EQUIP_LIST", "CMD_ITEM_LIST", "CMD_FIGHT_ATTRIB"}));
   link->got.erase(link->got.begin(), link->got.begin() + 3);
-  auto combat = [&](std::size_t i) { return link->body(i)["combat"].asString(link->body(i)["msg"].asString()); };
+  auto combat = [&](std::size_t i) {
+    return link->body(i)["combat"].asString(link->body(i)["msg"].asString());
+  };
   EXPECT_EQ(combat(0), "start");
   clock.advance(5);
   ASSERT_TRUE(link->waitFor(2));
@@ -227,17 +233,18 @@ TEST_F(World, RepliesStartAndStopAGroupOfRepeatingPushes) {
 
 TEST(WorldRegistry, AHandlersChangesGoOutBeforeItsRepliesAndOneHandlerServesACommand) {
   devserver::World world(7);
-  world.on(CMD_SHOP_BUY, [](devserver::World&, const devserver::World::request& r, devserver::World::outbox& out) {
-    const long long price = r.data["price"].asInt64(0);
-    Value& record = r.player.character;
-    record.set("silver", Value(record["silver"].asInt64(0) - price));
-    out.reply(CMD_SHOP_BUY, *parsePayloadRecord("{result=1,id=4}"));
-    out.change(CMD_BASE_CHANGED, *parsePayloadRecord(*Body().field("silver", record["silver"].asInt64(0)).str()));
-  });
+  world.on(CMD_SHOP_BUY,
+           [](devserver::World&, const devserver::World::request& r, devserver::World::outbox& out) {
+             const long long price = r.data["price"].asInt64(0);
+             Value& record = r.player.character;
+             record.set("silver", Value(record["silver"].asInt64(0) - price));
+             out.reply(CMD_SHOP_BUY, *parsePayloadRecord("{result=1,id=4}"));
+             out.change(CMD_BASE_CHANGED,
+                        *parsePayloadRecord(*Body().field("silver", record["silver"].asInt64(0)).str()));
+           });
   // A second handler for the same command is refused: the first one stays.
-  world.on(CMD_SHOP_BUY, [](devserver::World&, const devserver::World::request&, devserver::World::outbox& out) {
-    out.reply(CMD_HINT_WINDOW, Value::table());
-  });
+  world.on(CMD_SHOP_BUY, [](devserver::World&, const devserver::World::request&,
+                            devserver::World::outbox& out) { out.reply(CMD_HINT_WINDOW, Value::table()); });
   world.player("a").character.set("silver", Value(100));
 
   std::vector<devserver::World::message> out = world.handle("a", CMD_SHOP_BUY, "{price=30}");

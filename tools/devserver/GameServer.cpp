@@ -39,7 +39,8 @@ GameServer::GameServer(Scenario s, int loginPort, int areaPort, Clock* given)
     : scenario(std::move(s)),
       random(std::random_device{}()),
       clock(given ? given : &ownClock),
-      theWorld(scenario.seed, scenario.character.empty() ? Value() : *parsePayloadRecord(scenario.character)) {
+      theWorld(scenario.seed,
+               scenario.character.empty() ? Value() : *parsePayloadRecord(scenario.character)) {
   loginListen.port = loginPort;
   areaListen.port = areaPort;
   areaListen.area = true;

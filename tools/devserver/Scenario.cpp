@@ -171,7 +171,8 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string* er
       in >> next;
       if (!next.empty() && !isCommandName(next) && next != "start" && next != "stop") {
         const auto eq = next.find('=');
-        if (eq == std::string::npos || eq == 0) return fail("reply expects <key>=<value>, a command, start or stop");
+        if (eq == std::string::npos || eq == 0)
+          return fail("reply expects <key>=<value>, a command, start or stop");
         r.key = next.substr(0, eq);
         r.value = next.substr(eq + 1);
         if (r.value.size() >= 2 && (r.value.front() == '\'' || r.value.front() == '"') &&
@@ -221,7 +222,8 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string* er
       return fail("unknown statement " + word);
     }
   }
-  std::stable_sort(s.timeds.begin(), s.timeds.end(), [](const timed& a, const timed& b) { return a.at < b.at; });
+  std::stable_sort(s.timeds.begin(), s.timeds.end(),
+                   [](const timed& a, const timed& b) { return a.at < b.at; });
   std::set<std::string> groups;
   for (const repeat& r : s.repeats) groups.insert(r.group);
   for (const reply& r : s.replies) {

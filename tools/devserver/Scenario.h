@@ -55,8 +55,8 @@ struct Scenario {
   // An answer to a request of the client.
   struct reply {
     std::uint32_t request = 0;
-    std::string key;    // empty: any body
-    std::string value;  // compared with the field as text
+    std::string key;        // empty: any body
+    std::string value;      // compared with the field as text
     std::uint32_t msg = 0;  // 0 for a start or stop of `group`
     std::string body;
     bool start = false;

@@ -5,11 +5,10 @@
 //             [--updates DIR] [--update-version TEXT] [--update-port 8000]
 //
 // Without --scenario it plays default.scenario from its own folder. --res names the client's resource
-// folder: the game's data files (the banned words of role names) are read from there. Port 0 lets the system choose;
-// the ports in use are printed on the first line ("devserver: login server on ...").
-// The update server publishes the files of --updates as the version --update-version (default
-// "1.0.0"); without a folder it publishes an empty "1.0.0", which a fresh installation already has,
-// so the client goes straight on.
+// folder: the game's data files (the banned words of role names) are read from there. Port 0 lets the system
+// choose; the ports in use are printed on the first line ("devserver: login server on ..."). The update
+// server publishes the files of --updates as the version --update-version (default "1.0.0"); without a folder
+// it publishes an empty "1.0.0", which a fresh installation already has, so the client goes straight on.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,8 @@ namespace devserver {
 namespace {
 
 // The fields a base change may carry.
-constexpr const char* BASE_FIELDS[] = {"exp", "mp", "max_mp", "hp", "silver", "gold", "viplevel", "level", "score"};
+constexpr const char* BASE_FIELDS[] = {"exp",  "mp",       "max_mp", "hp",   "silver",
+                                       "gold", "viplevel", "level",  "score"};
 
 Value recordOf(const WorldPlayer& p) {
   Value record = p.character;

@@ -48,7 +48,8 @@ void World::watch(std::uint32_t msg, watcher w) {
   watchers[msg].push_back(std::move(w));
 }
 
-std::vector<World::message> World::handle(const std::string& account, std::uint32_t msg, const std::string& body) {
+std::vector<World::message> World::handle(const std::string& account, std::uint32_t msg,
+                                          const std::string& body) {
   auto found = handlers.find(msg);
   if (found == handlers.end()) return {};
   std::optional<Value> data = parsePayloadRecord(body);
@@ -84,7 +85,8 @@ const WorldPlayer* World::find(const std::string& account) const {
   return found == players.end() ? nullptr : &found->second;
 }
 
-void World::setRole(const std::string& account, const std::string& name, int gender, const std::string& sectCode) {
+void World::setRole(const std::string& account, const std::string& name, int gender,
+                    const std::string& sectCode) {
   WorldPlayer& p = player(account);
   p.hasRole = true;
   p.character.set("short", Value(name));

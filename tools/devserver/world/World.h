@@ -4,9 +4,10 @@
 // Each subsystem keeps its commands in a source file of its own beside this one (MainWorld.cpp for
 // the main scene's) and registers them in World's constructor through Subsystems.h: `on(id, handler)`
 // for a request of the client, `watch(id, watcher)` for a message the scenario pushes that the state
-// must follow (a watcher may complete the body it is given: the server sends the body as it leaves it). A handler checks what it receives, changes the player and writes its messages into
-// the outbox: `change` for the state messages the change causes, `reply` for the command's own answer.
-// The server sends every change before any reply, as a game server does.
+// must follow (a watcher may complete the body it is given; the server sends the body as it leaves it).
+// A handler checks what it receives, changes the player and writes its messages into the outbox:
+// `change` for the state messages the change causes, `reply` for the command's own answer. The server
+// sends every change before any reply, as a game server does.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,9 @@ struct WorldPlayer {
   bool hasRole = false;  // a character with a name exists (made before the server ran, or created)
   // The character record as CMD_CHAR_ATTRIB carries it: attributes and currencies (silver, gold).
   Value character = Value::table();
-  Value worn = Value::table();     // slot name ("Weapon", ...) -> item record
-  Value bag = Value::table();      // "item<ItemID>" -> item record
-  Value skills = Value::table();   // skill records by their `long`
+  Value worn = Value::table();    // slot name ("Weapon", ...) -> item record
+  Value bag = Value::table();     // "item<ItemID>" -> item record
+  Value skills = Value::table();  // skill records by their `long`
   Value quests = Value::table();
   Value mail = Value::table();     // mail `idx` -> mail record
   Value friends = Value::table();  // person `idx` -> person record
