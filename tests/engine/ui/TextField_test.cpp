@@ -149,7 +149,7 @@ TEST_F(TextFieldTest, TheOnlyFieldKeepsTheEditingOnTab) {
 }
 
 TEST_F(TextFieldTest, TheCaretFollowsTheTextAndALongTextScrollsToKeepItsEndInTheBox) {
-  TextField* f = makeField();  // a 400 by 32 box
+  TextField* f = makeField();                 // a 400 by 32 box
   EXPECT_EQ(f->getCaretRect().size, Size());  // no caret until attached
   app.tapNode(f);
   Rect caret = f->getCaretRect();
