@@ -161,8 +161,10 @@ void createRoleLayer::drawRandomName() {
 }
 
 void createRoleLayer::onEditingEnded() {
-  // Nothing typed is left to the confirm button, whose own tip says so: one tip, not two.
+  // A blank field, or an editing ended by a touch on the confirm button, is left to the confirm, whose
+  // checks include this rule: one tip, not two.
   if (!editBox || isBlankText(editBox->getString())) return;
+  if (layout && engine::Widget::getFocusedWidget() == engine::findByTag(layout, TAG_CONFIRM)) return;
   if (std::optional<std::string> tip = lengthTip(trimName(editBox->getString()))) {
     showTip(*tip);
     editBox->setString("");

@@ -210,16 +210,24 @@ TEST_F(CreateRoleTest, ARefusedConfirmShowsItsTipOnTheSceneAndSendsNothing) {
   EXPECT_NE(form->getLayout(), nullptr);
 }
 
-TEST_F(CreateRoleTest, ConfirmingABlankNameWhileTypingShowsOneTip) {
-  for (const char* blank : {"", "  "}) {
+TEST_F(CreateRoleTest, ConfirmingWhileTypingShowsOneTip) {
+  struct Case {
+    const char* typed;
+    const char* tip;
+  };
+  const Case cases[] = {{"", createRoleLayer::TIP_EMPTY},
+                        {"  ", createRoleLayer::TIP_EMPTY},
+                        {"一", createRoleLayer::TIP_TOO_SHORT},
+                        {"一二三四五六七八", createRoleLayer::TIP_TOO_LONG}};
+  for (const Case& c : cases) {
     createRoleLayer* form = open();
     ASSERT_TRUE(app().tapNode(form->editBox));
-    app().typeText(blank);
+    app().typeText(c.typed);
     ASSERT_TRUE(form->editBox->isAttached());
     // The touch on the button ends the editing first, then confirms.
     ASSERT_TRUE(app().tapNode(widget(form, createRoleLayer::TAG_CONFIRM)));
     EXPECT_FALSE(form->editBox->isAttached());
-    EXPECT_EQ(tipsOn(stage), std::vector<std::string>{createRoleLayer::TIP_EMPTY}) << "[" << blank << "]";
+    EXPECT_EQ(tipsOn(stage), std::vector<std::string>{c.tip}) << "[" << c.typed << "]";
     for (tipLayer* t : childrenOf<tipLayer>(stage)) t->removeFromParent();
     form->removeFromParent();
     app().step(0);
