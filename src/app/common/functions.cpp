@@ -141,7 +141,9 @@ bool fontCanDraw(std::string_view text, const std::string& fontName) {
   return !font || font->canDraw(text);
 }
 
-bool isFilterWord(std::string_view text) { return filterWord::getInstance().contains(text); }
+bool isFilterWord(std::string_view text) {
+  return filterWord::getInstance().contains(text);
+}
 
 const std::any* reloadModule(std::string_view name) {
   const std::any* found = moduleRegistry::getInstance().find(name);

@@ -54,9 +54,9 @@ TEST(createRoleRules, ConfirmChecksGiveTheirTipsInOrder) {
       {"青\xC0\xBB山", createRoleLayer::TIP_SPECIAL},      // an overlong ";"
       {"青\xED\xA0\x80山", createRoleLayer::TIP_SPECIAL},  // a lone surrogate
       // Characters the game's font has no glyph for would show as empty boxes.
-      {"青山\xF0\x9F\x98\x80", createRoleLayer::TIP_SPECIAL},          // an emoji
+      {"青山\xF0\x9F\x98\x80", createRoleLayer::TIP_SPECIAL},              // an emoji
       {"\xF0\x9F\x90\x89\xF0\x9F\x90\x89", createRoleLayer::TIP_SPECIAL},  // emoji alone
-      {"青\xEE\x80\x80山", createRoleLayer::TIP_SPECIAL},               // a private-use character
+      {"青\xEE\x80\x80山", createRoleLayer::TIP_SPECIAL},                  // a private-use character
       // The length rule holds at confirm too.
       {"青", createRoleLayer::TIP_TOO_SHORT},
       {"a", createRoleLayer::TIP_TOO_SHORT},
