@@ -11,6 +11,7 @@
 #include "config.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
+#include "engine/text/FontCache.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -105,7 +106,44 @@ bool haveSpecial(std::string_view text) {
   return false;
 }
 
-bool isFilterWord(std::string_view text) { return filterWord::getInstance().contains(text); }
+std::string trimBlanks(std::string_view text) {
+  constexpr std::string_view ideographicSpace = "\xE3\x80\x80";
+  auto asciiSpace = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
+  for (;;) {
+    if (!text.empty() && asciiSpace(text.front())) {
+      text.remove_prefix(1);
+    } else if (text.starts_with(ideographicSpace)) {
+      text.remove_prefix(ideographicSpace.size());
+    } else {
+      break;
+    }
+  }
+  for (;;) {
+    if (!text.empty() && asciiSpace(text.back())) {
+      text.remove_suffix(1);
+    } else if (text.ends_with(ideographicSpace)) {
+      text.remove_suffix(ideographicSpace.size());
+    } else {
+      break;
+    }
+  }
+  return std::string(text);
+}
+
+bool isBlankText(std::string_view text) {
+  return trimBlanks(text).empty();
+}
+
+bool fontCanDraw(std::string_view text, const std::string& fontName) {
+  std::shared_ptr<engine::Font> font = engine::FontCache::shared().get(fontName, 20);
+  return !font || font->canDraw(text);
+}
+
+bool isFilterWord(std::string_view text) {
+  return filterWord::getInstance().contains(text);
+}
 
 const std::any* reloadModule(std::string_view name) {
   const std::any* found = moduleRegistry::getInstance().find(name);

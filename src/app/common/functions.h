@@ -56,6 +56,15 @@ std::string special2string(std::string_view text);
 // blanks, line breaks, and , ; = { } [ ]).
 bool haveSpecial(std::string_view text);
 
+// The text without leading and trailing blanks (ASCII white space and the ideographic space).
+std::string trimBlanks(std::string_view text);
+// True when the text is empty or only blanks.
+bool isBlankText(std::string_view text);
+
+// True when the font (a resource path, as text widgets name it) has a glyph for every character of the
+// text, so that none of it would show as an empty box. A font that cannot be opened refuses nothing.
+bool fontCanDraw(std::string_view text, const std::string& fontName);
+
 // True when the text holds an entry of the banned-word list.
 bool isFilterWord(std::string_view text);
 

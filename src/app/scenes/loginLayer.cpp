@@ -1,6 +1,7 @@
 #include "app/scenes/loginLayer.h"
 
 #include "app/common/constants.h"
+#include "app/common/functions.h"
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"
 #include "app/scenes/loginScene.h"
@@ -70,7 +71,8 @@ void loginLayer::onLogin() {
   playerData& pd = playerData::getInstance();
   // The stand-in shown for a digest that is no longer saved is not a password the player typed.
   if (showingSaved && pd.loginInfo.passwd.empty()) typed.clear();
-  if (user.empty()) return tip(TEXT_NO_ACCOUNT);
+  // An account of blanks is no account: the server would only refuse it.
+  if (isBlankText(user)) return tip(TEXT_NO_ACCOUNT);
   if (typed.empty()) return tip(TEXT_NO_PASSWORD);
   if (pd.loginInfo.passwd.empty()) pd.setLoginInfo(user, engine::Digest::md5Hex(typed));
   loginScene::sendLogin(user, pd.loginInfo.passwd, Value(1));

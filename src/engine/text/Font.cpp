@@ -47,4 +47,13 @@ Size Font::measure(std::string_view text) const {
   return Size(static_cast<float>(w), lineHeight());
 }
 
+bool Font::canDraw(std::string_view text) const {
+  while (!text.empty()) {
+    const char32_t c = Utf8::decode(text);
+    text.remove_prefix(Utf8::charLength(text));
+    if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -27,6 +27,9 @@ class Font {
   // high. Advances are cached per character, which keeps wrapping long texts cheap.
   Size measure(std::string_view text) const;
   float width(std::string_view text) const { return measure(text).width; }
+  // True when the font has a glyph of its own for every character of the text, so that none of it is
+  // drawn as the missing-glyph box.
+  bool canDraw(std::string_view text) const;
   // Distance from one baseline to the next.
   float lineHeight() const { return static_cast<float>(lineSkip); }
   int size() const { return pointSize; }

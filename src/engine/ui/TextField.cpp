@@ -1,9 +1,14 @@
 #include "engine/ui/TextField.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/app/Application.h"
 #include "engine/core/EventSource.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -21,6 +26,20 @@ std::string printable(std::string_view s) {
   for (char c : s)
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out.push_back(c);
   return out;
+}
+
+// A field the player can reach now: on the screen, shown with all its parents, enabled, taking touches.
+bool reachable(const TextField& f) {
+  if (!f.isRunning() || !f.isEnabled() || !f.isTouchEnabled()) return false;
+  for (const Node* n = &f; n; n = n->getParent())
+    if (!n->isVisible()) return false;
+  return true;
+}
+
+void collectFields(Node* node, std::vector<TextField*>& out) {
+  if (!node->isVisible()) return;
+  if (auto* f = dynamic_cast<TextField*>(node); f && reachable(*f)) out.push_back(f);
+  for (const Ref<Node>& child : node->getChildren()) collectFields(child.get(), out);
 }
 }  // namespace
 
@@ -56,6 +75,8 @@ void TextField::listenToKeyboard(bool on) {
       deleteBackward();
     else if (key == KeyCode::Enter)
       detachWithIME();
+    else if (key == KeyCode::Tab)
+      attachNextField();
   };
   keyListener = director.getInputDispatcher().addGlobalKeyListener(0, std::move(keys));
 }
@@ -70,6 +91,55 @@ Ref<TextField> TextField::create(const std::string& ph, const std::string& fontN
 
 TextField* TextField::getAttached() {
   return attachedField().get();
+}
+
+bool TextField::attachNextField() {
+  Node* root = Director::instance().getRunningScene();
+  if (!root) return false;
+  std::vector<TextField*> fields;
+  collectFields(root, fields);
+  // Reading order by the top left corner of each box; fields on one row (within a few points) go
+  // left to right.
+  auto topLeft = [](const TextField* f) {
+    Rect box = f->getWorldBoundingBox();
+    return Vec2(box.getMinX(), box.getMaxY());
+  };
+  std::stable_sort(fields.begin(), fields.end(), [&](const TextField* a, const TextField* b) {
+    Vec2 pa = topLeft(a), pb = topLeft(b);
+    if (std::abs(pa.y - pb.y) > 4) return pa.y > pb.y;
+    return pa.x < pb.x;
+  });
+  auto self = std::find(fields.begin(), fields.end(), this);
+  TextField* next = nullptr;
+  if (self == fields.end()) {
+    next = fields.empty() ? nullptr : fields.front();
+  } else if (fields.size() > 1) {
+    next = std::next(self) == fields.end() ? fields.front() : *std::next(self);
+  }
+  if (!next) return false;
+  Ref<Widget> keep(next);
+  next->attachWithIME();
+  return true;
+}
+
+float TextField::getScrollOffset() const {
+  if (!attached || isIgnoreContentAdaptWithSize() || text.empty()) return 0;
+  float over = shown.getTextSize().width + kCaretWidth - customSize.width;
+  return over > 0 ? over : 0;
+}
+
+Rect TextField::getCaretRect() const {
+  if (!attached) return Rect();
+  Size box = getContentSize();
+  float height = std::min(shown.getTextSize().height, box.height);
+  float x = text.empty() ? 0 : shown.getTextSize().width - getScrollOffset();
+  x = std::max(0.0f, std::min(x, box.width - kCaretWidth));
+  float y = (box.height - height) / 2;
+  if (shown.getVAlignment() == TextVAlignment::TOP)
+    y = box.height - height;
+  else if (shown.getVAlignment() == TextVAlignment::BOTTOM)
+    y = 0;
+  return Rect(x, y, kCaretWidth, height);
 }
 
 std::string TextField::limited(const std::string& s) const {
@@ -248,7 +318,18 @@ void TextField::onExit() {
 }
 
 void TextField::draw(Renderer& renderer, const DrawContext& context) {
-  shown.draw(renderer, context.transform, context.opacity, context.color);
+  shown.draw(renderer, context.transform * AffineTransform::translation(-getScrollOffset(), 0),
+             context.opacity, context.color);
+  Rect caret = getCaretRect();
+  if (caret.size.width <= 0 || caret.size.height <= 0) return;
+  Quad quad;
+  quad.transform = context.transform * AffineTransform::translation(caret.origin.x, caret.origin.y);
+  quad.size = caret.size;
+  auto tint = [](std::uint8_t c, std::uint8_t t) { return static_cast<std::uint8_t>(c * t / 255); };
+  quad.color = Color4B{tint(textColor.r, context.color.r), tint(textColor.g, context.color.g),
+                       tint(textColor.b, context.color.b),
+                       static_cast<std::uint8_t>(textColor.a * context.opacity / 255)};
+  renderer.drawQuad(quad);
 }
 
 void TextField::copySpecialProperties(const Widget& from) {

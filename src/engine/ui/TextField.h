@@ -1,8 +1,12 @@
 // A one-line text input. A tap attaches it to the keyboard (attachWithIME). While attached it takes
 // the typed text the application sends out (Application::kTextInput), Backspace deletes the last
-// character and Enter ends the editing; insertText and deleteBackward do the same directly (tests
-// call them). Editing ends (DETACH_WITH_IME) on detachWithIME, on Enter or a line feed typed into it,
-// and when any other widget claims a touch.
+// character, Enter ends the editing and Tab moves the editing on to the next text field of the
+// screen; insertText and deleteBackward do the same directly (tests call them). Editing ends
+// (DETACH_WITH_IME) on detachWithIME, on Enter or a line feed typed into it, on Tab, and when any
+// other widget claims a touch.
+//
+// While attached, a caret stands after the last character (it does not blink: a still screen stays
+// still). Text wider than a fixed input box scrolls left so that its end and the caret stay in view.
 //
 // The maximum length counts characters, not bytes: a CJK character counts one. Text beyond the limit
 // is cut at a character boundary, also when set with setString. In password mode each character shows
@@ -64,6 +68,16 @@ class TextField : public Widget {
   void deleteBackward();
   // The attached field, if any.
   static TextField* getAttached();
+  // Attaches the next field of the running scene that the player can reach (shown, enabled, taking
+  // touches), in reading order: top to bottom, then left to right; after the last comes the first.
+  // False when there is no other such field.
+  bool attachNextField();
+
+  // The caret while attached, in the field's own space; an empty rectangle otherwise.
+  Rect getCaretRect() const;
+  // How far the text is scrolled left to keep its end in a fixed box (0 while it fits).
+  float getScrollOffset() const;
+  static constexpr float kCaretWidth = 2;
 
   void addEventListener(Callback callback) { eventCallback = std::move(callback); }
 

@@ -3,7 +3,9 @@
 
 #include "RoadFixture.h"
 #include "app/common/ParseScriptData.h"
+#include "app/common/myLayer.h"
 #include "engine/layout/Timeline.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -76,6 +78,33 @@ TEST_F(InitTest, PagesQueueTheFigureFollowsEachPageAndTheLastTouchAnswersOnce) {
         return sent(CMD_DIALOG_READY) == 2;
       },
       10));
+}
+
+TEST_F(InitTest, AFormOpenOnTheDialogueTakesTheTouchesThatLandOnItsPanel) {
+  const std::pair<int, std::string> forms[] = {
+      {CMD_WHO_ARE_YOU, "{}"},
+      {CMD_CHOICE_FAMILY, "{Family1={Desc='一',short='emei'},Family2={Desc='二',short='wudu'}}"},
+  };
+  initScene* s = enter();
+  ASSERT_NE(s, nullptr);
+  deliver(login, CMD_DIALOG_LIST, "{npcimg=1,msg='一'}");
+  for (const auto& [msg, body] : forms) {
+    deliver(login, msg, body);
+    auto* form = s->getDialogView()->getChildren().back().get();
+    ASSERT_NE(dynamic_cast<myLayer*>(form), nullptr) << msg;
+    engine::Node* panel = engine::findByName(form, "panel");
+    ASSERT_NE(panel, nullptr) << msg;
+    // An empty corner of the panel: no widget of the form is there, the dialogue's touch area is below.
+    const engine::Rect box = panel->getWorldBoundingBox();
+    app().touchAt(engine::Vec2(box.getMinX() + 30, box.getMinY() + 30));
+    step(0);
+    EXPECT_EQ(s->textTable.size(), 1u) << msg;  // the page behind the form did not advance
+    auto* area = dynamic_cast<engine::Widget*>(engine::findByTag(s->getDialogView(), initScene::TAG_TOUCH));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isTouchEnabled()) << msg;
+    form->removeFromParent();
+    step(0);
+  }
 }
 
 TEST_F(InitTest, AHintIsATip) {

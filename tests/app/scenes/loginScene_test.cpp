@@ -78,6 +78,11 @@ TEST_F(LoginTest, EmptyFieldsAreRefusedWithTheirTipsAndNothingIsSent) {
   layer->getAccountField()->insertText("hero");
   press(layer, loginLayer::TAG_LOGIN);
   EXPECT_EQ(tipsOn(layer), (std::vector<std::string>{"账号不能为空", "密码不能为空"}));
+  // An account of blanks (an ideographic space among them) is no account either.
+  layer->getAccountField()->setString(" \xE3\x80\x80 ");
+  layer->getPasswordField()->insertText("123456");
+  press(layer, loginLayer::TAG_LOGIN);
+  EXPECT_EQ(tipsOn(layer), (std::vector<std::string>{"账号不能为空", "密码不能为空", "账号不能为空"}));
   EXPECT_EQ(sentLogin(), "");
 }
 

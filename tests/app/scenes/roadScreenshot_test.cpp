@@ -13,6 +13,7 @@
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/loginLayer.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/selectScene.h"
 #include "config.h"
@@ -88,6 +89,20 @@ TEST_F(RoadScreenshot, TheLoginSceneTheAccountLayerTheSelectionAndTheAreaList) {
   app->step(0.1);
   ASSERT_NE(login->getAccountLayer(), nullptr);
   saveScreenshot("login_account_layer.png");
+  // Typing as on a desktop: a long account scrolls to keep its end and the caret in the box, Tab goes
+  // on to the password, which stays masked.
+  loginLayer* form = login->getAccountLayer();
+  app->tapNode(form->getAccountField());
+  app->typeText("wanderer_of_the_southern_lakes");
+  EXPECT_GT(form->getAccountField()->getScrollOffset(), 0);
+  saveScreenshot("login_account_typing.png");
+  app->typeKey(engine::KeyCode::Tab);
+  app->typeText("123456");
+  EXPECT_EQ(form->getPasswordField()->getShownText(), "******");
+  saveScreenshot("login_password_typing.png");
+  form->getAccountField()->setString("");
+  form->getPasswordField()->setString("");
+  app->typeKey(engine::KeyCode::Enter);
 
   ASSERT_TRUE(server.waitForClients(1));
   server.send(CMD_LOGIN,

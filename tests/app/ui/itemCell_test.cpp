@@ -79,7 +79,9 @@ TEST_F(ItemCellTest, EquipmentShowsItsStarsItsEffectAndItsLock) {
     EXPECT_EQ(spark() != nullptr, c.spark) << c.body;
     EXPECT_EQ(shown(itemCell::LOCK), c.lock) << c.body;
     EXPECT_FALSE(shown(itemCell::COUNT)) << c.body;
-    if (c.glow) EXPECT_EQ(dynamic_cast<engine::ParticleSystem*>(glow())->getTotalParticles(), c.particles);
+    if (c.glow) {
+      EXPECT_EQ(dynamic_cast<engine::ParticleSystem*>(glow())->getTotalParticles(), c.particles);
+    }
   }
   // The last record's images and name.
   EXPECT_EQ(frame()->getName(), "9005");

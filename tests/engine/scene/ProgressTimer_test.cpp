@@ -73,8 +73,12 @@ TEST_F(ProgressTimerTest, RadialSweepsClockwiseFromTwelve) {
   for (const auto& c : cases) {
     t->setPercentage(c.percent);
     EXPECT_NEAR(shownArea(*t), c.area, 0.5) << c.percent;
-    if (c.percent > 0) EXPECT_TRUE(shows(*t, c.last)) << c.percent;
-    if (c.percent < 100) EXPECT_FALSE(shows(*t, Vec2(10, 90))) << c.percent;  // just before twelve
+    if (c.percent > 0) {
+      EXPECT_TRUE(shows(*t, c.last)) << c.percent;
+    }
+    if (c.percent < 100) {
+      EXPECT_FALSE(shows(*t, Vec2(10, 90))) << c.percent;  // just before twelve
+    }
     // The quads cover the same area (strips are exact for straight edges) and stay inside the image.
     float quadArea = 0;
     for (const Quad& q : drawn(*t)) {

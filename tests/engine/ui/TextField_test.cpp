@@ -104,4 +104,83 @@ TEST_F(TextFieldTest, TakesTypedTextAndKeysOnlyWhileAttached) {
   EXPECT_EQ(TextField::getAttached(), nullptr);
 }
 
+TEST_F(TextFieldTest, TabMovesTheEditingToTheNextReachableFieldInReadingOrder) {
+  TextField* password = makeField();  // placed first, but lower on the screen
+  password->setPosition(100, 200);
+  password->setPasswordEnabled(true);
+  TextField* account = makeField();
+  TextField* hidden = place(TextField::create(), 100, 150, 400, 32);
+  hidden->setVisible(false);
+  Widget* box = place(Widget::create(), 0, 0, 10, 10);
+  TextField* insideHidden = place(TextField::create(), 100, 100, 400, 32, box);
+  box->setVisible(false);
+  TextField* disabled = place(TextField::create(), 100, 50, 400, 32);
+  disabled->setEnabled(false);
+  TextField* last = place(TextField::create(), 100, 10, 400, 32);
+
+  app.tapNode(account);
+  app.typeText("test");
+  app.typeKey(KeyCode::Tab);
+  EXPECT_FALSE(account->isAttached());
+  EXPECT_TRUE(password->isAttached());
+  app.typeText("123456");
+  EXPECT_EQ(account->getString(), "test");  // the tab is no character of either
+  EXPECT_EQ(password->getString(), "123456");
+  EXPECT_EQ(password->getShownText(), "******");
+  app.typeKey(KeyCode::Tab);  // past the hidden and the disabled ones
+  EXPECT_EQ(TextField::getAttached(), last);
+  EXPECT_FALSE(hidden->isAttached() || insideHidden->isAttached() || disabled->isAttached());
+  app.typeKey(KeyCode::Tab);  // after the last comes the first
+  EXPECT_EQ(TextField::getAttached(), account);
+  // Each move ends the editing of the field left, as Enter does.
+  EXPECT_EQ(events, (Events{"attach ", "insert test", "detach test", "attach ", "insert 123456",
+                            "detach 123456", "attach test"}));
+  app.typeKey(KeyCode::Enter);
+  EXPECT_EQ(TextField::getAttached(), nullptr);
+  EXPECT_EQ(events.back(), "detach test");
+}
+
+TEST_F(TextFieldTest, TheOnlyFieldKeepsTheEditingOnTab) {
+  TextField* f = makeField();
+  app.tapNode(f);
+  app.typeKey(KeyCode::Tab);
+  EXPECT_TRUE(f->isAttached());
+  EXPECT_EQ(events, (Events{"attach "}));
+}
+
+TEST_F(TextFieldTest, TheCaretFollowsTheTextAndALongTextScrollsToKeepItsEndInTheBox) {
+  TextField* f = makeField();                 // a 400 by 32 box
+  EXPECT_EQ(f->getCaretRect().size, Size());  // no caret until attached
+  app.tapNode(f);
+  Rect caret = f->getCaretRect();
+  EXPECT_EQ(caret.origin.x, 0);  // at the start, over the placeholder
+  EXPECT_GT(caret.size.height, 0);
+  EXPECT_LE(caret.getMaxY(), 32);
+  EXPECT_GE(caret.getMinY(), 0);
+
+  app.typeText("江湖");
+  const float twoWide = f->getCaretRect().origin.x;
+  EXPECT_GT(twoWide, 0);
+  EXPECT_EQ(f->getScrollOffset(), 0);  // it fits: no scrolling
+
+  for (int i = 0; i < 10; ++i) app.typeText("江湖");  // 24 characters of 32 points: wider than 400
+  EXPECT_GT(f->getScrollOffset(), 0);
+  caret = f->getCaretRect();
+  EXPECT_FLOAT_EQ(caret.getMaxX(), 400);  // the end and the caret sit at the right edge of the box
+  app.typeKey(KeyCode::Backspace);
+  EXPECT_FLOAT_EQ(f->getCaretRect().getMaxX(), 400);
+
+  // A masked password scrolls the same way; its characters never show.
+  f->setPasswordEnabled(true);
+  app.typeText("abcdefghijklmnopqrstuvwxyz");
+  EXPECT_GT(f->getScrollOffset(), 0);
+  EXPECT_FLOAT_EQ(f->getCaretRect().getMaxX(), 400);
+  EXPECT_EQ(f->getShownText().find("江"), std::string::npos);
+
+  app.typeKey(KeyCode::Enter);  // editing over: no caret, the start of the text shows again
+  EXPECT_EQ(f->getCaretRect().size, Size());
+  EXPECT_EQ(f->getScrollOffset(), 0);
+  app.step(0);
+}
+
 }  // namespace

@@ -21,12 +21,6 @@
 
 namespace {
 
-bool isAsciiSpace(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-constexpr std::string_view IDEOGRAPHIC_SPACE = "\xE3\x80\x80";
-
 // One character of valid UTF-8 at the start of `text`: its code point and length, or nothing for a
 // malformed, overlong or surrogate sequence.
 std::optional<std::pair<char32_t, std::size_t>> strictChar(std::string_view text) {
@@ -107,25 +101,7 @@ createRoleLayer::createRoleLayer(const std::string&) : myLayer("createRoleLayer"
 }
 
 std::string createRoleLayer::trimName(std::string_view text) {
-  for (;;) {
-    if (!text.empty() && isAsciiSpace(static_cast<unsigned char>(text.front()))) {
-      text.remove_prefix(1);
-    } else if (text.starts_with(IDEOGRAPHIC_SPACE)) {
-      text.remove_prefix(IDEOGRAPHIC_SPACE.size());
-    } else {
-      break;
-    }
-  }
-  for (;;) {
-    if (!text.empty() && isAsciiSpace(static_cast<unsigned char>(text.back()))) {
-      text.remove_suffix(1);
-    } else if (text.ends_with(IDEOGRAPHIC_SPACE)) {
-      text.remove_suffix(IDEOGRAPHIC_SPACE.size());
-    } else {
-      break;
-    }
-  }
-  return std::string(text);
+  return trimBlanks(text);
 }
 
 std::optional<std::string> createRoleLayer::lengthTip(std::string_view trimmed) {
@@ -159,7 +135,8 @@ std::optional<std::string> createRoleLayer::confirmTip(std::string_view fieldTex
   const std::string name = trimName(fieldText);
   if (name.empty() || name == PLACEHOLDER) return std::string(TIP_EMPTY);
   if (isFilterWord(name)) return std::string(TIP_FILTER);
-  if (haveSpecial(name) || !isBareName(name)) return std::string(TIP_SPECIAL);
+  if (haveSpecial(name) || !isBareName(name) || !fontCanDraw(name, FIELD_FONT))
+    return std::string(TIP_SPECIAL);
   // The field's own rule runs when editing ends; a name that reached the field another way (or an
   // editing that never ended) meets it here.
   return lengthTip(name);
@@ -184,7 +161,10 @@ void createRoleLayer::drawRandomName() {
 }
 
 void createRoleLayer::onEditingEnded() {
-  if (!editBox) return;
+  // A blank field, or an editing ended by a touch on the confirm button, is left to the confirm, whose
+  // checks include this rule: one tip, not two.
+  if (!editBox || isBlankText(editBox->getString())) return;
+  if (layout && engine::Widget::getFocusedWidget() == engine::findByTag(layout, TAG_CONFIRM)) return;
   if (std::optional<std::string> tip = lengthTip(trimName(editBox->getString()))) {
     showTip(*tip);
     editBox->setString("");

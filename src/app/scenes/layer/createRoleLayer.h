@@ -61,7 +61,8 @@ class createRoleLayer : public myLayer {
   // with no control, format or blank character of any script; not a word of the notation itself.
   static bool isBareName(std::string_view name);
   // The checks of the confirm button, in their order, on the text of the field: the tip of the first
-  // that fails, or nothing when the name may be sent.
+  // that fails, or nothing when the name may be sent. A character the field's font has no glyph for
+  // (an emoji, say) is refused as a special character: it would show as an empty box.
   static std::optional<std::string> confirmTip(std::string_view fieldText);
   // "{RoleName=<name>, Gender=<gender>}", or nothing when the name cannot be written bare.
   static std::optional<std::string> roleBody(std::string_view name, int gender);

@@ -53,6 +53,10 @@ TEST(createRoleRules, ConfirmChecksGiveTheirTipsInOrder) {
       {"青\xFF山", createRoleLayer::TIP_SPECIAL},          // not UTF-8
       {"青\xC0\xBB山", createRoleLayer::TIP_SPECIAL},      // an overlong ";"
       {"青\xED\xA0\x80山", createRoleLayer::TIP_SPECIAL},  // a lone surrogate
+      // Characters the game's font has no glyph for would show as empty boxes.
+      {"青山\xF0\x9F\x98\x80", createRoleLayer::TIP_SPECIAL},              // an emoji
+      {"\xF0\x9F\x90\x89\xF0\x9F\x90\x89", createRoleLayer::TIP_SPECIAL},  // emoji alone
+      {"青\xEE\x80\x80山", createRoleLayer::TIP_SPECIAL},                  // a private-use character
       // The length rule holds at confirm too.
       {"青", createRoleLayer::TIP_TOO_SHORT},
       {"a", createRoleLayer::TIP_TOO_SHORT},
@@ -204,6 +208,30 @@ TEST_F(CreateRoleTest, ARefusedConfirmShowsItsTipOnTheSceneAndSendsNothing) {
   EXPECT_EQ(tipsOn(stage), (std::vector<std::string>{"请输入您的大名！", "角色名称不能含有特殊字符！"}));
   EXPECT_TRUE(sent().empty());
   EXPECT_NE(form->getLayout(), nullptr);
+}
+
+TEST_F(CreateRoleTest, ConfirmingWhileTypingShowsOneTip) {
+  struct Case {
+    const char* typed;
+    const char* tip;
+  };
+  const Case cases[] = {{"", createRoleLayer::TIP_EMPTY},
+                        {"  ", createRoleLayer::TIP_EMPTY},
+                        {"一", createRoleLayer::TIP_TOO_SHORT},
+                        {"一二三四五六七八", createRoleLayer::TIP_TOO_LONG}};
+  for (const Case& c : cases) {
+    createRoleLayer* form = open();
+    ASSERT_TRUE(app().tapNode(form->editBox));
+    app().typeText(c.typed);
+    ASSERT_TRUE(form->editBox->isAttached());
+    // The touch on the button ends the editing first, then confirms.
+    ASSERT_TRUE(app().tapNode(widget(form, createRoleLayer::TAG_CONFIRM)));
+    EXPECT_FALSE(form->editBox->isAttached());
+    EXPECT_EQ(tipsOn(stage), std::vector<std::string>{c.tip}) << "[" << c.typed << "]";
+    for (tipLayer* t : childrenOf<tipLayer>(stage)) t->removeFromParent();
+    form->removeFromParent();
+    app().step(0);
+  }
 }
 
 TEST_F(CreateRoleTest, GenderButtonsMoveTheMarkerToTheButtonsSlot) {

@@ -32,7 +32,9 @@ TEST(randomName, TablesHaveTheirSizesFormsAndNoRepeats) {
       EXPECT_LE(chars(e), t.longest) << e;
       atLongest += chars(e) == 3;
     }
-    if (t.longest == 3) EXPECT_EQ(atLongest, t.longOnes);
+    if (t.longest == 3) {
+      EXPECT_EQ(atLongest, t.longOnes);
+    }
   }
 }
 
