@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@
 
 class agentManager;
 
+namespace engine {
+class Digest;
+}
 namespace engine {
 class Text;
 class Sprite;
@@ -42,9 +47,12 @@ class LauncherScene : public engine::Scene {
     std::function<void()> exitProgram;
     // The clock of the requests' time-outs; empty means the steady clock. Tests pass a manual one.
     engine::HttpClient::Clock httpClock;
-    // Real time a frame may spend moving the open request along. Files follow each other without
-    // waiting for the next frame, so the update's speed does not depend on the frame rate.
-    std::chrono::milliseconds networkBudget{12};
+    // Real time a frame may spend moving the requests along while bytes keep arriving. Files follow
+    // each other without waiting for the next frame, and a frame that finds the network busy keeps at
+    // it for this long, longer than a frame lasts, so the fetching takes nearly all the time whatever
+    // the frame rate (the still progress display is then drawn about ten times a second). A frame
+    // that waits in vain for a short while gives up its turn.
+    std::chrono::milliseconds networkBudget{100};
   };
 
   enum class State { WaitingForSdk, Checking, Downloading, Committing, Done, Failed };
@@ -89,7 +97,11 @@ class LauncherScene : public engine::Scene {
   void _nextFile();
   void _onFileArrived();
   void _commit();
-  void _endUpdate(Launcher::UpdateRetType code, std::optional<RequestError> error = std::nullopt);
+  // Ends the update; any code but SUCCESSED writes `reason` on the console and shows the alert.
+  void _endUpdate(Launcher::UpdateRetType code, const std::string& reason = {},
+                  std::optional<RequestError> error = std::nullopt);
+  bool _sweepFolder();
+  bool _flushUpdateFolder(const std::set<std::string>& folders, std::string& error);
   void _cancelAll();
   void _restart();
   void _exitProgram();
@@ -108,6 +120,15 @@ class LauncherScene : public engine::Scene {
   std::size_t nextDownload = 0;
   std::uint64_t downloadedBytes = 0;
   std::uint64_t currentBytes = 0;
+  // The update folder may not match the current list (an earlier run stopped, or its list cannot be
+  // read): the plan checks what it holds.
+  bool verifyFolder = false;
+  bool storedListUnreadable = false;
+  // The digest of the file in flight, fed as its bytes arrive.
+  std::unique_ptr<engine::Digest> digest;
+  std::string hexPiece;
+  // Bumped by every byte and end of a request: a frame keeps polling while it moves.
+  std::uint64_t networkActivity = 0;
 
   // The request in flight, remembered so that it can be repeated.
   engine::HttpClient::RequestId requestId = 0;

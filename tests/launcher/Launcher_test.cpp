@@ -40,12 +40,18 @@ TEST(LauncherList, RefusesListsThatCannotBeTrusted) {
       "{version='1', fileInfoList={{name='a', code='c', size=-1}}}",
       "{version='1', fileInfoList={{name='a', code='c', size=1.5}}}",
       "{version='1', fileInfoList={{name='a', code='c', size='big'}}}",
+      // Absurd sizes: the progress would stay at 0 % for ever.
+      "{version='1', fileInfoList={{name='a', code='c', size=1125899906842624}}}",
+      "{version='1', fileInfoList={{name='a', code='c', size=4294967297}}}",
+      // A name that looks like the updater's own temporary file.
+      "{version='1', fileInfoList={{name='res/.a.udp.download-12-3', code='c', size=1}}}",
       "{version='1', fileInfoList={{name='a', code='c', size=1}, {name='a', code='d', size=1}}}",
       "{version='1', fileInfoList={{name='../a', code='c', size=1}}}",
       "{version='1', dirPaths={{name='/tmp'}}, fileInfoList={}}",
       "{version='1', dirPaths={{name=''}}, fileInfoList={}}",
   };
   for (const char* text : cases) EXPECT_FALSE(Launcher::parseFileList(text)) << text;
+  EXPECT_TRUE(Launcher::parseFileList("{version='1', fileInfoList={{name='a', code='c', size=4294967296}}}"));
 }
 
 TEST(LauncherList, NamesMustStayInsideTheUpdateFolder) {
