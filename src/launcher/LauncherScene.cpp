@@ -155,6 +155,15 @@ void LauncherScene::_checkUpdate() {
   _request(Launcher::fListName, RequestKind::List);
 }
 
+bool LauncherScene::_inside(const std::string& path) {
+  // Checked once per folder: the links were swept at the start, and the updater makes none.
+  const std::string folder = parentOf(path);
+  if (insideFolders.count(folder)) return true;
+  if (!Launcher::parentInside(updateFolder, path)) return false;
+  insideFolders.insert(folder);
+  return true;
+}
+
 bool LauncherScene::_sweepFolder() {
   Launcher::Sweep sweep = Launcher::sweepUpdateFolder(updateFolder);
   for (const std::string& name : sweep.links)
@@ -241,14 +250,17 @@ void LauncherScene::_request(const std::string& name, RequestKind kind, const La
   } else {
     // Streamed to the staged file and never longer than the list says.
     std::string staged = Launcher::join(updateFolder, name + Launcher::updateFilePostfix);
-    if (!Launcher::parentInside(updateFolder, staged)) {
+    if (!_inside(staged)) {
       _endUpdate(Launcher::OTHER_ERROR, "the folder of " + name + " lies outside the update folder");
       return;
     }
-    if (!engine::Files::shared().createDirectory(parentOf(staged))) {
-      _endUpdate(Launcher::OTHER_ERROR,
-                 "cannot create the folder of " + name + ": " + std::strerror(errno));
-      return;
+    const std::string folder = parentOf(staged);
+    if (!madeFolders.count(folder)) {
+      if (!engine::Files::shared().createDirectory(folder)) {
+        _endUpdate(Launcher::OTHER_ERROR, "cannot create the folder of " + name + ": " + std::strerror(errno));
+        return;
+      }
+      madeFolders.insert(folder);
     }
     request.toFile = staged;
     request.maxBodyBytes = requestEntry ? requestEntry->size : 0;
@@ -483,7 +495,7 @@ void LauncherScene::_commit() {
   for (const Launcher::FileInfo& entry : commitSet) {
     const std::string target = Launcher::join(updateFolder, entry.name);
     std::string error = "outside the update folder";
-    if (!Launcher::parentInside(updateFolder, target) ||
+    if (!_inside(target) ||
         !Launcher::moveFile(target + Launcher::updateFilePostfix, target, &error)) {
       _endUpdate(Launcher::OTHER_ERROR, "cannot move " + entry.name + " into place: " + error);
       return;
@@ -500,7 +512,7 @@ void LauncherScene::_commit() {
       ENGINE_LOG_WARN("updater: %s is a folder and is left as it is", name.c_str());
       continue;
     }
-    if (!Launcher::parentInside(updateFolder, target)) {
+    if (!_inside(target)) {
       _endUpdate(Launcher::OTHER_ERROR, "cannot remove " + name + ": outside the update folder");
       return;
     }

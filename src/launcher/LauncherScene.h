@@ -101,6 +101,8 @@ class LauncherScene : public engine::Scene {
   void _endUpdate(Launcher::UpdateRetType code, const std::string& reason = {},
                   std::optional<RequestError> error = std::nullopt);
   bool _sweepFolder();
+  // True when the folder that holds `path` lies inside the update folder (see Launcher::parentInside).
+  bool _inside(const std::string& path);
   bool _flushUpdateFolder(const std::set<std::string>& folders, std::string& error);
   void _cancelAll();
   void _restart();
@@ -127,6 +129,9 @@ class LauncherScene : public engine::Scene {
   // The digest of the file in flight, fed as its bytes arrive.
   std::unique_ptr<engine::Digest> digest;
   std::string hexPiece;
+  // Folders already found inside the update folder, and those already made.
+  std::set<std::string> insideFolders;
+  std::set<std::string> madeFolders;
   // Bumped by every byte and end of a request: a frame keeps polling while it moves.
   std::uint64_t networkActivity = 0;
 
