@@ -114,29 +114,31 @@ bool Launcher::isSafeName(std::string_view name, bool folder) {
   }
 }
 
-std::optional<Launcher::FileList> Launcher::parseFileList(std::string_view text) {
+std::optional<Launcher::FileList> Launcher::parseFileList(std::string_view text, std::string* fault) {
+  auto refuse = [fault](std::string why) -> std::optional<FileList> {
+    if (fault) *fault = std::move(why);
+    return std::nullopt;
+  };
   std::size_t open = text.find('{');
   std::size_t close = text.rfind('}');
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return std::nullopt;
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+    return refuse("no record in braces");
   PayloadError error;
   std::optional<Value> record = parsePayloadRecord(text.substr(open, close - open + 1), &error);
   if (!record) {
-    ENGINE_LOG_WARN("file list unreadable at byte %zu: %s", open + error.offset, error.reason);
-    return std::nullopt;
+    return refuse("unreadable at byte " + std::to_string(open + error.offset) + ": " + error.reason);
   }
   FileList list;
   std::optional<std::string> version = textField((*record)["version"]);
   if (!version || version->empty()) {
-    ENGINE_LOG_WARN("file list has no version");
-    return std::nullopt;
+    return refuse("no version");
   }
   list.version = *version;
 
   for (const Value& dir : (*record)["dirPaths"].entries()) {
     std::optional<std::string> name = textField(dir["name"]);
     if (!name || !isSafeName(*name, true)) {
-      ENGINE_LOG_WARN("file list names a folder outside the update folder");
-      return std::nullopt;
+      return refuse("a folder without a name or outside the update folder");
     }
     if (name->back() == '/') name->pop_back();
     list.dirPaths.push_back(std::move(*name));
@@ -149,17 +151,15 @@ std::optional<Launcher::FileList> Launcher::parseFileList(std::string_view text)
     FileInfo info;
     std::optional<std::string> name = textField(entry["name"]);
     if (!name || !isSafeName(*name)) {
-      ENGINE_LOG_WARN("file list names a file outside the update folder");
-      return std::nullopt;
+      return refuse("a file without a name or outside the update folder");
     }
     info.name = std::move(*name);
     if (std::optional<std::string> code = textField(entry["code"])) info.code = std::move(*code);
     const Value& size = entry["size"];
     double bytes = size.isNumber() ? size.asNumber(-1) : -1;
     if (!(bytes >= 0 && bytes <= kMaxSize && std::floor(bytes) == bytes)) {
-      ENGINE_LOG_WARN("file list entry %s has no valid size (a whole number of bytes up to %llu)",
-                      info.name.c_str(), static_cast<unsigned long long>(maxFileBytes));
-      return std::nullopt;
+      return refuse(info.name + " has no valid size (a whole number of bytes up to " +
+                    std::to_string(maxFileBytes) + ")");
     }
     info.size = static_cast<std::uint64_t>(bytes);
     list.fileInfoList.push_back(std::move(info));
@@ -168,8 +168,7 @@ std::optional<Launcher::FileList> Launcher::parseFileList(std::string_view text)
   // have, and the comparison below pairs entries by name.
   for (const FileInfo& info : list.fileInfoList) {
     if (!seen.insert(info.name).second) {
-      ENGINE_LOG_WARN("file list names %s twice", info.name.c_str());
-      return std::nullopt;
+      return refuse(info.name + " is named twice");
     }
   }
   return list;

@@ -67,8 +67,9 @@ class Launcher {
   // Reads a list file. The one record the text holds is taken from its first "{" to its last "}"
   // (whatever the list generator wrote around it) and read as data. Nothing when the record cannot be
   // read, has no version, has an entry without a name or with a size that is not a whole number of
-  // bytes, names a file twice, or holds a name that isSafeName refuses.
-  static std::optional<FileList> parseFileList(std::string_view text);
+  // bytes (up to maxFileBytes), names a file twice, or holds a name that isSafeName refuses; `fault`
+  // then says why.
+  static std::optional<FileList> parseFileList(std::string_view text, std::string* fault = nullptr);
 
   // True when `name` is a relative path that stays inside the update folder: components separated by
   // "/", none empty, "." or "..", no "\" or ":" or control byte, not the list's own name and not a

@@ -12,13 +12,13 @@
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Digest.h"
 #include "engine/res/ImageResolver.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "framework/scheduler.h"
+#include "launcher/DigestPipe.h"
 
 namespace {
 
@@ -128,6 +128,7 @@ void LauncherScene::_pollNetwork() {
     // Nothing moved for a while (a slow or stalled server): the frame goes on.
     if (networkActivity == before && Clock::now() - waited >= kIdleWait) break;
   }
+  if (currentState == State::Downloading) _checkDigests(false);
 }
 
 void LauncherScene::_checkUpdate() {
@@ -183,15 +184,17 @@ void LauncherScene::_readCurrentList() {
   // The stored list wins; one that cannot be read counts as missing.
   std::string stored = Launcher::join(updateFolder, Launcher::fListName);
   if (files.isFileExist(stored)) {
+    std::string fault = "it cannot be opened";
     if (auto text = files.readFile(stored, {.noFollow = true, .maxBytes = Launcher::maxListBytes})) {
-      if (auto list = Launcher::parseFileList(*text)) {
+      if (auto list = Launcher::parseFileList(*text, &fault)) {
         currentList = std::move(*list);
         return;
       }
     }
     ENGINE_LOG_WARN(
-        "updater: the stored file list cannot be read; the installed one is used and the update "
-        "folder's files are checked one by one");
+        "updater: the stored file list cannot be read (%s); the installed one is used and the update "
+        "folder's files are checked one by one",
+        fault.c_str());
     storedListUnreadable = true;
     verifyFolder = true;
   }
@@ -201,10 +204,11 @@ void LauncherScene::_readCurrentList() {
     currentList = Launcher::defaultList();
     return;
   }
+  std::string fault = "it cannot be opened";
   std::optional<std::string> text = files.readFile(installed, {.maxBytes = Launcher::maxListBytes});
-  std::optional<Launcher::FileList> list = text ? Launcher::parseFileList(*text) : std::nullopt;
+  std::optional<Launcher::FileList> list = text ? Launcher::parseFileList(*text, &fault) : std::nullopt;
   if (!list) {
-    _endUpdate(Launcher::OTHER_ERROR, "the installed file list " + installed + " cannot be read");
+    _endUpdate(Launcher::OTHER_ERROR, "the installed file list " + installed + " cannot be read: " + fault);
     return;
   }
   currentList = std::move(*list);
@@ -267,17 +271,12 @@ void LauncherScene::_request(const std::string& name, RequestKind kind, const La
     // One flush pass over every file before the list is committed replaces a flush per file: a
     // staged file that an outage loses is found by its digest and fetched again.
     request.flushFile = false;
-    // The digest is taken from the bytes as they arrive, not by reading the file again.
-    digest = std::make_unique<engine::Digest>();
-    request.onBodyBytes = [this](std::string_view piece) {
-      static const char* hex = "0123456789ABCDEF";
-      hexPiece.resize(piece.size() * 2);
-      char* out = hexPiece.data();
-      for (unsigned char c : piece) {
-        *out++ = hex[c >> 4];
-        *out++ = hex[c & 15];
-      }
-      digest->update(hexPiece);
+    // The digest is taken from the bytes as they arrive, not by reading the file again, and on a
+    // thread of its own, so that the next file is fetched meanwhile.
+    if (!digests) digests = std::make_unique<DigestPipe>();
+    ticket = digests->begin();
+    request.onBodyBytes = [this, t = ticket](std::string_view piece) {
+      digests->feed(t, piece);
       ++networkActivity;
     };
     request.onProgress = [this](engine::HttpClient::RequestId, std::uint64_t received,
@@ -317,6 +316,7 @@ void LauncherScene::_onCompleted(const engine::HttpClient::Response& response) {
 
 void LauncherScene::_onFailed(const engine::HttpClient::Error& error) {
   requestId = 0;
+  if (requestKind == RequestKind::File && digests) digests->drop(ticket);
   if (error.kind == engine::HttpClient::ErrorKind::File) {
     // Not the network: the update folder cannot take the file, and trying again will not change that.
     if (isOutOfSpace(error.systemError)) {
@@ -349,10 +349,10 @@ void LauncherScene::_onListArrived(const std::string& body) {
   const std::string stagedList =
       Launcher::join(updateFolder, std::string(Launcher::fListName) + Launcher::updateFilePostfix);
   // Read and checked before anything is written, requested or removed.
-  std::optional<Launcher::FileList> list = Launcher::parseFileList(body);
+  std::string fault;
+  std::optional<Launcher::FileList> list = Launcher::parseFileList(body, &fault);
   if (!list) {
-    _endUpdate(Launcher::OTHER_ERROR,
-               "the server's file list was refused (the line before names the fault)");
+    _endUpdate(Launcher::OTHER_ERROR, "the server's file list is refused: " + fault);
     return;
   }
   // A staged list left behind names what an interrupted commit may already have moved into place.
@@ -451,22 +451,37 @@ void LauncherScene::_nextFile() {
     _request(entry.name, RequestKind::File, &entry);
     return;
   }
+  if (!_checkDigests(true)) return;
   _commit();
+}
+
+bool LauncherScene::_checkDigests(bool wait) {
+  while (!pending.empty()) {
+    const auto [index, fileTicket] = pending.front();
+    std::optional<std::string> got = wait ? std::optional<std::string>(digests->wait(fileTicket))
+                                          : digests->take(fileTicket);
+    if (!got) return true;
+    pending.pop_front();
+    const Launcher::FileInfo& entry = updatePlan.downloads[index];
+    if (!entry.code || !Launcher::sameDigest(*got, *entry.code)) {
+      // The bad copy stays; the next download of this file replaces it.
+      const std::string staged = Launcher::join(updateFolder, entry.name + Launcher::updateFilePostfix);
+      ENGINE_LOG_WARN("check md5 failed! %s", staged.c_str());
+      _endUpdate(Launcher::MD5_ERROR, entry.name + " does not match its digest (list " +
+                                          entry.code.value_or("none") + ", received " + *got + ")");
+      return false;
+    }
+    commitSet.push_back(entry);
+  }
+  return true;
 }
 
 void LauncherScene::_onFileArrived() {
   const Launcher::FileInfo& entry = updatePlan.downloads[nextDownload];
-  const std::string staged = Launcher::join(updateFolder, entry.name + Launcher::updateFilePostfix);
-  const std::string got = digest ? digest->finishHex() : std::string();
-  digest.reset();
-  if (!entry.code || !Launcher::sameDigest(got, *entry.code)) {
-    // The bad copy stays; the next download of this file replaces it.
-    ENGINE_LOG_WARN("check md5 failed! %s", staged.c_str());
-    _endUpdate(Launcher::MD5_ERROR, entry.name + " does not match its digest (list " +
-                                        entry.code.value_or("none") + ", received " + got + ")");
-    return;
-  }
-  commitSet.push_back(entry);
+  // Checked against its digest once that is ready; the commit waits for every check.
+  digests->end(ticket);
+  pending.push_back({nextDownload, ticket});
+  if (!_checkDigests(false)) return;
   downloadedBytes += entry.size;
   currentBytes = 0;
   ++nextDownload;
@@ -570,7 +585,8 @@ bool LauncherScene::_flushUpdateFolder(const std::set<std::string>& folders, std
 void LauncherScene::_endUpdate(Launcher::UpdateRetType code, const std::string& reason,
                                std::optional<RequestError> error) {
   _cancelAll();
-  digest.reset();
+  pending.clear();
+  digests.reset();
   endCode = code;
   if (code != Launcher::SUCCESSED) {
     ENGINE_LOG_ERROR("updater: the update ends with code %d (%s): %s", static_cast<int>(code), codeName(code),

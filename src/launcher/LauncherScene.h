@@ -11,6 +11,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,9 +26,7 @@
 
 class agentManager;
 
-namespace engine {
-class Digest;
-}
+class DigestPipe;
 namespace engine {
 class Text;
 class Sprite;
@@ -101,6 +100,9 @@ class LauncherScene : public engine::Scene {
   void _endUpdate(Launcher::UpdateRetType code, const std::string& reason = {},
                   std::optional<RequestError> error = std::nullopt);
   bool _sweepFolder();
+  // Checks the downloads whose digests are ready (or, with `wait`, all of them), in order; false
+  // when one does not match and the update has ended.
+  bool _checkDigests(bool wait);
   // True when the folder that holds `path` lies inside the update folder (see Launcher::parentInside).
   bool _inside(const std::string& path);
   bool _flushUpdateFolder(const std::set<std::string>& folders, std::string& error);
@@ -126,9 +128,14 @@ class LauncherScene : public engine::Scene {
   // read): the plan checks what it holds.
   bool verifyFolder = false;
   bool storedListUnreadable = false;
-  // The digest of the file in flight, fed as its bytes arrive.
-  std::unique_ptr<engine::Digest> digest;
-  std::string hexPiece;
+  // Digests of the downloads, fed as their bytes arrive; files wait in `pending` for their check.
+  std::unique_ptr<DigestPipe> digests;
+  std::uint64_t ticket = 0;  // of the file in flight
+  struct Pending {
+    std::size_t index;  // in the plan's downloads
+    std::uint64_t ticket;
+  };
+  std::deque<Pending> pending;
   // Folders already found inside the update folder, and those already made.
   std::set<std::string> insideFolders;
   std::set<std::string> madeFolders;

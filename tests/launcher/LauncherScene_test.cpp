@@ -201,6 +201,12 @@ TEST_F(LauncherSceneTest, FailuresEndInTheErrorAlertAndTheOldListStays) {
       {"an unreadable list",
        [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::ok("{version='2',")); },
        Launcher::OTHER_ERROR, "errorCode: 3", 0},
+      {"an absurd size",
+       [](LauncherSceneTest& t) {
+         t.server->setRoute("/udp/flist",
+                            Route::ok("{version='2',fileInfoList={{name='f.bin',code='x',size=1125899906842624}}}"));
+       },
+       Launcher::OTHER_ERROR, "errorCode: 3", 0},
       {"a list without a status 200",
        [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::withStatus(500)); },
        Launcher::NETWORK_ERROR, "errorCode: 1 (code=500,msg=HTTP status 500)", 0},

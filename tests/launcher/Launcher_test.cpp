@@ -50,7 +50,11 @@ TEST(LauncherList, RefusesListsThatCannotBeTrusted) {
       "{version='1', dirPaths={{name='/tmp'}}, fileInfoList={}}",
       "{version='1', dirPaths={{name=''}}, fileInfoList={}}",
   };
-  for (const char* text : cases) EXPECT_FALSE(Launcher::parseFileList(text)) << text;
+  for (const char* text : cases) {
+    std::string fault;
+    EXPECT_FALSE(Launcher::parseFileList(text, &fault)) << text;
+    EXPECT_FALSE(fault.empty()) << text;
+  }
   EXPECT_TRUE(Launcher::parseFileList("{version='1', fileInfoList={{name='a', code='c', size=4294967296}}}"));
 }
 

@@ -245,7 +245,9 @@ void HttpClient::finish(Transfer& t, int result, std::vector<Event>& events) {
   bool keepFile = false;
   if (!error && t.fd >= 0) {
     bool ok2xx = status >= 200 && status < 300;
-    int rc = ok2xx && t.request.flushFile ? ::fsync(t.fd) : 0;
+    int rc = 0;
+    if (ok2xx && t.request.flushFile) rc = ::fsync(t.fd);
+    if (ok2xx && !t.request.flushFile) (void)::sync_file_range(t.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     int err = rc != 0 ? errno : 0;
     int closed = ::close(t.fd);
     if (closed != 0 && !err) err = errno;

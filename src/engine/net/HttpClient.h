@@ -56,7 +56,8 @@ class HttpClient {
     std::string toFile;
     std::uint64_t maxBodyBytes = 256ull << 20;
     // File requests: flush the file to disk before it is moved into place. A caller that flushes
-    // many files in one pass later (and checks them before trusting them) turns this off.
+    // many files in one pass later (and checks them before trusting them) turns this off; the
+    // writing to disk is then started without waiting for it, so that the pass finds little left.
     bool flushFile = true;
 
     // Every piece of the body as it arrives, in order, before it is stored. It runs inside poll() on
