@@ -171,13 +171,15 @@ void BM_CurlThenMd5sum(benchmark::State& state) {
   Published& p = published(set);
   state.SetLabel(std::string(kSets[set].what) + ", " + kBases[where]);
   const fs::path folder = baseFolder(where) / ("updater_bench_" + std::to_string(::getpid()));
-  const fs::path config = fs::temp_directory_path() / ("updater_bench_" + std::to_string(::getpid()) + ".curl");
-  const fs::path names = fs::temp_directory_path() / ("updater_bench_" + std::to_string(::getpid()) + ".names");
+  const fs::path config =
+      fs::temp_directory_path() / ("updater_bench_" + std::to_string(::getpid()) + ".curl");
+  const fs::path names =
+      fs::temp_directory_path() / ("updater_bench_" + std::to_string(::getpid()) + ".names");
   {
     std::ofstream out(config), list(names);
     for (int i = 0; i < p.shape.files; ++i) {
-      out << "url = \"" << p.server.url("/udp/" + nameOf(i)) << "\"\noutput = \"" << (folder / nameOf(i)).string()
-          << "\"\n";
+      out << "url = \"" << p.server.url("/udp/" + nameOf(i)) << "\"\noutput = \""
+          << (folder / nameOf(i)).string() << "\"\n";
       list << (folder / nameOf(i)).string() << "\n";
     }
   }
@@ -224,7 +226,8 @@ void BM_DevServer50000SmallFiles(benchmark::State& state) {
   for (auto _ : state) {
     testsupport::HttpTestServer server;
     for (int i = 0; i < 50; ++i)
-      server.setRoute("/f" + std::to_string(i), testsupport::HttpTestServer::Route::ok(std::string(100, 'x')));
+      server.setRoute("/f" + std::to_string(i),
+                      testsupport::HttpTestServer::Route::ok(std::string(100, 'x')));
     server.start();
     engine::HttpClient http;
     int good = 0;

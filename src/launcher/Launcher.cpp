@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <set>
 #include <unordered_map>
 
@@ -263,15 +263,14 @@ namespace {
 template <typename Visit>
 void walk(const std::string& folder, Visit visit) {
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code sc;
     fs::file_status st = it->symlink_status(sc);
     if (sc) continue;
     visit(it->path(), it->path().lexically_relative(folder).generic_string(), st);
   }
 }
-
 
 }  // namespace
 
@@ -280,7 +279,8 @@ Launcher::Sweep Launcher::sweepUpdateFolder(const std::string& updateFolder) {
   std::vector<std::pair<fs::path, std::string>> links, leftovers;
   walk(updateFolder, [&](const fs::path& path, const std::string& name, fs::file_status st) {
     if (fs::is_symlink(st)) links.emplace_back(path, name);
-    if (fs::is_regular_file(st) && isDownloadLeftover(path.filename().string())) leftovers.emplace_back(path, name);
+    if (fs::is_regular_file(st) && isDownloadLeftover(path.filename().string()))
+      leftovers.emplace_back(path, name);
   });
   auto removeAll = [&](const auto& found, std::vector<std::string>& done) {
     for (const auto& [path, name] : found) {

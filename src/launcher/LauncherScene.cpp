@@ -135,8 +135,8 @@ void LauncherScene::_checkUpdate() {
   currentState = State::Checking;
   engine::Files& files = engine::Files::shared();
   if (!files.createDirectory(updateFolder)) {
-    _endUpdate(Launcher::OTHER_ERROR, "cannot create the update folder " + updateFolder + ": " +
-                                          std::strerror(errno));
+    _endUpdate(Launcher::OTHER_ERROR,
+               "cannot create the update folder " + updateFolder + ": " + std::strerror(errno));
     return;
   }
   if (!_sweepFolder()) return;
@@ -261,7 +261,8 @@ void LauncherScene::_request(const std::string& name, RequestKind kind, const La
     const std::string folder = parentOf(staged);
     if (!madeFolders.count(folder)) {
       if (!engine::Files::shared().createDirectory(folder)) {
-        _endUpdate(Launcher::OTHER_ERROR, "cannot create the folder of " + name + ": " + std::strerror(errno));
+        _endUpdate(Launcher::OTHER_ERROR,
+                   "cannot create the folder of " + name + ": " + std::strerror(errno));
         return;
       }
       madeFolders.insert(folder);
@@ -323,7 +324,8 @@ void LauncherScene::_onFailed(const engine::HttpClient::Error& error) {
       // The staged files would keep the disk full for the next try; they are fetched again then.
       std::size_t dropped = Launcher::dropStagedFiles(updateFolder);
       commitSet.clear();
-      _endUpdate(Launcher::OTHER_ERROR, "the disk is full: " + error.message + "; " + std::to_string(dropped) +
+      _endUpdate(Launcher::OTHER_ERROR, "the disk is full: " + error.message + "; " +
+                                            std::to_string(dropped) +
                                             " staged files removed to make room for the next try");
       return;
     }
@@ -339,8 +341,8 @@ void LauncherScene::_onFailed(const engine::HttpClient::Error& error) {
     return;
   }
   _endUpdate(Launcher::NETWORK_ERROR,
-             requestName + " failed " + std::to_string(Launcher::maxRequestTime + 1) + " times, last: " +
-                 error.message + " (" + std::to_string(error.code) + ")",
+             requestName + " failed " + std::to_string(Launcher::maxRequestTime + 1) +
+                 " times, last: " + error.message + " (" + std::to_string(error.code) + ")",
              RequestError{error.code, error.message});
 }
 
@@ -458,8 +460,8 @@ void LauncherScene::_nextFile() {
 bool LauncherScene::_checkDigests(bool wait) {
   while (!pending.empty()) {
     const auto [index, fileTicket] = pending.front();
-    std::optional<std::string> got = wait ? std::optional<std::string>(digests->wait(fileTicket))
-                                          : digests->take(fileTicket);
+    std::optional<std::string> got =
+        wait ? std::optional<std::string>(digests->wait(fileTicket)) : digests->take(fileTicket);
     if (!got) return true;
     pending.pop_front();
     const Launcher::FileInfo& entry = updatePlan.downloads[index];
@@ -510,8 +512,7 @@ void LauncherScene::_commit() {
   for (const Launcher::FileInfo& entry : commitSet) {
     const std::string target = Launcher::join(updateFolder, entry.name);
     std::string error = "outside the update folder";
-    if (!_inside(target) ||
-        !Launcher::moveFile(target + Launcher::updateFilePostfix, target, &error)) {
+    if (!_inside(target) || !Launcher::moveFile(target + Launcher::updateFilePostfix, target, &error)) {
       _endUpdate(Launcher::OTHER_ERROR, "cannot move " + entry.name + " into place: " + error);
       return;
     }

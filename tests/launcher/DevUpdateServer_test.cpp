@@ -40,7 +40,8 @@ TEST(DevUpdateServer, ManySmallFilesLeaveNoThreadsBehind) {
     HttpTestServer server;
     server.setKeepAlive(keepAlive);
     for (int i = 0; i < 50; ++i)
-      server.setRoute("/udp/f" + std::to_string(i), HttpTestServer::Route::ok("content " + std::to_string(i)));
+      server.setRoute("/udp/f" + std::to_string(i),
+                      HttpTestServer::Route::ok("content " + std::to_string(i)));
     ASSERT_TRUE(server.start());
     // A fresh connection costs about a millisecond here; bench/updater_bench makes 50,000.
     const int kRequests = keepAlive ? 2000 : 500;

@@ -203,8 +203,9 @@ TEST_F(LauncherSceneTest, FailuresEndInTheErrorAlertAndTheOldListStays) {
        Launcher::OTHER_ERROR, "errorCode: 3", 0},
       {"an absurd size",
        [](LauncherSceneTest& t) {
-         t.server->setRoute("/udp/flist",
-                            Route::ok("{version='2',fileInfoList={{name='f.bin',code='x',size=1125899906842624}}}"));
+         t.server->setRoute(
+             "/udp/flist",
+             Route::ok("{version='2',fileInfoList={{name='f.bin',code='x',size=1125899906842624}}}"));
        },
        Launcher::OTHER_ERROR, "errorCode: 3", 0},
       {"a list without a status 200",

@@ -225,8 +225,8 @@ TEST(LauncherDigests, PiecesFedAsTheyArriveGiveTheFilesDigest) {
   DigestPipe pipe;
   const fs::path folder = fs::temp_directory_path() / ("digest_pipe_" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  for (std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{65536}, std::size_t{65537},
-                           std::size_t{300000}}) {
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{100}, std::size_t{65536}, std::size_t{65537}, std::size_t{300000}}) {
     SCOPED_TRACE(size);
     std::string content(size, '\0');
     for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 37 + size);
@@ -238,7 +238,8 @@ TEST(LauncherDigests, PiecesFedAsTheyArriveGiveTheFilesDigest) {
     pipe.feed(failed, std::string_view(content).substr(0, size / 2));
     pipe.drop(failed);
     std::uint64_t ticket = pipe.begin();
-    for (std::size_t at = 0; at < size; at += 16411) pipe.feed(ticket, std::string_view(content).substr(at, 16411));
+    for (std::size_t at = 0; at < size; at += 16411)
+      pipe.feed(ticket, std::string_view(content).substr(at, 16411));
     pipe.end(ticket);
     EXPECT_EQ(pipe.wait(ticket), *Launcher::fileDigest(path));
     EXPECT_FALSE(pipe.take(ticket));  // taken once
