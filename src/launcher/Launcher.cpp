@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -32,11 +33,25 @@ std::string& serverOverride() {
 
 constexpr std::size_t kMaxNameBytes = 1024;
 constexpr std::size_t kMaxComponentBytes = 255;
-// Sizes are whole numbers a double holds exactly.
-constexpr double kMaxSize = 9007199254740992.0;
+constexpr double kMaxSize = static_cast<double>(Launcher::maxFileBytes);
 
 bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The HTTP client's temporary file of a staged download: "." + name + ".udp.download-" + process
+// + "-" + number.
+bool isDownloadLeftover(std::string_view base) {
+  static constexpr std::string_view kMark = ".udp.download-";
+  if (base.size() < 2 || base[0] != '.') return false;
+  std::size_t at = base.rfind(kMark);
+  if (at == std::string_view::npos) return false;
+  std::string_view tail = base.substr(at + kMark.size());
+  std::size_t dash = tail.find('-');
+  auto digits = [](std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
 }
 
 // A text field, or a number standing for one (a version written bare, say).
@@ -85,6 +100,9 @@ bool Launcher::isSafeName(std::string_view name, bool folder) {
   }
   if (name == fListName || endsWith(name, updateFilePostfix)) return false;
   std::size_t start = 0;
+  // The last part may not look like the updater's own temporary files, which are swept at start.
+  std::size_t lastSlash = name.rfind('/');
+  if (isDownloadLeftover(name.substr(lastSlash == std::string_view::npos ? 0 : lastSlash + 1))) return false;
   while (true) {
     std::size_t slash = name.find('/', start);
     std::string_view part =
@@ -96,29 +114,31 @@ bool Launcher::isSafeName(std::string_view name, bool folder) {
   }
 }
 
-std::optional<Launcher::FileList> Launcher::parseFileList(std::string_view text) {
+std::optional<Launcher::FileList> Launcher::parseFileList(std::string_view text, std::string* fault) {
+  auto refuse = [fault](std::string why) -> std::optional<FileList> {
+    if (fault) *fault = std::move(why);
+    return std::nullopt;
+  };
   std::size_t open = text.find('{');
   std::size_t close = text.rfind('}');
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return std::nullopt;
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+    return refuse("no record in braces");
   PayloadError error;
   std::optional<Value> record = parsePayloadRecord(text.substr(open, close - open + 1), &error);
   if (!record) {
-    ENGINE_LOG_WARN("file list unreadable at byte %zu: %s", open + error.offset, error.reason);
-    return std::nullopt;
+    return refuse("unreadable at byte " + std::to_string(open + error.offset) + ": " + error.reason);
   }
   FileList list;
   std::optional<std::string> version = textField((*record)["version"]);
   if (!version || version->empty()) {
-    ENGINE_LOG_WARN("file list has no version");
-    return std::nullopt;
+    return refuse("no version");
   }
   list.version = *version;
 
   for (const Value& dir : (*record)["dirPaths"].entries()) {
     std::optional<std::string> name = textField(dir["name"]);
     if (!name || !isSafeName(*name, true)) {
-      ENGINE_LOG_WARN("file list names a folder outside the update folder");
-      return std::nullopt;
+      return refuse("a folder without a name or outside the update folder");
     }
     if (name->back() == '/') name->pop_back();
     list.dirPaths.push_back(std::move(*name));
@@ -131,16 +151,15 @@ std::optional<Launcher::FileList> Launcher::parseFileList(std::string_view text)
     FileInfo info;
     std::optional<std::string> name = textField(entry["name"]);
     if (!name || !isSafeName(*name)) {
-      ENGINE_LOG_WARN("file list names a file outside the update folder");
-      return std::nullopt;
+      return refuse("a file without a name or outside the update folder");
     }
     info.name = std::move(*name);
     if (std::optional<std::string> code = textField(entry["code"])) info.code = std::move(*code);
     const Value& size = entry["size"];
     double bytes = size.isNumber() ? size.asNumber(-1) : -1;
     if (!(bytes >= 0 && bytes <= kMaxSize && std::floor(bytes) == bytes)) {
-      ENGINE_LOG_WARN("file list entry %s has no valid size", info.name.c_str());
-      return std::nullopt;
+      return refuse(info.name + " has no valid size (a whole number of bytes up to " +
+                    std::to_string(maxFileBytes) + ")");
     }
     info.size = static_cast<std::uint64_t>(bytes);
     list.fileInfoList.push_back(std::move(info));
@@ -149,8 +168,7 @@ std::optional<Launcher::FileList> Launcher::parseFileList(std::string_view text)
   // have, and the comparison below pairs entries by name.
   for (const FileInfo& info : list.fileInfoList) {
     if (!seen.insert(info.name).second) {
-      ENGINE_LOG_WARN("file list names %s twice", info.name.c_str());
-      return std::nullopt;
+      return refuse(info.name + " is named twice");
     }
   }
   return list;
@@ -172,7 +190,7 @@ bool Launcher::sameDigest(std::string_view a, std::string_view b) {
 }
 
 Launcher::Plan Launcher::makePlan(const FileList& current, const FileList& next,
-                                  const std::string& updateFolder, const FileList* interrupted) {
+                                  const std::string& updateFolder, const FileList* interrupted, bool verify) {
   Plan plan;
   std::unordered_map<std::string_view, std::size_t> oldIndex;
   for (std::size_t i = 0; i < current.fileInfoList.size(); ++i) {
@@ -190,26 +208,42 @@ Launcher::Plan Launcher::makePlan(const FileList& current, const FileList& next,
     std::optional<std::string> digest = fileDigest(path);
     return digest && sameDigest(*digest, *code);
   };
+  auto sameCode = [](const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    return a && b ? sameDigest(*a, *b) : !a && !b;
+  };
 
   for (const FileInfo& entry : next.fileInfoList) {
     listed.insert(entry.name);
     auto it = oldIndex.find(entry.name);
     bool found = it != oldIndex.end() && !taken[it->second];
+    bool same = false;
     if (found) {
       taken[it->second] = true;
-      const FileInfo& old = current.fileInfoList[it->second];
-      bool same = old.code && entry.code ? sameDigest(*old.code, *entry.code) : !old.code && !entry.code;
-      if (same) continue;
+      same = sameCode(current.fileInfoList[it->second].code, entry.code);
     }
-    // A commit that was cut short may already have moved this very file into place.
+    const std::string committed = join(updateFolder, entry.name);
     auto left = leftOver.find(entry.name);
-    if (left != leftOver.end() && left->second->code && entry.code &&
-        sameDigest(*left->second->code, *entry.code) &&
-        hasDigest(join(updateFolder, entry.name), entry.code)) {
-      plan.inPlace.push_back(entry.name);
-      continue;
+    if (verify) {
+      // What the folder actually holds decides, not what the lists say it holds.
+      std::error_code ec;
+      if (fs::is_regular_file(fs::symlink_status(committed, ec))) {
+        if (hasDigest(committed, entry.code)) {
+          if (!same) plan.inPlace.push_back(entry.name);
+          continue;
+        }
+      } else if (same && (left == leftOver.end() || sameCode(left->second->code, entry.code))) {
+        continue;
+      }
+    } else {
+      if (same) continue;
+      // A commit that was cut short may already have moved this very file into place.
+      if (left != leftOver.end() && left->second->code && entry.code &&
+          sameDigest(*left->second->code, *entry.code) && hasDigest(committed, entry.code)) {
+        plan.inPlace.push_back(entry.name);
+        continue;
+      }
     }
-    if (found && hasDigest(join(updateFolder, entry.name + updateFilePostfix), entry.code)) {
+    if (found && hasDigest(committed + updateFilePostfix, entry.code)) {
       plan.reused.push_back(entry);
       continue;
     }
@@ -221,6 +255,76 @@ Launcher::Plan Launcher::makePlan(const FileList& current, const FileList& next,
     if (!taken[i] && !listed.count(name)) plan.removals.push_back(name);
   }
   return plan;
+}
+
+namespace {
+
+// Every entry below a folder, links not followed, with its relative name. Stops quietly at an error.
+template <typename Visit>
+void walk(const std::string& folder, Visit visit) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code sc;
+    fs::file_status st = it->symlink_status(sc);
+    if (sc) continue;
+    visit(it->path(), it->path().lexically_relative(folder).generic_string(), st);
+  }
+}
+
+}  // namespace
+
+Launcher::Sweep Launcher::sweepUpdateFolder(const std::string& updateFolder) {
+  Sweep sweep;
+  std::vector<std::pair<fs::path, std::string>> links, leftovers;
+  walk(updateFolder, [&](const fs::path& path, const std::string& name, fs::file_status st) {
+    if (fs::is_symlink(st)) links.emplace_back(path, name);
+    if (fs::is_regular_file(st) && isDownloadLeftover(path.filename().string()))
+      leftovers.emplace_back(path, name);
+  });
+  auto removeAll = [&](const auto& found, std::vector<std::string>& done) {
+    for (const auto& [path, name] : found) {
+      std::error_code ec;
+      // remove() takes the link itself, never what it points to.
+      if (fs::remove(path, ec) && !ec) {
+        done.push_back(name);
+      } else {
+        sweep.failed.push_back(name);
+      }
+    }
+  };
+  removeAll(links, sweep.links);
+  removeAll(leftovers, sweep.leftovers);
+  return sweep;
+}
+
+std::size_t Launcher::dropStagedFiles(const std::string& updateFolder) {
+  const std::string stagedList = std::string(fListName) + updateFilePostfix;
+  std::vector<fs::path> staged;
+  walk(updateFolder, [&](const fs::path& path, const std::string& name, fs::file_status st) {
+    if (fs::is_regular_file(st) && name != stagedList && endsWith(name, updateFilePostfix))
+      staged.push_back(path);
+  });
+  std::size_t n = 0;
+  for (const fs::path& path : staged) {
+    std::error_code ec;
+    if (fs::remove(path, ec)) ++n;
+  }
+  return n;
+}
+
+std::vector<std::string> Launcher::unlistedFiles(const std::string& updateFolder, const FileList& next) {
+  std::set<std::string, std::less<>> keep{fListName, std::string(fListName) + updateFilePostfix};
+  for (const FileInfo& info : next.fileInfoList) {
+    keep.insert(info.name);
+    keep.insert(info.name + updateFilePostfix);
+  }
+  std::vector<std::string> out;
+  walk(updateFolder, [&](const fs::path&, const std::string& name, fs::file_status st) {
+    if (fs::is_regular_file(st) && !keep.count(name)) out.push_back(name);
+  });
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::string Launcher::server() {

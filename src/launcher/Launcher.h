@@ -34,6 +34,8 @@ class Launcher {
   static constexpr int requestTimeout = 30;
   // Upper bound for the list itself; 2,000 entries take about 200 KB.
   static constexpr std::uint64_t maxListBytes = 32ull << 20;
+  // Upper bound for one file of a list (4 GiB): a larger size is a broken list, not a resource.
+  static constexpr std::uint64_t maxFileBytes = 4ull << 30;
 
   // The updater's own configuration: it applies until the application shell applies the game's.
   static constexpr int debugLevel = 1;
@@ -65,8 +67,9 @@ class Launcher {
   // Reads a list file. The one record the text holds is taken from its first "{" to its last "}"
   // (whatever the list generator wrote around it) and read as data. Nothing when the record cannot be
   // read, has no version, has an entry without a name or with a size that is not a whole number of
-  // bytes, names a file twice, or holds a name that isSafeName refuses.
-  static std::optional<FileList> parseFileList(std::string_view text);
+  // bytes (up to maxFileBytes), names a file twice, or holds a name that isSafeName refuses; `fault`
+  // then says why.
+  static std::optional<FileList> parseFileList(std::string_view text, std::string* fault = nullptr);
 
   // True when `name` is a relative path that stays inside the update folder: components separated by
   // "/", none empty, "." or "..", no "\" or ":" or control byte, not the list's own name and not a
@@ -95,9 +98,30 @@ class Launcher {
   //   left behind) gives the entry's digest and the committed file has it, the file is in place;
   //   otherwise, for a changed file only, a staged copy with the new digest is reused; otherwise the
   //   file is downloaded.
+  // With `verify` the update folder is not trusted to match `current` (an earlier run stopped, or the
+  // stored list could not be read): every file of `next` that the folder holds is checked by its
+  // digest and fetched when it differs, whatever the lists say; a file the folder lacks is trusted
+  // only when it is unchanged and `interrupted` does not say otherwise (the installed copy serves it).
   // What is left of `current` is removed, except names `next` still lists.
   static Plan makePlan(const FileList& current, const FileList& next, const std::string& updateFolder,
-                       const FileList* interrupted = nullptr);
+                       const FileList* interrupted = nullptr, bool verify = false);
+
+  // What sweepUpdateFolder found and removed.
+  struct Sweep {
+    std::vector<std::string> links;      // links planted in the folder (the updater makes none)
+    std::vector<std::string> leftovers;  // partial downloads of runs that were cut short
+    std::vector<std::string> failed;     // entries that could not be removed
+  };
+  // Removes every link below the update folder (the link itself, never what it points to) and the
+  // temporary files of downloads cut short. Run at the start, before anything is read or planned.
+  static Sweep sweepUpdateFolder(const std::string& updateFolder);
+  // Removes every staged file (".udp") below the update folder, the staged list aside: on a full
+  // disk they would keep it full. The number removed.
+  static std::size_t dropStagedFiles(const std::string& updateFolder);
+  // The plain files below the update folder, by relative name, that `next` does not name (neither
+  // themselves nor as a staged copy), the lists aside. When the stored list cannot be read they are
+  // what an earlier version left, and would go on shadowing the installed files.
+  static std::vector<std::string> unlistedFiles(const std::string& updateFolder, const FileList& next);
 
   // --- Settings.
   // The base address of the update server; a file is requested at this address followed by its

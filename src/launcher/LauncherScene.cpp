@@ -1,5 +1,10 @@
 #include "launcher/LauncherScene.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 #include "app/sdk/agentManager.h"
@@ -13,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "framework/scheduler.h"
+#include "launcher/DigestPipe.h"
 
 namespace {
 
@@ -21,6 +27,25 @@ const char* const kLogo = "res/common/logo.png";
 std::string parentOf(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+const char* codeName(Launcher::UpdateRetType code) {
+  switch (code) {
+    case Launcher::SUCCESSED:
+      return "done";
+    case Launcher::NETWORK_ERROR:
+      return "network";
+    case Launcher::MD5_ERROR:
+      return "digest";
+    case Launcher::OTHER_ERROR:
+      break;
+  }
+  return "other";
+}
+
+// Out of room: a full disk, a quota or the file size the system allows.
+bool isOutOfSpace(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
 }  // namespace
@@ -60,8 +85,7 @@ LauncherScene::LauncherScene(Options opts)
         if (!self) return;
         self->sdkPoll = {};
         if (!self->bridge->isInit()) {
-          ENGINE_LOG_ERROR("updater: the channel SDK could not be started");
-          self->_endUpdate(Launcher::OTHER_ERROR);
+          self->_endUpdate(Launcher::OTHER_ERROR, "the channel SDK could not be started");
           return;
         }
         self->checkDelay = performWithDelayGlobal(
@@ -89,26 +113,36 @@ void LauncherScene::_cancelAll() {
 }
 
 void LauncherScene::_pollNetwork() {
-  const auto until = std::chrono::steady_clock::now() + options.networkBudget;
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + options.networkBudget;
+  constexpr std::chrono::milliseconds kIdleWait{10};
   http.poll();
   // The scene may have been left by a handler of that poll (the shell took over, or a restart).
   while (http.activeCount() > 0 && currentState == State::Downloading) {
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     if (left.count() <= 0) break;
-    http.waitForActivity(left);
+    const std::uint64_t before = networkActivity;
+    const auto waited = Clock::now();
+    http.waitForActivity(std::min(left, kIdleWait));
     http.poll();
+    // Nothing moved for a while (a slow or stalled server): the frame goes on.
+    if (networkActivity == before && Clock::now() - waited >= kIdleWait) break;
   }
+  if (currentState == State::Downloading) _checkDigests(false);
 }
 
 void LauncherScene::_checkUpdate() {
   currentState = State::Checking;
   engine::Files& files = engine::Files::shared();
   if (!files.createDirectory(updateFolder)) {
-    ENGINE_LOG_ERROR("updater: cannot create the update folder");
-    _endUpdate(Launcher::OTHER_ERROR);
+    _endUpdate(Launcher::OTHER_ERROR,
+               "cannot create the update folder " + updateFolder + ": " + std::strerror(errno));
     return;
   }
+  if (!_sweepFolder()) return;
+  // A staged list still there: an earlier run stopped before its commit ended.
+  verifyFolder = files.isFileExist(
+      Launcher::join(updateFolder, std::string(Launcher::fListName) + Launcher::updateFilePostfix));
   _readCurrentList();
   if (endCode) return;
   _checkAppVersion();
@@ -122,18 +156,47 @@ void LauncherScene::_checkUpdate() {
   _request(Launcher::fListName, RequestKind::List);
 }
 
+bool LauncherScene::_inside(const std::string& path) {
+  // Checked once per folder: the links were swept at the start, and the updater makes none.
+  const std::string folder = parentOf(path);
+  if (insideFolders.count(folder)) return true;
+  if (!Launcher::parentInside(updateFolder, path)) return false;
+  insideFolders.insert(folder);
+  return true;
+}
+
+bool LauncherScene::_sweepFolder() {
+  Launcher::Sweep sweep = Launcher::sweepUpdateFolder(updateFolder);
+  for (const std::string& name : sweep.links)
+    ENGINE_LOG_WARN("updater: removed the link %s from the update folder (what it pointed to is kept)",
+                    name.c_str());
+  for (const std::string& name : sweep.leftovers)
+    ENGINE_LOG_INFO("updater: removed %s, left by a download that was cut short", name.c_str());
+  if (!sweep.failed.empty()) {
+    _endUpdate(Launcher::OTHER_ERROR, "cannot remove " + sweep.failed.front() + " from the update folder");
+    return false;
+  }
+  return true;
+}
+
 void LauncherScene::_readCurrentList() {
   engine::Files& files = engine::Files::shared();
   // The stored list wins; one that cannot be read counts as missing.
   std::string stored = Launcher::join(updateFolder, Launcher::fListName);
   if (files.isFileExist(stored)) {
+    std::string fault = "it cannot be opened";
     if (auto text = files.readFile(stored, {.noFollow = true, .maxBytes = Launcher::maxListBytes})) {
-      if (auto list = Launcher::parseFileList(*text)) {
+      if (auto list = Launcher::parseFileList(*text, &fault)) {
         currentList = std::move(*list);
         return;
       }
     }
-    ENGINE_LOG_WARN("updater: the stored file list cannot be read; the installed one is used");
+    ENGINE_LOG_WARN(
+        "updater: the stored file list cannot be read (%s); the installed one is used and the update "
+        "folder's files are checked one by one",
+        fault.c_str());
+    storedListUnreadable = true;
+    verifyFolder = true;
   }
   std::string installed = Launcher::installedListPath();
   if (installed.empty()) {
@@ -141,11 +204,11 @@ void LauncherScene::_readCurrentList() {
     currentList = Launcher::defaultList();
     return;
   }
+  std::string fault = "it cannot be opened";
   std::optional<std::string> text = files.readFile(installed, {.maxBytes = Launcher::maxListBytes});
-  std::optional<Launcher::FileList> list = text ? Launcher::parseFileList(*text) : std::nullopt;
+  std::optional<Launcher::FileList> list = text ? Launcher::parseFileList(*text, &fault) : std::nullopt;
   if (!list) {
-    ENGINE_LOG_ERROR("updater: the installed file list cannot be read");
-    _endUpdate(Launcher::OTHER_ERROR);
+    _endUpdate(Launcher::OTHER_ERROR, "the installed file list " + installed + " cannot be read: " + fault);
     return;
   }
   currentList = std::move(*list);
@@ -191,34 +254,56 @@ void LauncherScene::_request(const std::string& name, RequestKind kind, const La
   } else {
     // Streamed to the staged file and never longer than the list says.
     std::string staged = Launcher::join(updateFolder, name + Launcher::updateFilePostfix);
-    if (!Launcher::parentInside(updateFolder, staged) ||
-        !engine::Files::shared().createDirectory(parentOf(staged))) {
-      ENGINE_LOG_ERROR("updater: cannot create the folder of %s", name.c_str());
-      _endUpdate(Launcher::OTHER_ERROR);
+    if (!_inside(staged)) {
+      _endUpdate(Launcher::OTHER_ERROR, "the folder of " + name + " lies outside the update folder");
       return;
+    }
+    const std::string folder = parentOf(staged);
+    if (!madeFolders.count(folder)) {
+      if (!engine::Files::shared().createDirectory(folder)) {
+        _endUpdate(Launcher::OTHER_ERROR,
+                   "cannot create the folder of " + name + ": " + std::strerror(errno));
+        return;
+      }
+      madeFolders.insert(folder);
     }
     request.toFile = staged;
     request.maxBodyBytes = requestEntry ? requestEntry->size : 0;
+    // One flush pass over every file before the list is committed replaces a flush per file: a
+    // staged file that an outage loses is found by its digest and fetched again.
+    request.flushFile = false;
+    // The digest is taken from the bytes as they arrive, not by reading the file again, and on a
+    // thread of its own, so that the next file is fetched meanwhile.
+    if (!digests) digests = std::make_unique<DigestPipe>();
+    ticket = digests->begin();
+    request.onBodyBytes = [this, t = ticket](std::string_view piece) {
+      digests->feed(t, piece);
+      ++networkActivity;
+    };
     request.onProgress = [this](engine::HttpClient::RequestId, std::uint64_t received,
                                 std::optional<std::uint64_t>) {
       currentBytes = received;
       _updateProgress();
     };
   }
-  request.onComplete = [this](const engine::HttpClient::Response& r) { _onCompleted(r); };
-  request.onFailure = [this](const engine::HttpClient::Error& e) { _onFailed(e); };
+  request.onComplete = [this](const engine::HttpClient::Response& r) {
+    ++networkActivity;
+    _onCompleted(r);
+  };
+  request.onFailure = [this](const engine::HttpClient::Error& e) {
+    ++networkActivity;
+    _onFailed(e);
+  };
+  const std::string url = request.url;
   requestId = http.get(std::move(request));
-  if (!requestId) {
-    ENGINE_LOG_ERROR("updater: no request can be made for %s", name.c_str());
-    _endUpdate(Launcher::NETWORK_ERROR);
-  }
+  if (!requestId) _endUpdate(Launcher::NETWORK_ERROR, "no request can be made for " + url);
 }
 
 void LauncherScene::_onCompleted(const engine::HttpClient::Response& response) {
   requestId = 0;
   if (response.status != 200) {
-    ENGINE_LOG_WARN("updater: %s answered with status %ld", requestName.c_str(), response.status);
     _endUpdate(Launcher::NETWORK_ERROR,
+               "the server answered " + requestName + " with status " + std::to_string(response.status),
                RequestError{response.status, "HTTP status " + std::to_string(response.status)});
     return;
   }
@@ -232,6 +317,21 @@ void LauncherScene::_onCompleted(const engine::HttpClient::Response& response) {
 
 void LauncherScene::_onFailed(const engine::HttpClient::Error& error) {
   requestId = 0;
+  if (requestKind == RequestKind::File && digests) digests->drop(ticket);
+  if (error.kind == engine::HttpClient::ErrorKind::File) {
+    // Not the network: the update folder cannot take the file, and trying again will not change that.
+    if (isOutOfSpace(error.systemError)) {
+      // The staged files would keep the disk full for the next try; they are fetched again then.
+      std::size_t dropped = Launcher::dropStagedFiles(updateFolder);
+      commitSet.clear();
+      _endUpdate(Launcher::OTHER_ERROR, "the disk is full: " + error.message + "; " +
+                                            std::to_string(dropped) +
+                                            " staged files removed to make room for the next try");
+      return;
+    }
+    _endUpdate(Launcher::OTHER_ERROR, "the update folder cannot be written: " + error.message);
+    return;
+  }
   if (requestTime < Launcher::maxRequestTime) {
     ++requestTime;
     ENGINE_LOG_WARN("updater: %s failed (%d, %s); trying again (%d of %d)", requestName.c_str(), error.code,
@@ -240,8 +340,10 @@ void LauncherScene::_onFailed(const engine::HttpClient::Error& error) {
     _request(requestName, requestKind);
     return;
   }
-  ENGINE_LOG_WARN("updater: %s failed (%d, %s)", requestName.c_str(), error.code, error.message.c_str());
-  _endUpdate(Launcher::NETWORK_ERROR, RequestError{error.code, error.message});
+  _endUpdate(Launcher::NETWORK_ERROR,
+             requestName + " failed " + std::to_string(Launcher::maxRequestTime + 1) +
+                 " times, last: " + error.message + " (" + std::to_string(error.code) + ")",
+             RequestError{error.code, error.message});
 }
 
 void LauncherScene::_onListArrived(const std::string& body) {
@@ -249,38 +351,50 @@ void LauncherScene::_onListArrived(const std::string& body) {
   const std::string stagedList =
       Launcher::join(updateFolder, std::string(Launcher::fListName) + Launcher::updateFilePostfix);
   // Read and checked before anything is written, requested or removed.
-  std::optional<Launcher::FileList> list = Launcher::parseFileList(body);
+  std::string fault;
+  std::optional<Launcher::FileList> list = Launcher::parseFileList(body, &fault);
   if (!list) {
-    ENGINE_LOG_ERROR("updater: the server's file list cannot be read");
-    _endUpdate(Launcher::OTHER_ERROR);
-    return;
-  }
-  if (list->version == currentList.version) {
-    files.removeFile(stagedList);
-    _endUpdate(Launcher::SUCCESSED);
+    _endUpdate(Launcher::OTHER_ERROR, "the server's file list is refused: " + fault);
     return;
   }
   // A staged list left behind names what an interrupted commit may already have moved into place.
   std::optional<Launcher::FileList> interrupted;
-  if (auto text = files.readFile(stagedList, {.noFollow = true, .maxBytes = Launcher::maxListBytes})) {
-    interrupted = Launcher::parseFileList(*text);
+  if (verifyFolder) {
+    if (auto text = files.readFile(stagedList, {.noFollow = true, .maxBytes = Launcher::maxListBytes}))
+      interrupted = Launcher::parseFileList(*text);
+  }
+  // Equal versions need nothing, unless a commit of another version was cut short: it may have
+  // moved files of that version into place, which the folder's check below puts right.
+  if (list->version == currentList.version && !(interrupted && interrupted->version != list->version)) {
+    files.removeFile(stagedList);
+    _endUpdate(Launcher::SUCCESSED);
+    return;
   }
   std::string error;
   if (!files.writeFile(stagedList, body, {.mode = 0644, .noFollow = true}, &error)) {
-    ENGINE_LOG_ERROR("updater: cannot stage the file list: %s", error.c_str());
-    _endUpdate(Launcher::OTHER_ERROR);
+    _endUpdate(Launcher::OTHER_ERROR, "cannot stage the file list: " + error);
     return;
   }
   for (const std::string& dir : list->dirPaths) {
     const std::string path = Launcher::join(updateFolder, dir);
-    if (!Launcher::parentInside(updateFolder, path + "/.") || !files.createDirectory(path)) {
-      ENGINE_LOG_ERROR("updater: cannot create the folder %s", dir.c_str());
-      _endUpdate(Launcher::OTHER_ERROR);
+    if (!Launcher::parentInside(updateFolder, path + "/.")) {
+      _endUpdate(Launcher::OTHER_ERROR, "the folder " + dir + " lies outside the update folder");
+      return;
+    }
+    if (!files.createDirectory(path)) {
+      _endUpdate(Launcher::OTHER_ERROR, "cannot create the folder " + dir + ": " + std::strerror(errno));
       return;
     }
   }
   newList = std::move(list);
-  updatePlan = Launcher::makePlan(currentList, *newList, updateFolder, interrupted ? &*interrupted : nullptr);
+  updatePlan = Launcher::makePlan(currentList, *newList, updateFolder, interrupted ? &*interrupted : nullptr,
+                                  verifyFolder);
+  if (storedListUnreadable) {
+    // Without a list nothing says which files an earlier version left; whatever the new one does not
+    // name would shadow the installed files.
+    for (std::string& name : Launcher::unlistedFiles(updateFolder, *newList))
+      updatePlan.removals.push_back(std::move(name));
+  }
   commitSet = updatePlan.reused;
   ENGINE_LOG_INFO(
       "updater: version %s -> %s: %zu to download (%llu bytes), %zu staged, %zu in place, %zu to remove",
@@ -339,20 +453,37 @@ void LauncherScene::_nextFile() {
     _request(entry.name, RequestKind::File, &entry);
     return;
   }
+  if (!_checkDigests(true)) return;
   _commit();
+}
+
+bool LauncherScene::_checkDigests(bool wait) {
+  while (!pending.empty()) {
+    const auto [index, fileTicket] = pending.front();
+    std::optional<std::string> got =
+        wait ? std::optional<std::string>(digests->wait(fileTicket)) : digests->take(fileTicket);
+    if (!got) return true;
+    pending.pop_front();
+    const Launcher::FileInfo& entry = updatePlan.downloads[index];
+    if (!entry.code || !Launcher::sameDigest(*got, *entry.code)) {
+      // The bad copy stays; the next download of this file replaces it.
+      const std::string staged = Launcher::join(updateFolder, entry.name + Launcher::updateFilePostfix);
+      ENGINE_LOG_WARN("check md5 failed! %s", staged.c_str());
+      _endUpdate(Launcher::MD5_ERROR, entry.name + " does not match its digest (list " +
+                                          entry.code.value_or("none") + ", received " + *got + ")");
+      return false;
+    }
+    commitSet.push_back(entry);
+  }
+  return true;
 }
 
 void LauncherScene::_onFileArrived() {
   const Launcher::FileInfo& entry = updatePlan.downloads[nextDownload];
-  const std::string staged = Launcher::join(updateFolder, entry.name + Launcher::updateFilePostfix);
-  std::optional<std::string> digest = Launcher::fileDigest(staged);
-  if (!entry.code || !digest || !Launcher::sameDigest(*digest, *entry.code)) {
-    // The bad copy stays; the next download of this file replaces it.
-    ENGINE_LOG_WARN("check md5 failed! %s", staged.c_str());
-    _endUpdate(Launcher::MD5_ERROR);
-    return;
-  }
-  commitSet.push_back(entry);
+  // Checked against its digest once that is ready; the commit waits for every check.
+  digests->end(ticket);
+  pending.push_back({nextDownload, ticket});
+  if (!_checkDigests(false)) return;
   downloadedBytes += entry.size;
   currentBytes = 0;
   ++nextDownload;
@@ -371,8 +502,7 @@ void LauncherScene::_commit() {
       files.readFile(stagedList, {.noFollow = true, .maxBytes = Launcher::maxListBytes});
   std::optional<Launcher::FileList> staged = text ? Launcher::parseFileList(*text) : std::nullopt;
   if (!staged || staged->version != newList->version) {
-    ENGINE_LOG_ERROR("updater: the staged file list cannot be read");
-    _endUpdate(Launcher::OTHER_ERROR);
+    _endUpdate(Launcher::OTHER_ERROR, "the staged file list cannot be read back");
     return;
   }
 
@@ -382,10 +512,8 @@ void LauncherScene::_commit() {
   for (const Launcher::FileInfo& entry : commitSet) {
     const std::string target = Launcher::join(updateFolder, entry.name);
     std::string error = "outside the update folder";
-    if (!Launcher::parentInside(updateFolder, target) ||
-        !Launcher::moveFile(target + Launcher::updateFilePostfix, target, &error)) {
-      ENGINE_LOG_ERROR("updater: cannot move %s into place: %s", entry.name.c_str(), error.c_str());
-      _endUpdate(Launcher::OTHER_ERROR);
+    if (!_inside(target) || !Launcher::moveFile(target + Launcher::updateFilePostfix, target, &error)) {
+      _endUpdate(Launcher::OTHER_ERROR, "cannot move " + entry.name + " into place: " + error);
       return;
     }
     touched.insert(parentOf(target));
@@ -400,34 +528,71 @@ void LauncherScene::_commit() {
       ENGINE_LOG_WARN("updater: %s is a folder and is left as it is", name.c_str());
       continue;
     }
-    if (!Launcher::parentInside(updateFolder, target) || !files.removeFile(target)) {
-      ENGINE_LOG_ERROR("updater: cannot remove %s", name.c_str());
-      _endUpdate(Launcher::OTHER_ERROR);
+    if (!_inside(target)) {
+      _endUpdate(Launcher::OTHER_ERROR, "cannot remove " + name + ": outside the update folder");
+      return;
+    }
+    if (!files.removeFile(target)) {
+      _endUpdate(Launcher::OTHER_ERROR, "cannot remove " + name + ": " + std::strerror(errno));
       return;
     }
     touched.insert(parentOf(target));
   }
-  for (const std::string& folder : touched) {
-    if (!Launcher::syncFolder(folder)) {
-      ENGINE_LOG_ERROR("updater: cannot flush the folder %s", folder.c_str());
-      _endUpdate(Launcher::OTHER_ERROR);
-      return;
-    }
-  }
-  // 3. The new list, last and in one step.
+  // 3. Everything on disk before the list says so: the files' contents and the folders' entries.
   std::string error;
+  if (!_flushUpdateFolder(touched, error)) {
+    _endUpdate(Launcher::OTHER_ERROR, "cannot flush the update folder: " + error);
+    return;
+  }
+  // 4. The new list, last and in one step.
   if (!Launcher::moveFile(stagedList, listPath, &error) || !Launcher::syncFolder(updateFolder)) {
-    ENGINE_LOG_ERROR("updater: cannot commit the file list: %s", error.c_str());
-    _endUpdate(Launcher::OTHER_ERROR);
+    _endUpdate(Launcher::OTHER_ERROR,
+               "cannot commit the file list: " + (error.empty() ? std::string(std::strerror(errno)) : error));
     return;
   }
   ENGINE_LOG_INFO("updater: version %s committed", newList->version.c_str());
   _endUpdate(Launcher::SUCCESSED);
 }
 
-void LauncherScene::_endUpdate(Launcher::UpdateRetType code, std::optional<RequestError> error) {
+bool LauncherScene::_flushUpdateFolder(const std::set<std::string>& folders, std::string& error) {
+  // One pass for the whole file system that holds the folder: every staged file of this run and of
+  // earlier ones, the moves and the removals.
+  int fd = ::open(updateFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    if (ok) return true;
+  }
+  // Without it: file by file, then the folders.
+  for (const Launcher::FileInfo& entry : commitSet) {
+    const std::string target = Launcher::join(updateFolder, entry.name);
+    int f = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    bool ok = f >= 0 && ::fsync(f) == 0;
+    if (f >= 0) ::close(f);
+    if (!ok) {
+      error = entry.name + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  for (const std::string& folder : folders) {
+    if (!Launcher::syncFolder(folder)) {
+      error = folder + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+void LauncherScene::_endUpdate(Launcher::UpdateRetType code, const std::string& reason,
+                               std::optional<RequestError> error) {
   _cancelAll();
+  pending.clear();
+  digests.reset();
   endCode = code;
+  if (code != Launcher::SUCCESSED) {
+    ENGINE_LOG_ERROR("updater: the update ends with code %d (%s): %s", static_cast<int>(code), codeName(code),
+                     reason.empty() ? "no detail" : reason.c_str());
+  }
   if (code == Launcher::SUCCESSED) {
     currentState = State::Done;
     const bool updated = newList.has_value() && currentList.version != newList->version;

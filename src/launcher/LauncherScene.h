@@ -11,8 +11,11 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 
 class agentManager;
 
+class DigestPipe;
 namespace engine {
 class Text;
 class Sprite;
@@ -42,9 +46,12 @@ class LauncherScene : public engine::Scene {
     std::function<void()> exitProgram;
     // The clock of the requests' time-outs; empty means the steady clock. Tests pass a manual one.
     engine::HttpClient::Clock httpClock;
-    // Real time a frame may spend moving the open request along. Files follow each other without
-    // waiting for the next frame, so the update's speed does not depend on the frame rate.
-    std::chrono::milliseconds networkBudget{12};
+    // Real time a frame may spend moving the requests along while bytes keep arriving. Files follow
+    // each other without waiting for the next frame, and a frame that finds the network busy keeps at
+    // it for this long, longer than a frame lasts, so the fetching takes nearly all the time whatever
+    // the frame rate (the still progress display is then drawn about ten times a second). A frame
+    // that waits in vain for a short while gives up its turn.
+    std::chrono::milliseconds networkBudget{100};
   };
 
   enum class State { WaitingForSdk, Checking, Downloading, Committing, Done, Failed };
@@ -89,7 +96,16 @@ class LauncherScene : public engine::Scene {
   void _nextFile();
   void _onFileArrived();
   void _commit();
-  void _endUpdate(Launcher::UpdateRetType code, std::optional<RequestError> error = std::nullopt);
+  // Ends the update; any code but SUCCESSED writes `reason` on the console and shows the alert.
+  void _endUpdate(Launcher::UpdateRetType code, const std::string& reason = {},
+                  std::optional<RequestError> error = std::nullopt);
+  bool _sweepFolder();
+  // Checks the downloads whose digests are ready (or, with `wait`, all of them), in order; false
+  // when one does not match and the update has ended.
+  bool _checkDigests(bool wait);
+  // True when the folder that holds `path` lies inside the update folder (see Launcher::parentInside).
+  bool _inside(const std::string& path);
+  bool _flushUpdateFolder(const std::set<std::string>& folders, std::string& error);
   void _cancelAll();
   void _restart();
   void _exitProgram();
@@ -108,6 +124,23 @@ class LauncherScene : public engine::Scene {
   std::size_t nextDownload = 0;
   std::uint64_t downloadedBytes = 0;
   std::uint64_t currentBytes = 0;
+  // The update folder may not match the current list (an earlier run stopped, or its list cannot be
+  // read): the plan checks what it holds.
+  bool verifyFolder = false;
+  bool storedListUnreadable = false;
+  // Digests of the downloads, fed as their bytes arrive; files wait in `pending` for their check.
+  std::unique_ptr<DigestPipe> digests;
+  std::uint64_t ticket = 0;  // of the file in flight
+  struct Pending {
+    std::size_t index;  // in the plan's downloads
+    std::uint64_t ticket;
+  };
+  std::deque<Pending> pending;
+  // Folders already found inside the update folder, and those already made.
+  std::set<std::string> insideFolders;
+  std::set<std::string> madeFolders;
+  // Bumped by every byte and end of a request: a frame keeps polling while it moves.
+  std::uint64_t networkActivity = 0;
 
   // The request in flight, remembered so that it can be repeated.
   engine::HttpClient::RequestId requestId = 0;

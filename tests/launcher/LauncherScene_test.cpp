@@ -3,6 +3,10 @@
 #include "launcher/LauncherScene.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include "LauncherFixture.h"
 #include "engine/scene/ProgressTimer.h"
@@ -197,6 +201,13 @@ TEST_F(LauncherSceneTest, FailuresEndInTheErrorAlertAndTheOldListStays) {
       {"an unreadable list",
        [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::ok("{version='2',")); },
        Launcher::OTHER_ERROR, "errorCode: 3", 0},
+      {"an absurd size",
+       [](LauncherSceneTest& t) {
+         t.server->setRoute(
+             "/udp/flist",
+             Route::ok("{version='2',fileInfoList={{name='f.bin',code='x',size=1125899906842624}}}"));
+       },
+       Launcher::OTHER_ERROR, "errorCode: 3", 0},
       {"a list without a status 200",
        [](LauncherSceneTest& t) { t.server->setRoute("/udp/flist", Route::withStatus(500)); },
        Launcher::NETWORK_ERROR, "errorCode: 1 (code=500,msg=HTTP status 500)", 0},
@@ -224,6 +235,11 @@ TEST_F(LauncherSceneTest, FailuresEndInTheErrorAlertAndTheOldListStays) {
       continue;
     }
     EXPECT_TRUE(shells.empty());
+    // The alert keeps its short form; the console says why.
+    const std::string reason = "the update ends with code " + std::to_string(static_cast<int>(c.code)) + " (";
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& line) {
+      return line.find(reason) != std::string::npos && line.find("no detail") == std::string::npos;
+    }));
     EXPECT_EQ(lastAlert().title, "网络连接失败");
     EXPECT_EQ(lastAlert().message.rfind(c.messagePrefix, 0), 0u) << lastAlert().message;
     EXPECT_EQ(lastAlert().buttons, (std::vector<std::string>{"重新连接", "退出游戏"}));
@@ -325,7 +341,8 @@ TEST_F(LauncherSceneTest, ListNamesCannotReachOutsideTheUpdateFolder) {
     EXPECT_FALSE(fs::exists("/tmp/launcher_abs.txt"));
   }
 
-  // A link planted in the update folder does not lead a download, a move or a removal outside.
+  // A link planted in the update folder is removed (never followed) and the update goes on; nothing
+  // outside is touched.
   for (int kind : {0, 1, 2}) {
     TearDown();
     SetUp();
@@ -340,10 +357,20 @@ TEST_F(LauncherSceneTest, ListNamesCannotReachOutsideTheUpdateFolder) {
     if (kind == 2) serve("2.0.0", {}, {"res/sub/"});                                  // a folder
     startUpdater();
     runUntilEnd();
-    EXPECT_EQ(scene()->result(), Launcher::OTHER_ERROR) << kind;
+    EXPECT_EQ(scene()->result(), Launcher::SUCCESSED) << kind;
     EXPECT_EQ(tree(root / "elsewhere"), before) << kind;
     EXPECT_FALSE(fs::exists(root / "elsewhere" / "sub")) << kind;
-    EXPECT_EQ(readFile(upd / "flist"), listText("1.0.0", {{"res/old.txt", "o"}}));
+    EXPECT_FALSE(fs::is_symlink(upd / "res")) << kind;
+    EXPECT_EQ(readFile(upd / "flist"), served) << kind;
+    if (kind == 1) {
+      EXPECT_EQ(readFile(upd / "res" / "new.txt"), "new");
+    }
+    if (kind == 2) {
+      EXPECT_TRUE(fs::is_directory(upd / "res" / "sub"));
+    }
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+      return line.find("removed the link res from the update folder") != std::string::npos;
+    })) << kind;
   }
 
   // A folder of the list is checked the same way, and so is a stored list: one that names a file
@@ -384,6 +411,144 @@ TEST_F(LauncherSceneTest, AnInterruptedCommitIsFinishedByTheNextRun) {
   EXPECT_EQ(server->totalRequests() - before, 1);
   EXPECT_EQ(tree(upd), expectedTree(v2));
   EXPECT_EQ(shells, (std::vector<std::pair<std::string, bool>>{{"2.0.0", true}}));
+}
+
+TEST_F(LauncherSceneTest, AfterAnInterruptedCommitTheFolderIsCheckedNotTheList) {
+  // Version 2's commit stops after a.txt was moved into place: the folder holds a2, the list says a1.
+  commitVersion1({{"a.txt", "a1"}, {"b.txt", "b1"}});
+  serve("2.0.0", {{"a.txt", "a2"}, {"b.txt", "b2"}});
+  fs::remove(upd / "b.txt");
+  writeFile(upd / "b.txt" / "blocker", "x");
+  startUpdater();
+  runUntilEnd();
+  ASSERT_EQ(scene()->result(), Launcher::OTHER_ERROR);
+  ASSERT_EQ(readFile(upd / "a.txt"), "a2");
+  fs::remove_all(upd / "b.txt");
+  writeFile(upd / "b.txt", "b1");
+
+  // Version 3 puts a.txt's old content back, and its first run also fails (before any commit), so the
+  // staged list of version 2 is gone by the time version 4 comes, which has a1 too.
+  serve("3.0.0", {{"a.txt", "a1"}, {"b.txt", "b3"}});
+  server->setRoute("/udp/b.txt", Route::withStatus(404));
+  answerError(1);
+  runUntilEnd();
+  ASSERT_EQ(scene()->result(), Launcher::NETWORK_ERROR);
+
+  std::vector<ServedFile> v4{{"a.txt", "a1"}, {"b.txt", "b1"}};
+  serve("4.0.0", v4);
+  const int bRequests = server->requestCount("/udp/b.txt");
+  answerError(1);
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  auto inFolder = tree(upd);
+  inFolder.erase("b.txt.udp");  // version 2's staged copy, harmless: reused only when its digest fits
+  EXPECT_EQ(inFolder, expectedTree(v4));
+  EXPECT_EQ(server->requestCount("/udp/b.txt"), bRequests);  // in its place and right: not fetched
+
+  // An interrupted commit followed by the old version again: equal versions, yet the moved file is
+  // put back.
+  TearDown();
+  SetUp();
+  commitVersion1({{"a.txt", "a1"}, {"b.txt", "b1"}});
+  serve("2.0.0", {{"a.txt", "a2"}, {"b.txt", "b2"}});
+  fs::remove(upd / "b.txt");
+  writeFile(upd / "b.txt" / "blocker", "x");
+  startUpdater();
+  runUntilEnd();
+  ASSERT_EQ(readFile(upd / "a.txt"), "a2");
+  fs::remove_all(upd / "b.txt");
+  writeFile(upd / "b.txt", "b1");
+  std::vector<ServedFile> v1{{"a.txt", "a1"}, {"b.txt", "b1"}};
+  serve("1.0.0", v1);
+  answerError(1);
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  inFolder = tree(upd);
+  inFolder.erase("b.txt.udp");
+  EXPECT_EQ(inFolder, expectedTree(v1));
+  EXPECT_EQ(shells, (std::vector<std::pair<std::string, bool>>{{"1.0.0", false}}));
+}
+
+TEST_F(LauncherSceneTest, AnUnreadableStoredListKeepsWhatIsRightAndRemovesWhatWouldShadow) {
+  // Installed: version 1. The update folder holds version 2's files, but its list cannot be read.
+  writeFile(root / "installed" / "flist", listText("1.0.0", {{"a.txt", "a1"}, {"old.txt", "o1"}}));
+  writeFile(root / "installed" / "a.txt", "a1");
+  writeFile(root / "installed" / "old.txt", "o1");
+  writeFile(upd / "flist", "{version='2.0.0', fileInfoList={");
+  writeFile(upd / "a.txt", "a2");
+  writeFile(upd / "old.txt", "o2");
+  writeFile(upd / "res" / "stale.png", "stale");
+  // Version 3 keeps a.txt as version 2 had it, drops old.txt and stale.png, adds b.txt.
+  std::vector<ServedFile> v3{{"a.txt", "a2"}, {"b.txt", "b3"}};
+  serve("3.0.0", v3);
+  startUpdater();
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  EXPECT_EQ(server->requestCount("/udp/a.txt"), 0);  // the folder's copy is right
+  EXPECT_EQ(server->requestCount("/udp/b.txt"), 1);
+  EXPECT_EQ(tree(upd), expectedTree(v3));
+  EXPECT_EQ(readFile(root / "installed" / "old.txt"), "o1");
+}
+
+TEST_F(LauncherSceneTest, PartialDownloadsOfEarlierRunsAreSweptAtStart) {
+  commitVersion1({{"f.bin", "old"}});
+  writeFile(upd / ".f.bin.udp.download-4242-7", std::string(370, 'p'));
+  writeFile(upd / "res" / ".g.png.udp.download-1-1", "p");
+  serve("1.0.0", {{"f.bin", "old"}});
+  startUpdater();
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  EXPECT_FALSE(fs::exists(upd / ".f.bin.udp.download-4242-7"));
+  EXPECT_FALSE(fs::exists(upd / "res" / ".g.png.udp.download-1-1"));
+  EXPECT_EQ(readFile(upd / "f.bin"), "old");
+}
+
+// Writes beyond a small size fail as on a full disk (EFBIG, as the file size limit gives it).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    ::signal(SIGXFSZ, previousHandler);
+  }
+
+ private:
+  rlimit previous{};
+  void (*previousHandler)(int) = nullptr;
+};
+
+TEST_F(LauncherSceneTest, AFullDiskDropsTheStagedFilesAndSaysSo) {
+  commitVersion1({{"a.bin", "old a"}, {"f.bin", "old f"}});
+  const std::string big(20000, 'f');
+  std::vector<ServedFile> v2{{"a.bin", "new a"}, {"f.bin", big}};
+  serve("2.0.0", v2);
+  writeFile(upd / "earlier.bin.udp", "left by an earlier version");
+  {
+    FileSizeLimit limit(8192);
+    startUpdater();
+    runUntilEnd();
+  }
+  EXPECT_EQ(scene()->result(), Launcher::OTHER_ERROR);
+  EXPECT_EQ(server->requestCount("/udp/f.bin"), 1);  // no repeats: they cannot help
+  EXPECT_EQ(lastAlert().message, "errorCode: 3");
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+    return line.find("the update ends with code 3 (other): the disk is full") != std::string::npos;
+  }));
+  EXPECT_FALSE(fs::exists(upd / "a.bin.udp"));
+  EXPECT_FALSE(fs::exists(upd / "earlier.bin.udp"));
+  EXPECT_EQ(readFile(upd / "a.bin"), "old a");
+
+  // With room again, "重新连接" goes through.
+  answerError(1);
+  runUntilEnd();
+  EXPECT_EQ(scene()->result(), Launcher::SUCCESSED);
+  EXPECT_EQ(tree(upd), expectedTree(v2));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LauncherFixture.h"
+#include "launcher/DigestPipe.h"
 
 namespace {
 
@@ -40,12 +41,22 @@ TEST(LauncherList, RefusesListsThatCannotBeTrusted) {
       "{version='1', fileInfoList={{name='a', code='c', size=-1}}}",
       "{version='1', fileInfoList={{name='a', code='c', size=1.5}}}",
       "{version='1', fileInfoList={{name='a', code='c', size='big'}}}",
+      // Absurd sizes: the progress would stay at 0 % for ever.
+      "{version='1', fileInfoList={{name='a', code='c', size=1125899906842624}}}",
+      "{version='1', fileInfoList={{name='a', code='c', size=4294967297}}}",
+      // A name that looks like the updater's own temporary file.
+      "{version='1', fileInfoList={{name='res/.a.udp.download-12-3', code='c', size=1}}}",
       "{version='1', fileInfoList={{name='a', code='c', size=1}, {name='a', code='d', size=1}}}",
       "{version='1', fileInfoList={{name='../a', code='c', size=1}}}",
       "{version='1', dirPaths={{name='/tmp'}}, fileInfoList={}}",
       "{version='1', dirPaths={{name=''}}, fileInfoList={}}",
   };
-  for (const char* text : cases) EXPECT_FALSE(Launcher::parseFileList(text)) << text;
+  for (const char* text : cases) {
+    std::string fault;
+    EXPECT_FALSE(Launcher::parseFileList(text, &fault)) << text;
+    EXPECT_FALSE(fault.empty()) << text;
+  }
+  EXPECT_TRUE(Launcher::parseFileList("{version='1', fileInfoList={{name='a', code='c', size=4294967296}}}"));
 }
 
 TEST(LauncherList, NamesMustStayInsideTheUpdateFolder) {
@@ -207,6 +218,33 @@ TEST(LauncherSettings, TheServerFollowsTheBuildAndNamesAreEncoded) {
   Launcher::setServer("");
   resetBuildFlagsForTesting();
   EXPECT_EQ(Launcher::platform(), "windows");  // the desktop
+}
+
+// The digests of downloads, fed in pieces as they arrive, are those of the files.
+TEST(LauncherDigests, PiecesFedAsTheyArriveGiveTheFilesDigest) {
+  DigestPipe pipe;
+  const fs::path folder = fs::temp_directory_path() / ("digest_pipe_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{100}, std::size_t{65536}, std::size_t{65537}, std::size_t{300000}}) {
+    SCOPED_TRACE(size);
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 37 + size);
+    const std::string path = (folder / "f").string();
+    std::ofstream(path, std::ios::binary) << content;
+
+    // A first attempt breaks off half way and is dropped; the repeat delivers the whole file.
+    std::uint64_t failed = pipe.begin();
+    pipe.feed(failed, std::string_view(content).substr(0, size / 2));
+    pipe.drop(failed);
+    std::uint64_t ticket = pipe.begin();
+    for (std::size_t at = 0; at < size; at += 16411)
+      pipe.feed(ticket, std::string_view(content).substr(at, 16411));
+    pipe.end(ticket);
+    EXPECT_EQ(pipe.wait(ticket), *Launcher::fileDigest(path));
+    EXPECT_FALSE(pipe.take(ticket));  // taken once
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

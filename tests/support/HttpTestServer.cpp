@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 namespace testsupport {
@@ -149,12 +151,13 @@ void HttpTestServer::stop() {
   char byte = 1;
   (void)!::write(wakePipe[1], &byte, 1);
   if (acceptor.joinable()) acceptor.join();
-  std::vector<std::thread> running;
+  std::map<std::uint64_t, std::thread> running;
   {
     std::lock_guard<std::mutex> lock(mutex);
     running.swap(workers);
+    finished.clear();
   }
-  for (auto& t : running) t.join();
+  for (auto& [key, t] : running) t.join();
   ::close(listenFd);
   listenFd = -1;
   ::close(wakePipe[0]);
@@ -164,6 +167,26 @@ void HttpTestServer::stop() {
 
 std::string HttpTestServer::url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(listenPort) + path;
+}
+
+std::size_t HttpTestServer::connectionThreads() const {
+  std::lock_guard<std::mutex> lock(mutex);
+  return workers.size();
+}
+
+void HttpTestServer::joinFinished() {
+  std::vector<std::thread> ended;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (std::uint64_t key : finished) {
+      auto it = workers.find(key);
+      if (it == workers.end()) continue;
+      ended.push_back(std::move(it->second));
+      workers.erase(it);
+    }
+    finished.clear();
+  }
+  for (auto& t : ended) t.join();
 }
 
 int HttpTestServer::requestCount(const std::string& path) const {
@@ -183,8 +206,15 @@ void HttpTestServer::acceptLoop() {
     if (!(fds[0].revents & POLLIN)) continue;
     int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    // Threads of ended connections are joined here, so a long-running server keeps only the live ones.
+    joinFinished();
     std::lock_guard<std::mutex> lock(mutex);
-    workers.emplace_back([this, fd] { serve(fd); });
+    std::uint64_t key = nextWorker++;
+    workers.emplace(key, std::thread([this, fd, key] {
+                      serve(fd);
+                      std::lock_guard<std::mutex> done(mutex);
+                      finished.push_back(key);
+                    }));
   }
 }
 
@@ -209,25 +239,37 @@ bool HttpTestServer::waitStop(int fd, std::chrono::milliseconds timeout) {
 }
 
 void HttpTestServer::serve(int fd) {
-  // Read the request head; a client that sends none within a few seconds is dropped.
-  std::string head;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (head.find("\r\n\r\n") == std::string::npos && head.size() < 16384) {
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd fds[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-    if (left.count() <= 0 || ::poll(fds, 2, static_cast<int>(left.count())) <= 0 || fds[1].revents) {
-      ::close(fd);
-      return;
+  // Read each request head; a client that sends none within a few seconds is dropped. Bytes after a
+  // head belong to the next request of a kept connection.
+  std::string buffer;
+  for (;;) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::size_t end;
+    while ((end = buffer.find("\r\n\r\n")) == std::string::npos && buffer.size() < 16384) {
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd fds[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+      if (left.count() <= 0 || ::poll(fds, 2, static_cast<int>(left.count())) <= 0 || fds[1].revents) {
+        ::close(fd);
+        return;
+      }
+      char buf[2048];
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) {
+        ::close(fd);
+        return;
+      }
+      buffer.append(buf, static_cast<size_t>(n));
     }
-    char buf[2048];
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) {
-      ::close(fd);
-      return;
-    }
-    head.append(buf, static_cast<size_t>(n));
+    if (end == std::string::npos) end = buffer.size();
+    std::string head = buffer.substr(0, end);
+    buffer.erase(0, std::min(buffer.size(), end + 4));
+    if (!answer(fd, head)) break;
   }
+  ::close(fd);
+}
+
+bool HttpTestServer::answer(int fd, const std::string& head) {
   std::string path = "/";
   auto sp1 = head.find(' ');
   auto sp2 = sp1 == std::string::npos ? std::string::npos : head.find(' ', sp1 + 1);
@@ -244,10 +286,17 @@ void HttpTestServer::serve(int fd) {
   ++total;
   if (seen <= route.resetFirst) route.mode = Route::Mode::Reset;
 
+  // A kept connection needs an HTTP/1.1 client that did not ask to close, and a normal response.
+  std::string lower = head;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool keep = keepAlive && route.mode == Route::Mode::Normal &&
+                    lower.find("http/1.1\r\n") != std::string::npos &&
+                    lower.find("\r\nconnection: close") == std::string::npos;
+
   auto headWith = [&](const std::string* length) {
     std::string h = "HTTP/1.1 " + std::to_string(route.status) + " " + reasonFor(route.status) + "\r\n";
     if (length) h += "Content-Length: " + *length + "\r\n";
-    h += "Connection: close\r\n";
+    if (!keep) h += "Connection: close\r\n";
     for (const auto& [k, v] : route.headers) h += k + ": " + v + "\r\n";
     return h + "\r\n";
   };
@@ -261,6 +310,12 @@ void HttpTestServer::serve(int fd) {
       break;
     }
     case Route::Mode::Normal:
+      if (keep) {
+        // Header and body in one call where they are small, so a kept connection sends one segment.
+        std::string h = headWith(&bodyLength);
+        if (route.body.size() <= 65536) return sendAll(fd, h + route.body);
+        return sendAll(fd, h) && sendAll(fd, route.body);
+      }
       sendAll(fd, headWith(&bodyLength) + route.body);
       break;
     case Route::Mode::NoLength:
@@ -283,7 +338,7 @@ void HttpTestServer::serve(int fd) {
     }
   }
   if (route.mode != Route::Mode::Reset) ::shutdown(fd, SHUT_WR);
-  ::close(fd);
+  return false;
 }
 
 }  // namespace testsupport

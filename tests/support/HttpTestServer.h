@@ -1,7 +1,8 @@
 // A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) for tests. It runs on its own
-// thread, one more thread per connection, and serves scripted routes by path, including faulty ones:
-// a slow trickle, a stall after the headers, a reset connection, a wrong Content-Length. Every
-// response closes its connection. Unknown paths get 404.
+// thread, one more thread per connection (joined once the connection ends), and serves scripted
+// routes by path, including faulty ones: a slow trickle, a stall after the headers, a reset
+// connection, a wrong Content-Length. Every response closes its connection unless keep-alive is on,
+// which keeps a connection open for the next request after a normal response. Unknown paths get 404.
 #pragma once
 
 #include <atomic>
@@ -60,6 +61,9 @@ class HttpTestServer {
   // Listens on 127.0.0.1 and an ephemeral port (or the given one, for the development server). False
   // when that fails.
   bool start(std::uint16_t port = 0);
+  // Keeps connections open after normal responses (the development update server); off by default.
+  // Set it before start().
+  void setKeepAlive(bool on) { keepAlive = on; }
   // Closes the listener and every open connection (stalled ones too) and joins the threads.
   void stop();
 
@@ -70,16 +74,24 @@ class HttpTestServer {
   // Requests received for a path (whatever the route did with them), and in all.
   int requestCount(const std::string& path) const;
   int totalRequests() const { return total.load(); }
+  // Connection threads not yet joined: those still serving and those that just ended.
+  std::size_t connectionThreads() const;
 
  private:
   void acceptLoop();
   void serve(int fd);
+  // Answers one request; false when the connection must close afterwards.
+  bool answer(int fd, const std::string& head);
+  void joinFinished();
   bool waitStop(int fd, std::chrono::milliseconds timeout);  // true when told to stop or the peer left
 
   mutable std::mutex mutex;
   std::map<std::string, Route> routes;
   std::map<std::string, int> counts;
-  std::vector<std::thread> workers;
+  std::map<std::uint64_t, std::thread> workers;
+  std::vector<std::uint64_t> finished;  // workers whose connection has ended, to be joined
+  std::uint64_t nextWorker = 0;
+  bool keepAlive = false;
   std::thread acceptor;
   int listenFd = -1;
   int wakePipe[2] = {-1, -1};

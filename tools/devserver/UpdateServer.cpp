@@ -87,6 +87,8 @@ bool UpdateServer::start(const Options& options) {
                     testsupport::HttpTestServer::Route::ok(std::move(*content)));
     }
   }
+  // The client asks for one file after another over one connection.
+  http.setKeepAlive(true);
   if (!http.start(options.port)) {
     ENGINE_LOG_ERROR("update server: cannot listen on 127.0.0.1:%u", options.port);
     return false;

@@ -2,7 +2,8 @@
 // one version of the scripts and resources. It makes the file list ("flist") of a folder when it
 // starts and serves it, and every file it names, under both base paths the client may use ("/udp/"
 // for release builds, "/udptest/" for test builds). Only the list and the files it names are served;
-// any other path is answered with 404, so no request reaches outside the folder. The files are read
+// any other path is answered with 404, so no request reaches outside the folder. Connections are kept
+// open between requests, as the client asks for one file after another. The files are read
 // into memory at the start: the development resources are small.
 #pragma once
 

@@ -74,12 +74,13 @@ std::string noProxyList() {
 }
 
 HttpClient::Error makeError(HttpClient::RequestId id, HttpClient::ErrorKind kind, int code,
-                            std::string message) {
+                            std::string message, int systemError = 0) {
   HttpClient::Error e;
   e.id = id;
   e.kind = kind;
   e.code = code;
   e.message = std::move(message);
+  e.systemError = systemError;
   return e;
 }
 
@@ -107,8 +108,9 @@ size_t HttpClient::onBodyData(char* data, size_t size, size_t count, void* user)
       ssize_t w = ::write(t->fd, data + done, n - done);
       if (w < 0 && errno == EINTR) continue;
       if (w < 0) {
+        int err = errno;
         t->localError = makeError(t->id, HttpClient::ErrorKind::File, CURLE_WRITE_ERROR,
-                                  "cannot write " + t->request.toFile + ": " + std::strerror(errno));
+                                  "cannot write " + t->request.toFile + ": " + std::strerror(err), err);
         return 0;
       }
       done += static_cast<size_t>(w);
@@ -116,6 +118,7 @@ size_t HttpClient::onBodyData(char* data, size_t size, size_t count, void* user)
   } else {
     t->body.append(data, n);
   }
+  if (t->request.onBodyBytes) t->request.onBodyBytes(std::string_view(data, n));
   t->received += n;
   return n;
 }
@@ -168,8 +171,9 @@ HttpClient::RequestId HttpClient::get(Request request) {
     t->fd = ::open(t->tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (t->fd < 0) {
       // Reported like any other failure, from the next poll, so callers handle it in one place.
+      int err = errno;
       t->localError = makeError(id, ErrorKind::File, CURLE_WRITE_ERROR,
-                                "cannot create " + t->tempPath + ": " + std::strerror(errno));
+                                "cannot create " + t->tempPath + ": " + std::strerror(err), err);
       release(*t, false);
       t->done = true;
       transfers.emplace(id, std::move(t));
@@ -241,13 +245,18 @@ void HttpClient::finish(Transfer& t, int result, std::vector<Event>& events) {
   bool keepFile = false;
   if (!error && t.fd >= 0) {
     bool ok2xx = status >= 200 && status < 300;
-    int rc = ok2xx ? ::fsync(t.fd) : 0;
+    int rc = 0;
+    if (ok2xx && t.request.flushFile) rc = ::fsync(t.fd);
+    if (ok2xx && !t.request.flushFile) (void)::sync_file_range(t.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    int err = rc != 0 ? errno : 0;
     int closed = ::close(t.fd);
+    if (closed != 0 && !err) err = errno;
     t.fd = -1;
     if (ok2xx) {
-      if (rc != 0 || closed != 0 || ::rename(t.tempPath.c_str(), t.request.toFile.c_str()) != 0) {
+      if (!err && ::rename(t.tempPath.c_str(), t.request.toFile.c_str()) != 0) err = errno;
+      if (err) {
         error = makeError(t.id, ErrorKind::File, CURLE_WRITE_ERROR,
-                          "cannot store " + t.request.toFile + ": " + std::strerror(errno));
+                          "cannot store " + t.request.toFile + ": " + std::strerror(err), err);
       } else {
         keepFile = true;
         ev.response.filePath = t.request.toFile;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,8 @@ class HttpClient {
     ErrorKind kind = ErrorKind::Network;
     int code = 0;  // the transfer library's error number (28 time-out, 63 too large, ...)
     std::string message;
+    // File errors: the system's error number (ENOSPC for a full disk, ...); 0 otherwise.
+    int systemError = 0;
   };
 
   struct Request {
@@ -52,6 +55,14 @@ class HttpClient {
     // into place only once complete with a 2xx status, so the old file stays on any failure.
     std::string toFile;
     std::uint64_t maxBodyBytes = 256ull << 20;
+    // File requests: flush the file to disk before it is moved into place. A caller that flushes
+    // many files in one pass later (and checks them before trusting them) turns this off; the
+    // writing to disk is then started without waiting for it, so that the pass finds little left.
+    bool flushFile = true;
+
+    // Every piece of the body as it arrives, in order, before it is stored. It runs inside poll() on
+    // the polling thread and must not call the client. A request that is repeated starts over.
+    std::function<void(std::string_view piece)> onBodyBytes;
 
     // Bytes of the body so far and the announced total (nothing when the server did not say).
     std::function<void(RequestId, std::uint64_t received, std::optional<std::uint64_t> total)> onProgress;
