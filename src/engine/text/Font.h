@@ -27,6 +27,8 @@ class Font {
   // high. Advances are cached per character, which keeps wrapping long texts cheap.
   Size measure(std::string_view text) const;
   float width(std::string_view text) const { return measure(text).width; }
+  // The advance of one character (what it adds to a line's width).
+  int advance(char32_t c) const;
   // Distance from one baseline to the next.
   float lineHeight() const { return static_cast<float>(lineSkip); }
   int size() const { return pointSize; }
