@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/app/Application.h"
+#include "engine/core/Logger.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -72,5 +73,35 @@ void BM_FindByTag(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(findByTag(busy.scene.get(), tag));
 }
 BENCHMARK(BM_FindByTag)->Arg(kNodes - 1)->Arg(-12345)->Unit(benchmark::kMicrosecond);
+
+// A debug line under a console level of Info (the receive buffer's incomplete-frame line, the
+// unreadable-body line): it must cost the level check alone, whatever its arguments.
+void BM_DebugLineBelowLevel(benchmark::State& state) {
+  Logger::setLevel(LogLevel::Info);
+  const std::string reason = "unexpected character after the key";
+  std::size_t offset = 0;
+  for (auto _ : state) {
+    ENGINE_LOG_DEBUG("payload unreadable at byte %zu of %zu: %s", offset++, std::size_t{2048}, reason.c_str());
+  }
+  Logger::setLevel(LogLevel::Debug);
+}
+BENCHMARK(BM_DebugLineBelowLevel);
+
+// The same call straight through logf, which has to check the level before formatting.
+void BM_DebugLogfBelowLevel(benchmark::State& state) {
+  Logger::setLevel(LogLevel::Info);
+  std::size_t offset = 0;
+  for (auto _ : state) logf(LogLevel::Debug, "error 1, not enough for one protocol! %zu", offset++);
+  Logger::setLevel(LogLevel::Debug);
+}
+BENCHMARK(BM_DebugLogfBelowLevel);
+
+// The level check alone.
+void BM_LevelCheck(benchmark::State& state) {
+  Logger::setLevel(LogLevel::Info);
+  for (auto _ : state) benchmark::DoNotOptimize(Logger::level() <= LogLevel::Debug);
+  Logger::setLevel(LogLevel::Debug);
+}
+BENCHMARK(BM_LevelCheck);
 
 }  // namespace

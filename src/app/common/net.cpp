@@ -34,6 +34,16 @@ const char* const kStatusEvents[] = {SocketTCP::EVENT_CONNECTED, SocketTCP::EVEN
                                      SocketTCP::EVENT_CLOSED, SocketTCP::EVENT_CONNECT_FAILURE,
                                      SocketTCP::EVENT_OFFLINE};
 
+// The message being dispatched (a serial, 0 between messages) and the last one whose body a handler
+// logged: every handler logs the body it reads, but one message read by the scene and by layers is
+// written once.
+std::uint64_t dispatching = 0, lastDispatch = 0, loggedDispatch = 0;
+struct DispatchMark {
+  std::uint64_t outer = dispatching;
+  DispatchMark() { dispatching = ++lastDispatch; }
+  ~DispatchMark() { dispatching = outer; }
+};
+
 // Bytes of one data event shown on the console at most; the rest is only counted.
 constexpr std::size_t kShownBytes = 512;
 
@@ -193,12 +203,14 @@ void net::sendPacket(int msg, const std::string& data, bool flag) {
     return;
   }
   std::shared_ptr<SocketTCP> client = socket;
-  if (logs(LogLevel::Info)) {
+  // The heartbeat would flood the console: its lines are debug lines.
+  const LogLevel level = msg == CMD_PING ? LogLevel::Debug : LogLevel::Info;
+  if (logs(level)) {
     // The login body holds the password digest or the session id.
     if (msg == CMD_LOGIN) {
-      ENGINE_LOG_INFO("sendPacket msg: %d, data: (not shown)", msg);
+      ENGINE_LOG_AT(level, "sendPacket msg: %d, data: (not shown)", msg);
     } else {
-      ENGINE_LOG_INFO("sendPacket msg: %d, data: %s", msg, data.c_str());
+      ENGINE_LOG_AT(level, "sendPacket msg: %d, data: %s", msg, data.c_str());
     }
   }
   if (!client->isConnect()) {
@@ -263,6 +275,7 @@ std::size_t net::nextEntry(std::uint64_t serial) const {
 // ---- Receiving
 
 void net::dispatchMessage(int msg, const std::string& data) {
+  const DispatchMark mark;
   engine::Ref<engine::Scene> scene(currentScene());
   if (!scene) {
     ENGINE_LOG_WARN("current scene is not init!");
@@ -311,20 +324,23 @@ void net::onData(const engine::Event& event) {
   std::shared_ptr<::stream> buffer = stream;
   const bool startsAtFrame = buffer->size() == 0;
   buffer->push(*bytes);
+  bool onlyBeats = true;
   while (std::optional<::stream::packet> p = buffer->getData()) {
     if (p->msg == static_cast<std::uint32_t>(CMD_PING)) {
       heartBeatCount = std::min(heartBeatCount + 1, MAX_BEATCOUNT_COUNT);
       continue;
     }
+    onlyBeats = false;
     dispatchMessage(static_cast<int>(p->msg), p->data);
   }
-  if (!logs(LogLevel::Info)) return;
+  const LogLevel level = onlyBeats && buffer->size() == 0 ? LogLevel::Debug : LogLevel::Info;
+  if (!logs(level)) return;
   // The logger masks secrets by their keys; a chunk that starts or ends inside a frame may have cut a
   // key from its value, so its bytes are not shown. Whole bodies also reach the dispatch lines.
   if (startsAtFrame && buffer->size() == 0) {
-    ENGINE_LOG_INFO("onData %zu bytes: %s", bytes->size(), printable(*bytes).c_str());
+    ENGINE_LOG_AT(level, "onData %zu bytes: %s", bytes->size(), printable(*bytes).c_str());
   } else {
-    ENGINE_LOG_INFO("onData %zu bytes (part of a frame, not shown)", bytes->size());
+    ENGINE_LOG_AT(level, "onData %zu bytes (part of a frame, not shown)", bytes->size());
   }
 }
 
@@ -407,8 +423,10 @@ void net::resetForTesting() {
 }
 
 std::optional<Value> readMessage(int msg, const std::string& data) {
-  ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
+  const bool first = dispatching == 0 || dispatching != loggedDispatch;
+  loggedDispatch = dispatching;
+  if (first) ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
   std::optional<Value> body = ParseScriptData(data);
-  if (!body) ENGINE_LOG_INFO("%s", TEXT_UNREADABLE_BODY);
+  if (!body && first) ENGINE_LOG_INFO("%s", TEXT_UNREADABLE_BODY);
   return body;
 }

@@ -146,5 +146,6 @@ class net {
 
 // The convention of every message handler around the payload parser: logs "msg: %d, data: %s",
 // parses, and on an unreadable body logs "数据无法解析" and gives nothing (the parser has made its
-// failure report). The handler then returns without acting on the message.
+// failure report). The handler then returns without acting on the message. One message read by
+// several handlers (the scene and its layers) is logged by the first of them only.
 std::optional<Value> readMessage(int msg, const std::string& data);

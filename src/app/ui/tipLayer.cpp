@@ -1,11 +1,46 @@
 #include "app/ui/tipLayer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/common/richText.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
+
+namespace {
+// The tips on screen, oldest first.
+std::vector<engine::WeakRef<tipLayer>>& shownTips() {
+  static std::vector<engine::WeakRef<tipLayer>> tips;
+  return tips;
+}
+
+void forgetGone() {
+  std::erase_if(shownTips(), [](const engine::WeakRef<tipLayer>& t) { return !t.get() || !t.get()->isRunning(); });
+}
+}  // namespace
+
+std::size_t tipLayer::shownCount() {
+  forgetGone();
+  return shownTips().size();
+}
+
+void tipLayer::onEnter() {
+  engine::Layer::onEnter();
+  forgetGone();
+  auto& tips = shownTips();
+  tips.emplace_back(this);
+  while (tips.size() > MAX_SHOWN) {
+    engine::Ref<tipLayer> oldest(tips.front().get());
+    tips.erase(tips.begin());
+    oldest->removeFromParent();
+  }
+}
+
+void tipLayer::onExit() {
+  std::erase_if(shownTips(), [this](const engine::WeakRef<tipLayer>& t) { return t.get() == this; });
+  engine::Layer::onExit();
+}
 
 tipLayer::tipLayer(std::string_view msg) {
   const std::string_view firstLine = msg.substr(0, msg.find('\n'));

@@ -1,6 +1,7 @@
 #include "engine/core/Logger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <mutex>
@@ -11,7 +12,7 @@ namespace {
 
 struct LoggerState {
   std::mutex mutex;  // lines may come from a helper thread of a library; the game itself has one thread
-  LogLevel level = LogLevel::Debug;
+  std::atomic<int> level{static_cast<int>(LogLevel::Debug)};  // read without the lock
   Logger::Sink sink;
   std::vector<std::string> secretKeys;    // lower case
   std::vector<std::string> secretValues;  // as given
@@ -99,13 +100,15 @@ std::string maskValues(std::string s, const std::vector<std::string>& values) {
 }  // namespace
 
 void Logger::setLevel(LogLevel level) {
-  std::lock_guard<std::mutex> lock(state().mutex);
-  state().level = level;
+  state().level.store(static_cast<int>(level), std::memory_order_relaxed);
 }
 
 LogLevel Logger::level() {
-  std::lock_guard<std::mutex> lock(state().mutex);
-  return state().level;
+  return static_cast<LogLevel>(state().level.load(std::memory_order_relaxed));
+}
+
+bool Logger::enabled(LogLevel level) {
+  return static_cast<int>(level) >= state().level.load(std::memory_order_relaxed);
 }
 
 void Logger::setSink(Sink sink) {
@@ -145,14 +148,56 @@ std::string Logger::redact(std::string_view line) {
   return maskValues(maskKeys(line, keys), values);
 }
 
+std::string Logger::escapeInvalidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto follows = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = byte(i);
+    std::size_t n = 0;  // bytes of a well-formed character starting here, 0 when malformed
+    if (c < 0x80) {
+      n = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      n = follows(i + 1) ? 2 : 0;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      if (follows(i + 1) && follows(i + 2)) {
+        const unsigned char c1 = byte(i + 1);
+        const bool overlong = c == 0xE0 && c1 < 0xA0;
+        const bool surrogate = c == 0xED && c1 >= 0xA0;
+        n = overlong || surrogate ? 0 : 3;
+      }
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      if (follows(i + 1) && follows(i + 2) && follows(i + 3)) {
+        const unsigned char c1 = byte(i + 1);
+        const bool overlong = c == 0xF0 && c1 < 0x90;
+        const bool tooHigh = c == 0xF4 && c1 >= 0x90;
+        n = overlong || tooHigh ? 0 : 4;
+      }
+    }
+    if (n == 0) {
+      static const char hex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
 void Logger::write(LogLevel level, std::string_view line) {
+  if (!enabled(level)) return;
   Sink sink;
   {
     std::lock_guard<std::mutex> lock(state().mutex);
-    if (level < state().level) return;
     sink = state().sink;
   }
-  std::string clean = redact(line);
+  std::string clean = escapeInvalidUtf8(redact(line));
   while (!clean.empty() && clean.back() == '\n') clean.pop_back();
   if (sink) {
     sink(level, clean);
@@ -162,6 +207,7 @@ void Logger::write(LogLevel level, std::string_view line) {
 }
 
 void vlogf(LogLevel level, const char* fmt, va_list args) {
+  if (!Logger::enabled(level)) return;
   va_list copy;
   va_copy(copy, args);
   int n = std::vsnprintf(nullptr, 0, fmt, copy);

@@ -26,17 +26,61 @@ Renderer& ImageResolver::renderer() {
   Renderer* r = target ? target : Director::instance().getRenderer();
   if (!r) r = &headless;
   if (r != cacheOwner) {
-    files.clear();
-    placeholders.clear();
+    dropAll();
     cacheOwner = r;
   }
   return *r;
 }
 
 void ImageResolver::clear() {
+  dropAll();
+  loggedMissing.clear();
+}
+
+void ImageResolver::setCacheLimits(std::size_t bytes, std::size_t entries) {
+  limitBytes = bytes ? bytes : CACHE_BYTES;
+  limitEntries = entries ? entries : CACHE_ENTRIES;
+  trim();
+}
+
+namespace {
+std::size_t bytesOf(const std::shared_ptr<Texture>& texture) {
+  if (!texture) return 0;
+  const Size s = texture->size();
+  return static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4;
+}
+}  // namespace
+
+void ImageResolver::dropAll() {
   files.clear();
   placeholders.clear();
-  loggedMissing.clear();
+  keptBytes = 0;
+}
+
+std::shared_ptr<Texture> ImageResolver::use(Kept& kept) {
+  kept.lastUse = ++uses;
+  return kept.texture;
+}
+
+void ImageResolver::keep(KeptMap& map, const std::string& key, std::shared_ptr<Texture> texture) {
+  keptBytes += bytesOf(texture);
+  map[key] = Kept{std::move(texture), ++uses};
+  trim();
+}
+
+void ImageResolver::trim() {
+  if (keptBytes <= limitBytes && cachedCount() <= limitEntries) return;
+  // Only textures nothing else holds can go; the oldest asked for go first.
+  std::vector<std::pair<std::uint64_t, std::pair<KeptMap*, KeptMap::iterator>>> idle;
+  for (KeptMap* map : {&files, &placeholders})
+    for (auto it = map->begin(); it != map->end(); ++it)
+      if (it->second.texture.use_count() <= 1) idle.push_back({it->second.lastUse, {map, it}});
+  std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [lastUse, where] : idle) {
+    if (keptBytes <= limitBytes && cachedCount() <= limitEntries) break;
+    keptBytes -= bytesOf(where.second->second.texture);
+    where.first->erase(where.second);
+  }
 }
 
 namespace {
@@ -60,9 +104,9 @@ std::shared_ptr<Texture> ImageResolver::textureForFile(const std::string& path) 
   std::string full = Files::shared().fullPathFor(path);
   if (full.empty()) return nullptr;
   Renderer& r = renderer();  // first: a change of renderer empties the cache
-  if (auto it = files.find(full); it != files.end()) return it->second;
+  if (auto it = files.find(full); it != files.end()) return use(it->second);
   std::shared_ptr<Texture> texture = r.createTextureFromFile(full);
-  if (texture) files.emplace(full, texture);
+  if (texture) keep(files, full, texture);
   return texture;
 }
 
@@ -94,7 +138,7 @@ ResolvedImage ImageResolver::resolve(const std::string& name) {
 
 std::shared_ptr<Texture> ImageResolver::placeholderFor(const std::string& name) {
   renderer();  // a change of renderer empties the cache
-  if (auto it = placeholders.find(name); it != placeholders.end()) return it->second;
+  if (auto it = placeholders.find(name); it != placeholders.end()) return use(it->second);
   constexpr int kBorder = 2;
   constexpr int kPad = 4;
   TextBitmap label;
@@ -125,7 +169,7 @@ std::shared_ptr<Texture> ImageResolver::placeholderFor(const std::string& name) 
     }
   }
   std::shared_ptr<Texture> texture = renderer().createTextureFromPixels(w, h, pixels.data());
-  placeholders.emplace(name, texture);
+  if (texture) keep(placeholders, name, texture);
   return texture;
 }
 

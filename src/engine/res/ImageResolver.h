@@ -7,8 +7,13 @@
 // renderer (Director::getRenderer), else by a headless renderer of its own, which still reads image
 // files for their real sizes. Textures of files are shared by path and belong to the renderer that
 // made them: when the renderer in use changes, the shared textures are dropped and made anew.
+//
+// The cache is bounded: once the textures it keeps (files and placeholders together) pass
+// CACHE_BYTES or CACHE_ENTRIES, those nothing else holds any more are dropped, least recently asked
+// for first. Textures still in use stay (dropping them would free nothing).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,15 +55,37 @@ class ImageResolver {
   void clear();
   std::size_t missingCount() const { return loggedMissing.size(); }
 
+  static constexpr std::size_t CACHE_BYTES = 64u << 20;
+  static constexpr std::size_t CACHE_ENTRIES = 512;
+  // Another bound (tests); zero restores the defaults.
+  void setCacheLimits(std::size_t bytes, std::size_t entries);
+  // Textures kept now, and the bytes of their pixels.
+  std::size_t cachedCount() const { return files.size() + placeholders.size(); }
+  std::size_t cachedBytes() const { return keptBytes; }
+
  private:
+  struct Kept {
+    std::shared_ptr<Texture> texture;
+    std::uint64_t lastUse = 0;
+  };
+  using KeptMap = std::map<std::string, Kept>;
+
   std::shared_ptr<Texture> placeholderFor(const std::string& name);
+  std::shared_ptr<Texture> use(Kept& kept);
+  void keep(KeptMap& map, const std::string& key, std::shared_ptr<Texture> texture);
+  void dropAll();
+  void trim();
 
   NullRenderer headless;
   Renderer* target = nullptr;
   Renderer* cacheOwner = nullptr;                         // the renderer the shared textures were made by
-  std::map<std::string, std::shared_ptr<Texture>> files;  // by full path
-  std::map<std::string, std::shared_ptr<Texture>> placeholders;  // by missing name
+  KeptMap files;         // by full path
+  KeptMap placeholders;  // by missing name
   std::set<std::string> loggedMissing;
+  std::size_t keptBytes = 0;
+  std::uint64_t uses = 0;
+  std::size_t limitBytes = CACHE_BYTES;
+  std::size_t limitEntries = CACHE_ENTRIES;
 };
 
 }  // namespace engine

@@ -29,20 +29,22 @@ Font::~Font() {
   if (TTF_WasInit()) TTF_CloseFont(font);
 }
 
+int Font::advance(char32_t c) const {
+  auto it = advances.find(c);
+  if (it == advances.end()) {
+    int a = 0;
+    // A character the font lacks is drawn as its missing-glyph box; that box's advance is used.
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &a) != 0) a = 0;
+    it = advances.emplace(c, a).first;
+  }
+  return it->second;
+}
+
 Size Font::measure(std::string_view text) const {
   int w = 0;
   while (!text.empty()) {
-    char32_t c = Utf8::decode(text);
+    w += advance(Utf8::decode(text));
     text.remove_prefix(Utf8::charLength(text));
-    auto it = advances.find(c);
-    if (it == advances.end()) {
-      int advance = 0;
-      // A character the font lacks is drawn as its missing-glyph box; that box's advance is used.
-      if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
-        advance = 0;
-      it = advances.emplace(c, advance).first;
-    }
-    w += it->second;
   }
   return Size(static_cast<float>(w), lineHeight());
 }

@@ -30,6 +30,8 @@ class Font {
   // True when the font has a glyph of its own for every character of the text, so that none of it is
   // drawn as the missing-glyph box.
   bool canDraw(std::string_view text) const;
+  // The advance of one character (what it adds to a line's width).
+  int advance(char32_t c) const;
   // Distance from one baseline to the next.
   float lineHeight() const { return static_cast<float>(lineSkip); }
   int size() const { return pointSize; }

@@ -3,12 +3,14 @@
 #include "engine/text/FontCache.h"
 #include "engine/text/TextBitmap.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
 void TextImage::setString(const std::string& t) {
-  if (t == text) return;
-  text = t;
+  const std::string_view shown = Utf8::clip(t, MAX_TEXT_BYTES);
+  if (shown == text) return;
+  text = shown;
   relayout();
 }
 

@@ -17,6 +17,10 @@ namespace engine {
 
 class TextImage {
  public:
+  // The most of a text that is shown: a longer text (a server's or another player's) is cut there, at
+  // a character boundary. Far more than any screen shows, and it keeps one label's bitmap bounded.
+  static constexpr std::size_t MAX_TEXT_BYTES = 8 * 1024;
+
   void setString(const std::string& text);
   const std::string& getString() const { return text; }
   void setFont(const std::string& name, int size);

@@ -10,93 +10,121 @@ namespace {
 
 enum class TokenKind { Space, Word, Ideograph };
 
+// What a line may break between: a run of spaces, a Latin word, or a single CJK character, with the
+// sum of its characters' advances. Tokens are read one at a time, so cutting only the first line of a
+// long text reads no further than that line.
 struct Token {
   TokenKind kind;
-  std::string_view text;
+  std::size_t begin;
+  std::size_t end;
+  int width;
 };
 
-// Cuts a paragraph into what a line may break between: runs of spaces, Latin words, and single CJK
-// characters.
-std::vector<Token> tokenize(std::string_view paragraph) {
-  std::vector<Token> tokens;
-  std::size_t pos = 0;
-  while (pos < paragraph.size()) {
-    std::string_view rest = paragraph.substr(pos);
-    std::size_t n = Utf8::charLength(rest);
-    char32_t c = Utf8::decode(rest);
-    TokenKind kind = Utf8::isSpace(c)           ? TokenKind::Space
-                     : Utf8::isBreakAnywhere(c) ? TokenKind::Ideograph
-                                                : TokenKind::Word;
-    if (kind != TokenKind::Ideograph && !tokens.empty() && tokens.back().kind == kind &&
-        tokens.back().text.data() + tokens.back().text.size() == rest.data()) {
-      tokens.back().text = std::string_view(tokens.back().text.data(), tokens.back().text.size() + n);
-    } else {
-      tokens.push_back({kind, rest.substr(0, n)});
-    }
-    pos += n;
-  }
-  return tokens;
+TokenKind kindOf(char32_t c) {
+  return Utf8::isSpace(c) ? TokenKind::Space : Utf8::isBreakAnywhere(c) ? TokenKind::Ideograph : TokenKind::Word;
 }
 
-void wrapParagraph(const Font& font, std::string_view paragraph, float width, std::vector<std::string>& out,
-                   std::size_t maxLines = 0) {
-  std::vector<Token> tokens = tokenize(paragraph);
-  std::string line;
-  std::string pendingSpaces;
+class Tokens {
+ public:
+  Tokens(const Font& font, std::string_view text) : font(font), text(text) {}
+  bool next(Token& t) {
+    if (pos >= text.size()) return false;
+    std::string_view rest = text.substr(pos);
+    const char32_t c = Utf8::decode(rest);
+    t = {kindOf(c), pos, pos + Utf8::charLength(rest), font.advance(c)};
+    if (t.kind != TokenKind::Ideograph) {
+      while (t.end < text.size()) {
+        rest = text.substr(t.end);
+        const char32_t d = Utf8::decode(rest);
+        if (kindOf(d) != t.kind) break;
+        t.end += Utf8::charLength(rest);
+        t.width += font.advance(d);
+      }
+    }
+    pos = t.end;
+    return true;
+  }
+
+ private:
+  const Font& font;
+  std::string_view text;
+  std::size_t pos = 0;
+};
+
+// Cuts a paragraph into lines, each handed to `emit` as a piece of the paragraph; `emit` returns false
+// to stop. Every character's advance is looked up at most twice (once for its token, once more when
+// its word has to be cut between characters) and widths are summed as the line grows, so the work
+// grows with the paragraph's length.
+template <typename Emit>
+void wrapParagraph(const Font& font, std::string_view paragraph, float width, Emit&& emit) {
+  const auto fits = [width](int w) { return static_cast<float>(w) <= width; };
+  // The line being filled is paragraph[lineBegin, lineEnd); spaces read after it wait in
+  // [lineEnd, pendingEnd) until a word follows them on the same line.
+  std::size_t lineBegin = 0, lineEnd = 0, pendingEnd = 0;
+  int lineWidth = 0, pendingWidth = 0;
+  bool lineHoldsText = false;  // more than an indent
   bool firstLine = true;
-  auto flush = [&] {
-    out.push_back(line);
-    line.clear();
-    pendingSpaces.clear();
+  const auto flush = [&](std::size_t nextBegin) {
     firstLine = false;
+    const bool more = emit(paragraph.substr(lineBegin, lineEnd - lineBegin));
+    lineBegin = lineEnd = pendingEnd = nextBegin;
+    lineWidth = pendingWidth = 0;
+    lineHoldsText = false;
+    return more;
   };
-  std::size_t startCount = out.size();
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (maxLines && out.size() - startCount >= maxLines) return;
-    const Token& t = tokens[i];
+  Tokens tokens(font, paragraph);
+  Token t{};
+  while (tokens.next(t)) {
+    const bool lineEmpty = lineEnd == lineBegin;
     if (t.kind == TokenKind::Space) {
       // Spaces that open the paragraph are kept (an indent); spaces at a break are dropped.
-      if (line.empty() && firstLine)
-        line.append(t.text);
-      else if (!line.empty())
-        pendingSpaces.append(t.text);
+      if (lineEmpty && firstLine) {
+        lineEnd = pendingEnd = t.end;
+        lineWidth += t.width;
+      } else if (!lineEmpty) {
+        pendingEnd = t.end;
+        pendingWidth += t.width;
+      } else {
+        lineBegin = lineEnd = pendingEnd = t.end;
+      }
       continue;
     }
-    std::string candidate = line + pendingSpaces;
-    candidate.append(t.text);
-    if (font.width(candidate) <= width) {
-      line = std::move(candidate);
-      pendingSpaces.clear();
+    if (fits(lineWidth + pendingWidth + t.width)) {
+      lineEnd = pendingEnd = t.end;
+      lineWidth += pendingWidth + t.width;
+      pendingWidth = 0;
+      lineHoldsText = true;
       continue;
     }
-    bool lineHoldsText = !line.empty() && line.find_first_not_of(" \t") != std::string::npos;
     if (lineHoldsText) {
-      flush();
-      if (font.width(t.text) <= width) {
-        line.assign(t.text);
+      if (!flush(t.begin)) return;
+      if (fits(t.width)) {
+        lineEnd = pendingEnd = t.end;
+        lineWidth = t.width;
+        lineHoldsText = true;
         continue;
       }
     }
     // The word does not fit on a line of its own: break it between characters (after an indent, if
     // the line holds one).
-    std::string current = line + pendingSpaces;
-    pendingSpaces.clear();
-    for (std::string_view ch : Utf8::split(t.text)) {
-      std::string next = current;
-      next.append(ch);
-      bool holdsText = current.find_first_not_of(" \t") != std::string::npos;
-      if (font.width(next) > width && holdsText) {
-        line = current;
-        flush();
-        current.assign(ch);
-      } else {
-        current = std::move(next);
+    lineEnd = pendingEnd;
+    lineWidth += pendingWidth;
+    pendingWidth = 0;
+    std::size_t at = t.begin;
+    while (at < t.end) {
+      std::string_view rest = paragraph.substr(at, t.end - at);
+      const std::size_t n = Utf8::charLength(rest);
+      const int a = font.advance(Utf8::decode(rest));
+      if (!fits(lineWidth + a) && lineHoldsText) {
+        if (!flush(at)) return;
       }
+      lineEnd = pendingEnd = at + n;
+      lineWidth += a;
+      lineHoldsText = true;
+      at += n;
     }
-    line = std::move(current);
   }
-  if (maxLines && out.size() - startCount >= maxLines) return;
-  out.push_back(line);
+  emit(paragraph.substr(lineBegin, lineEnd - lineBegin));
 }
 
 }  // namespace
@@ -112,7 +140,10 @@ std::vector<std::string> TextLayout::wrap(const Font& font, std::string_view tex
     if (width <= 0 || paragraph.empty())
       lines.emplace_back(paragraph);
     else
-      wrapParagraph(font, paragraph, width, lines);
+      wrapParagraph(font, paragraph, width, [&lines](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+      });
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
@@ -123,9 +154,12 @@ std::size_t TextLayout::firstLineLength(const Font& font, std::string_view text,
   std::size_t end = text.find('\n');
   std::string_view paragraph = text.substr(0, end);
   if (width <= 0 || paragraph.empty()) return paragraph.size();
-  std::vector<std::string> lines;
-  wrapParagraph(font, paragraph, width, lines, 1);
-  return lines.empty() ? 0 : lines.front().size();
+  std::size_t length = 0;
+  wrapParagraph(font, paragraph, width, [&length](std::string_view line) {
+    length = line.size();
+    return false;
+  });
+  return length;
 }
 
 Size TextLayout::measureLines(const Font& font, const std::vector<std::string>& lines) {

@@ -59,6 +59,17 @@ std::string_view Utf8::prefix(std::string_view text, std::size_t count) {
   return text.substr(0, bytes);
 }
 
+std::string_view Utf8::clip(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t bytes = 0;
+  while (bytes < text.size()) {
+    const std::size_t n = charLength(text.substr(bytes));
+    if (bytes + n > maxBytes) break;
+    bytes += n;
+  }
+  return text.substr(0, bytes);
+}
+
 std::string_view Utf8::dropLast(std::string_view text) {
   if (text.empty()) return text;
   // Walk from the front so a malformed tail is dropped one byte at a time, as length() counts it.

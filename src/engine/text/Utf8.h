@@ -22,6 +22,8 @@ class Utf8 {
   static std::vector<std::string_view> split(std::string_view text);
   // The first `count` characters (the whole text when it is shorter).
   static std::string_view prefix(std::string_view text, std::size_t count);
+  // The longest start of the text that is at most `maxBytes` long and ends between two characters.
+  static std::string_view clip(std::string_view text, std::size_t maxBytes);
   // The text without its last character.
   static std::string_view dropLast(std::string_view text);
   // Characters after which a line may break with nothing else around: the ideographs, kana, hangul and

@@ -130,7 +130,7 @@ void RichText::layout() {
     int fontSize = std::max(1, static_cast<int>(e->fontSize + 0.5f));
     std::shared_ptr<Font> font = FontCache::shared().get(e->fontName, fontSize);
     if (!font) continue;
-    std::string_view rest = e->text;
+    std::string_view rest = Utf8::clip(e->text, TextImage::MAX_TEXT_BYTES);
     bool firstParagraph = true;
     while (true) {
       std::size_t lf = rest.find('\n');

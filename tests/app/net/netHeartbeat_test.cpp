@@ -8,6 +8,9 @@
 namespace nettest {
 namespace {
 
+using engine::Logger;
+using engine::LogLevel;
+
 class HeartbeatTest : public NetFixture {
  protected:
   // Frames until `seconds` have passed since the link came up.
@@ -40,6 +43,34 @@ TEST_F(HeartbeatTest, AServerAnsweringEveryBeatKeepsTheCreditBetweenThreeAndTwo)
   // The answers renew the credit only: nothing reached the scene, and no overlay waited on them.
   EXPECT_TRUE(scene->messages.empty());
   EXPECT_EQ(ui->overlaysShown(), 0u);
+}
+
+TEST_F(HeartbeatTest, BeatsAndTheirAnswersAreDebugLinesOnly) {
+  useFlags(true);
+  server.answerPing(true);
+  connectToServer();
+  for (LogLevel level : {LogLevel::Info, LogLevel::Debug}) {
+    Logger::setLevel(level);
+    logged.clear();
+    for (int beat = 1; beat <= 2; ++beat) {
+      runUntil(3.0 * beat + (level == LogLevel::Debug ? 6.0 : 0.0));
+      ASSERT_TRUE(server.waitForCommand(ScriptedGameServer::CMD_PING));
+      deliver();
+    }
+    if (level == LogLevel::Info) {
+      EXPECT_TRUE(logged.empty()) << logged.front();
+    } else {
+      EXPECT_TRUE(loggedLine("sendPacket msg: 99"));
+      EXPECT_TRUE(loggedLine("onData"));
+    }
+  }
+  // A message among the answers is an information line again.
+  Logger::setLevel(LogLevel::Info);
+  logged.clear();
+  server.send(ScriptedGameServer::CMD_PING, "{}");
+  server.send(7, "{a=1}");
+  deliver();
+  EXPECT_TRUE(loggedLine("onData"));
 }
 
 TEST_F(HeartbeatTest, ASilentServerIsLeftAtTheFourthBeatTwelveSecondsIn) {

@@ -59,4 +59,34 @@ TEST_F(TipLayerTest, FadesInStaysFadesOutAndGoes) {
   EXPECT_EQ(tip.get(), nullptr);
 }
 
+TEST_F(TipLayerTest, AFloodOfTipsKeepsAFewOnScreenTheNewestReplacingTheOldest) {
+  std::vector<engine::WeakRef<tipLayer>> tips;
+  for (int i = 0; i < 200; ++i) {
+    auto tip = engine::make<tipLayer>("提示 " + std::to_string(i));
+    tips.emplace_back(tip.get());
+    scene->addChild(tip.get());
+    if (i % 20 == 19) app.step(0.01);  // a few frames in between: the flood outpaces the fades
+  }
+  app.step(0);
+  EXPECT_EQ(tipLayer::shownCount(), tipLayer::MAX_SHOWN);
+  std::size_t alive = 0, onScene = 0;
+  for (const auto& t : tips) alive += t.get() != nullptr;
+  for (const auto& child : scene->getChildren()) onScene += dynamic_cast<tipLayer*>(child.get()) != nullptr;
+  EXPECT_EQ(alive, tipLayer::MAX_SHOWN);  // the replaced ones are destroyed, with their textures
+  EXPECT_EQ(onScene, tipLayer::MAX_SHOWN);
+  for (std::size_t i = tips.size() - tipLayer::MAX_SHOWN; i < tips.size(); ++i)
+    EXPECT_NE(tips[i].get(), nullptr) << "the newest stay: " << i;
+
+  // The survivors still run their course and go.
+  app.step(3.0);
+  app.step(0);
+  EXPECT_EQ(tipLayer::shownCount(), 0u);
+
+  // Tips on another scene count too, and leave the count as their scene goes.
+  scene->addChild(engine::make<tipLayer>("一").get());
+  EXPECT_EQ(tipLayer::shownCount(), 1u);
+  scene->removeAllChildren();
+  EXPECT_EQ(tipLayer::shownCount(), 0u);
+}
+
 }  // namespace

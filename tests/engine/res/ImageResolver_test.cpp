@@ -129,4 +129,25 @@ TEST_F(ImageResolverTest, SpritesResolveThroughIt) {
   EXPECT_EQ(missing->getImageName(), "item/404.png");
 }
 
+TEST_F(ImageResolverTest, TheCacheIsBoundedAndKeepsWhatIsInUse) {
+  ImageResolver& r = ImageResolver::shared();
+  // Room for about four 17x9 images or small placeholders' worth of bytes, at most 4 entries.
+  r.setCacheLimits(4 * 32 * 32 * 4, 4);
+  std::shared_ptr<Texture> held = r.textureForFile("common/bk.png");
+  ASSERT_TRUE(held);
+  // Missing names from server texts each give a placeholder: a flood of them stays within the bound.
+  for (int i = 0; i < 100; ++i) r.resolve("missing/" + std::to_string(i) + ".png");
+  EXPECT_LE(r.cachedCount(), 4u);
+  EXPECT_LE(r.cachedBytes(), std::size_t{4 * 32 * 32 * 4});
+  // The texture in use was not dropped: asking again gives the same one.
+  EXPECT_EQ(r.textureForFile("common/bk.png"), held);
+  // The most recently asked for stays; one not held and long unused went.
+  auto recent = r.resolve("missing/99.png").texture;
+  EXPECT_EQ(r.resolve("missing/99.png").texture, recent);
+  std::weak_ptr<Texture> old = r.resolve("missing/0.png").texture;
+  for (int i = 100; i < 110; ++i) r.resolve("missing/" + std::to_string(i) + ".png");
+  EXPECT_TRUE(old.expired());
+  r.setCacheLimits(0, 0);
+}
+
 }  // namespace

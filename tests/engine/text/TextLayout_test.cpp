@@ -117,6 +117,39 @@ TEST(TextLayoutTest, MixedTextLineFeedsAndIndent) {
   EXPECT_EQ(TextLayout::firstLineLength(*f, "一二三", f->width("一二") + 1), std::string("一二").size());
 }
 
+// Cutting the first line again and again (as a rich text does) gives the lines of one wrap, for a long
+// word without blanks, for mixed text and for a text with an indent and stray bytes.
+TEST(TextLayoutTest, FirstLinesCutOneByOneAreTheLinesOfTheWholeWrap) {
+  auto f = font(20);
+  ASSERT_TRUE(f);
+  std::string blankless;
+  while (blankless.size() < 5000) blankless += "abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string texts[] = {
+      blankless,
+      "  江湖险恶 the quick brown fox, 人心难测 jumps over supercalifragilisticexpialidocious 的 dog",
+      "   \xFF" "abc\xE4\xBD 武当 " + blankless.substr(0, 300) + " 少林 end",
+  };
+  const float width = f->width("abcdefghijklmnopqrst");
+  for (const auto& text : texts) {
+    const std::vector<std::string> lines = TextLayout::wrap(*f, text, width);
+    std::vector<std::string> cut;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      const std::size_t n = TextLayout::firstLineLength(*f, rest, width);
+      cut.emplace_back(rest.substr(0, n));
+      rest.remove_prefix(n);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+    EXPECT_EQ(cut, lines) << text.substr(0, 40);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_LE(f->width(lines[i]), width) << lines[i];
+      if (i > 0) EXPECT_NE(lines[i].front(), ' ') << lines[i];
+    }
+  }
+  // The long word is cut between characters only, and nothing is lost.
+  EXPECT_EQ(join(TextLayout::wrap(*f, blankless, width)), blankless);
+}
+
 TEST(TextLayoutTest, UnknownFontFallsBackToTheDefaultAndSaysSoOnce) {
   std::vector<std::string> lines;
   Logger::setSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
@@ -174,6 +207,20 @@ TEST(TextImageTest, TextureIsRemadeOnlyWhenTextFontOrColourChange) {
   text.setFontSize(30);
   text.draw(renderer, AffineTransform{}, 255, Color3B{});
   EXPECT_EQ(text.getTextureBuilds(), 4u);
+}
+
+TEST(TextImageTest, AnOverlongTextIsCutAtACharacterBoundary) {
+  std::string text(TextImage::MAX_TEXT_BYTES - 1, 'a');
+  text += "武功高强";  // the first CJK character would end past the bound
+  TextImage image;
+  image.setFont("font/huakang.ttf", 20);
+  image.setString(text);
+  EXPECT_EQ(image.getString(), std::string(TextImage::MAX_TEXT_BYTES - 1, 'a'));
+  image.setString("短");
+  EXPECT_EQ(image.getString(), "短");
+  EXPECT_EQ(Utf8::clip("武功", 5), "武");
+  EXPECT_EQ(Utf8::clip("武功", 6), "武功");
+  EXPECT_EQ(Utf8::clip("ab\xFF", 3), "ab\xFF");
 }
 
 }  // namespace

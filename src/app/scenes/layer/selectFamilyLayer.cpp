@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "app/common/Body.h"
-#include "app/common/ParseScriptData.h"
 #include "app/common/Value.h"
 #include "app/common/cmd.h"
 #include "app/common/net.h"
@@ -179,12 +178,8 @@ void selectFamilyLayer::joinFamily() {
 }
 
 bool selectFamilyLayer::onRecive(int msg, const std::string& data) {
-  ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
-  std::optional<Value> reply = ParseScriptData(data);
-  if (!reply) {
-    ENGINE_LOG_INFO("%s", TEXT_UNREADABLE_BODY);
-    return false;
-  }
+  std::optional<Value> reply = readMessage(msg, data);
+  if (!reply) return false;
   if (msg == CMD_JOIN_FAMILY && (*reply)["result"].asInt(0) == 1 && getParent()) removeFromParent();
   return false;
 }
