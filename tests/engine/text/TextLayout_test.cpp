@@ -143,7 +143,9 @@ TEST(TextLayoutTest, FirstLinesCutOneByOneAreTheLinesOfTheWholeWrap) {
     EXPECT_EQ(cut, lines) << text.substr(0, 40);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_LE(f->width(lines[i]), width) << lines[i];
-      if (i > 0) EXPECT_NE(lines[i].front(), ' ') << lines[i];
+      if (i > 0) {
+        EXPECT_NE(lines[i].front(), ' ') << lines[i];
+      }
     }
   }
   // The long word is cut between characters only, and nothing is lost.
