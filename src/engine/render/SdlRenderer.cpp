@@ -215,6 +215,12 @@ void SdlRenderer::selectSurface() {
   setClipRect();
 }
 
+void SdlRenderer::setSkipUnchangedFrames(bool on) {
+  skipUnchanged = on;
+  previousValid = false;
+  previous.clear();
+}
+
 void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
   if (target) {
     ENGINE_LOG_WARN("SdlRenderer: a render target was left open; closing it");
@@ -223,6 +229,21 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
   resetClips();
   frameViewport = viewport;
   clipped = frameClipped = false;
+  // The design area's pixels; a viewport that fills the window needs no bounds.
+  const Vec2 low = viewport.designToWindow(Vec2(0, viewport.visibleSize.height));
+  const Vec2 high = viewport.designToWindow(Vec2(viewport.visibleSize.width, 0));
+  bounds[0] = static_cast<int>(std::lround(low.x)), bounds[1] = static_cast<int>(std::lround(low.y));
+  bounds[2] = static_cast<int>(std::lround(high.x)) - bounds[0];
+  bounds[3] = static_cast<int>(std::lround(high.y)) - bounds[1];
+  bounded = bounds[0] > 0 || bounds[1] > 0 || bounds[0] + bounds[2] < viewport.windowWidth ||
+            bounds[1] + bounds[3] < viewport.windowHeight;
+  keeping = skipUnchanged && !frameTarget;
+  skipped = false;
+  frameClear = clear;
+  if (keeping) {
+    commands.clear();
+    return;
+  }
   selectSurface();
   SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(sdl);
@@ -230,7 +251,67 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
 
 void SdlRenderer::endFrame() {
   if (target) endTarget();
+  if (keeping) {
+    keeping = false;
+    if (sameAsPrevious()) {
+      skipped = true;
+      ++skippedFrames;
+      return;
+    }
+    replayFrame();
+    previous.swap(commands);
+    commands.clear();
+    previousViewport = frameViewport;
+    previousClear = frameClear;
+    previousValid = true;
+  }
   SDL_RenderFlush(sdl);
+}
+
+bool SdlRenderer::sameCommand(const FrameCommand& a, const FrameCommand& b) {
+  const Quad &p = a.quad, &q = b.quad;
+  const AffineTransform &m = p.transform, &n = q.transform;
+  return a.textureSerial == b.textureSerial && a.textureVersion == b.textureVersion &&
+         a.clipped == b.clipped && std::equal(a.clip, a.clip + 4, b.clip) && m.a == n.a && m.b == n.b &&
+         m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty && p.size.width == q.size.width &&
+         p.size.height == q.size.height && p.source.origin.x == q.source.origin.x &&
+         p.source.origin.y == q.source.origin.y && p.source.size.width == q.source.size.width &&
+         p.source.size.height == q.source.size.height && p.sourceRotated == q.sourceRotated &&
+         p.flippedX == q.flippedX && p.flippedY == q.flippedY && p.color.r == q.color.r &&
+         p.color.g == q.color.g && p.color.b == q.color.b && p.color.a == q.color.a && p.blend == q.blend &&
+         p.grey == q.grey;
+}
+
+bool SdlRenderer::sameAsPrevious() const {
+  if (!previousValid || commands.size() != previous.size()) return false;
+  const Viewport &v = frameViewport, &w = previousViewport;
+  if (v.windowWidth != w.windowWidth || v.windowHeight != w.windowHeight || v.scale != w.scale ||
+      v.offset.x != w.offset.x || v.offset.y != w.offset.y)
+    return false;
+  if (frameClear.r != previousClear.r || frameClear.g != previousClear.g || frameClear.b != previousClear.b ||
+      frameClear.a != previousClear.a)
+    return false;
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    if (!sameCommand(commands[i], previous[i])) return false;
+  return true;
+}
+
+void SdlRenderer::replayFrame() {
+  clipped = false;
+  selectSurface();
+  SDL_SetRenderDrawColor(sdl, frameClear.r, frameClear.g, frameClear.b, frameClear.a);
+  SDL_RenderClear(sdl);
+  for (const FrameCommand& c : commands) {
+    if (c.clipped != clipped || (clipped && !std::equal(c.clip, c.clip + 4, frameClip))) {
+      clipped = frameClipped = c.clipped;
+      clipX = c.clip[0], clipY = c.clip[1], clipW = c.clip[2], clipH = c.clip[3];
+      std::copy(c.clip, c.clip + 4, frameClip);
+      setClipRect();
+    }
+    drawNow(c.quad);
+  }
+  clipped = frameClipped = false;
+  setClipRect();
 }
 
 Vec2 SdlRenderer::toPixels(Vec2 world) const {
@@ -256,8 +337,21 @@ void SdlRenderer::applyClip(const std::optional<Rect>& worldRect) {
 }
 
 void SdlRenderer::setClipRect() {
-  if (clipped && clipW > 0 && clipH > 0) {
-    SDL_Rect r{clipX, clipY, clipW, clipH};
+  int x = clipX, y = clipY, w = clipW, h = clipH;
+  bool any = clipped;
+  if (bounded && !target) {
+    // Inside the letterbox: the clip, if any, within the design area.
+    if (any) {
+      const int x1 = std::min(x + w, bounds[0] + bounds[2]), y1 = std::min(y + h, bounds[1] + bounds[3]);
+      x = std::max(x, bounds[0]), y = std::max(y, bounds[1]);
+      w = x1 - x, h = y1 - y;
+    } else {
+      x = bounds[0], y = bounds[1], w = bounds[2], h = bounds[3];
+      any = true;
+    }
+  }
+  if (any && w > 0 && h > 0) {
+    SDL_Rect r{x, y, w, h};
     SDL_RenderSetClipRect(sdl, &r);
   } else {
     // An empty clip is honoured in drawQuad: SDL would read a zero-sized rectangle as "no clip".
@@ -266,12 +360,37 @@ void SdlRenderer::setClipRect() {
 }
 
 bool SdlRenderer::clipIsEmpty() const {
-  return clipped && (clipW <= 0 || clipH <= 0);
+  if (clipped && (clipW <= 0 || clipH <= 0)) return true;
+  if (!bounded || target) return false;
+  if (bounds[2] <= 0 || bounds[3] <= 0) return true;
+  return clipped && (std::min(clipX + clipW, bounds[0] + bounds[2]) <= std::max(clipX, bounds[0]) ||
+                     std::min(clipY + clipH, bounds[1] + bounds[3]) <= std::max(clipY, bounds[1]));
 }
 
 void SdlRenderer::drawQuad(const Quad& quad) {
   if (clipIsEmpty() || !drawable(quad)) return;
   if (quad.color.a == 0 && quad.blend != BlendMode::Replace) return;  // it would change nothing
+  if (keeping && !target) {
+    FrameCommand c;
+    c.quad = quad;
+    if (quad.texture) {
+      SdlTexture* own = ownTexture(quad.texture);
+      if (!own) {
+        drawNow(quad);  // warns once and draws nothing
+        return;
+      }
+      c.textureSerial = own->serial();
+      c.textureVersion = own->contentVersion();
+    }
+    c.clipped = clipped;
+    if (clipped) c.clip[0] = clipX, c.clip[1] = clipY, c.clip[2] = clipW, c.clip[3] = clipH;
+    commands.push_back(c);
+    return;
+  }
+  drawNow(quad);
+}
+
+void SdlRenderer::drawNow(const Quad& quad) {
   SdlTexture* texture = nullptr;
   if (quad.texture) {
     texture = ownTexture(quad.texture);
@@ -537,6 +656,7 @@ bool SdlRenderer::beginTarget(Texture& t, Color4B clear) {
     return false;
   }
   own->setGreyCopy(nullptr);  // its content is about to change
+  own->contentChanged();
   target = own;
   clipped = false;
   selectSurface();

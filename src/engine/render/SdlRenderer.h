@@ -16,6 +16,15 @@
 // keep textures alive itself (the image resolver decides what stays loaded), so every texture is
 // freed with its last reference. Textures made from pixels (text) are made anew on each call; their
 // owner keeps them while the text is unchanged.
+//
+// A still window costs nothing to draw: with `setSkipUnchangedFrames(true)` (the window turns it on) a
+// frame drawn on the window is first kept as a list of quads with their clips, and drawn only when it
+// differs from the previous frame's list (a node moved, an action or a timer changed something, a text
+// or an image changed, a render target was drawn anew) or after `invalidateFrame()`. An unchanged frame
+// draws nothing and the window goes on showing the last one. Frames drawn into a frame target
+// (screenshots) and render targets are always drawn at once.
+//
+// When the design area does not fill the window (a letterboxed viewport), nothing is drawn outside it.
 #pragma once
 
 #include <cstddef>
@@ -66,6 +75,13 @@ class SdlRenderer : public Renderer {
   // The pixels of a render target, RGBA rows from the top. Empty when it cannot be read.
   std::vector<std::uint8_t> readPixels(Texture& target);
 
+  void setSkipUnchangedFrames(bool on);
+  // The last frame was found unchanged and not drawn; the window need not be shown anew.
+  bool lastFrameSkipped() const { return skipped; }
+  std::size_t skippedFrameCount() const { return skippedFrames; }
+  // The next frame is drawn whatever it holds (the window was uncovered or resized).
+  void invalidateFrame() { previousValid = false; }
+
   // Quads handed to SDL since construction (quads that were clipped away or invisible not counted).
   std::size_t drawCallCount() const { return drawCalls; }
 
@@ -73,6 +89,20 @@ class SdlRenderer : public Renderer {
   void applyClip(const std::optional<Rect>& worldRect) override;
 
  private:
+  // One quad of a kept frame, with what decides its look: the texture's identity and content version
+  // and the clip in force.
+  struct FrameCommand {
+    Quad quad;
+    std::uint64_t textureSerial = 0;
+    std::uint64_t textureVersion = 0;
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
+  };
+  static bool sameCommand(const FrameCommand& a, const FrameCommand& b);
+  bool sameAsPrevious() const;
+  void drawNow(const Quad& quad);
+  void replayFrame();
+
   SdlTexture* ownTexture(Texture* texture) const;
   Vec2 toPixels(Vec2 world) const;
   // What is drawn on now: the open render target, else the frame target, else the window (nullptr).
@@ -109,6 +139,20 @@ class SdlRenderer : public Renderer {
   bool frameClipped = false;
   int frameClip[4] = {0, 0, 0, 0};
   std::size_t drawCalls = 0;
+
+  // Letterbox: the frame's visible area in window pixels, outside which nothing is drawn.
+  bool bounded = false;
+  int bounds[4] = {0, 0, 0, 0};
+
+  // Kept frames (see setSkipUnchangedFrames).
+  bool skipUnchanged = false;
+  bool keeping = false;  // the frame being drawn is kept, not drawn yet
+  bool skipped = false;
+  bool previousValid = false;
+  std::vector<FrameCommand> commands, previous;
+  Viewport previousViewport;
+  Color4B frameClear, previousClear;
+  std::size_t skippedFrames = 0;
 };
 
 }  // namespace engine
