@@ -23,7 +23,14 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void onStopSignal(int) {
+// The first stop is taken up by the main loop; a second one, while the first is still waiting (an
+// alert open, a frame stuck), ends the process at once.
+void onStopSignal(int signal) {
+  if (stopRequested) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
   stopRequested = 1;
 }
 

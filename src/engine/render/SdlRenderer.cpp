@@ -258,7 +258,13 @@ void SdlRenderer::endFrame() {
       ++skippedFrames;
       return;
     }
-    replayFrame();
+    int damage[4];
+    if (damagedArea(damage)) {
+      replayFrame(damage);
+      ++partlyDrawnFrames;
+    } else {
+      replayFrame();
+    }
     previous.swap(commands);
     commands.clear();
     previousViewport = frameViewport;
@@ -296,21 +302,75 @@ bool SdlRenderer::sameAsPrevious() const {
   return true;
 }
 
-void SdlRenderer::replayFrame() {
+bool SdlRenderer::damagedArea(int* damage) const {
+  // Only where the window keeps its pixels, and only when the two frames line up quad by quad.
+  if (!software || !previousValid || commands.size() != previous.size()) return false;
+  const Viewport &v = frameViewport, &w = previousViewport;
+  if (v.windowWidth != w.windowWidth || v.windowHeight != w.windowHeight || v.scale != w.scale ||
+      v.offset.x != w.offset.x || v.offset.y != w.offset.y)
+    return false;
+  if (frameClear.r != previousClear.r || frameClear.g != previousClear.g || frameClear.b != previousClear.b ||
+      frameClear.a != previousClear.a)
+    return false;
+  int left = v.windowWidth, top = v.windowHeight, right = 0, bottom = 0;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (sameCommand(commands[i], previous[i])) continue;
+    for (const FrameCommand* c : {&commands[i], &previous[i]}) {
+      left = std::min(left, c->box[0]), top = std::min(top, c->box[1]);
+      right = std::max(right, c->box[2]), bottom = std::max(bottom, c->box[3]);
+    }
+  }
+  left = std::max(left, 0), top = std::max(top, 0);
+  right = std::min(right, v.windowWidth), bottom = std::min(bottom, v.windowHeight);
+  if (right <= left || bottom <= top) return false;
+  // Past half the window a whole frame costs about the same.
+  if (static_cast<long>(right - left) * (bottom - top) * 2 > static_cast<long>(v.windowWidth) * v.windowHeight)
+    return false;
+  damage[0] = left, damage[1] = top, damage[2] = right, damage[3] = bottom;
+  return true;
+}
+
+void SdlRenderer::replayFrame(const int* damage) {
   clipped = false;
+  const bool wasBounded = bounded;
+  int frameBounds[4];
+  std::copy(bounds, bounds + 4, frameBounds);
+  if (damage) {
+    // Everything drawn stays inside the damaged part (and inside the letterbox).
+    int left = damage[0], top = damage[1], right = damage[2], bottom = damage[3];
+    if (bounded) {
+      left = std::max(left, bounds[0]), top = std::max(top, bounds[1]);
+      right = std::min(right, bounds[0] + bounds[2]), bottom = std::min(bottom, bounds[1] + bounds[3]);
+    }
+    bounded = true;
+    bounds[0] = left, bounds[1] = top, bounds[2] = std::max(0, right - left), bounds[3] = std::max(0, bottom - top);
+  }
   selectSurface();
   SDL_SetRenderDrawColor(sdl, frameClear.r, frameClear.g, frameClear.b, frameClear.a);
-  SDL_RenderClear(sdl);
+  if (damage) {
+    // Clearing ignores the clip: only the damaged part is cleared.
+    const SDL_Rect area{bounds[0], bounds[1], bounds[2], bounds[3]};
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(sdl, &area);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_RenderClear(sdl);
+  }
   for (const FrameCommand& c : commands) {
+    if (damage && (c.box[2] <= bounds[0] || c.box[0] >= bounds[0] + bounds[2] || c.box[3] <= bounds[1] ||
+                   c.box[1] >= bounds[1] + bounds[3]))
+      continue;  // wholly outside the damaged part
     if (c.clipped != clipped || (clipped && !std::equal(c.clip, c.clip + 4, frameClip))) {
       clipped = frameClipped = c.clipped;
       clipX = c.clip[0], clipY = c.clip[1], clipW = c.clip[2], clipH = c.clip[3];
       std::copy(c.clip, c.clip + 4, frameClip);
       setClipRect();
     }
-    drawNow(c.quad);
+    if (!clipIsEmpty()) drawNow(c.quad);
   }
   clipped = frameClipped = false;
+  bounded = wasBounded;
+  std::copy(frameBounds, frameBounds + 4, bounds);
   setClipRect();
 }
 
@@ -384,6 +444,16 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     }
     c.clipped = clipped;
     if (clipped) c.clip[0] = clipX, c.clip[1] = clipY, c.clip[2] = clipW, c.clip[3] = clipH;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vec2 corner : {Vec2(0, 0), Vec2(quad.size.width, 0), Vec2(quad.size.width, quad.size.height),
+                        Vec2(0, quad.size.height)}) {
+      const Vec2 p = toPixels(quad.transform.apply(corner));
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    // A pixel more on every side for smoothing and rounding.
+    c.box[0] = static_cast<int>(std::floor(minX)) - 1, c.box[1] = static_cast<int>(std::floor(minY)) - 1;
+    c.box[2] = static_cast<int>(std::ceil(maxX)) + 1, c.box[3] = static_cast<int>(std::ceil(maxY)) + 1;
     commands.push_back(c);
     return;
   }

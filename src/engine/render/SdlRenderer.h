@@ -22,7 +22,9 @@
 // differs from the previous frame's list (a node moved, an action or a timer changed something, a text
 // or an image changed, a render target was drawn anew) or after `invalidateFrame()`. An unchanged frame
 // draws nothing and the window goes on showing the last one. Frames drawn into a frame target
-// (screenshots) and render targets are always drawn at once.
+// (screenshots) and render targets are always drawn at once. On the software renderer, whose window
+// keeps its pixels between frames, a frame that differs from the previous one only in a few quads is
+// drawn only within the rectangle those quads cover, then and now.
 //
 // When the design area does not fill the window (a letterboxed viewport), nothing is drawn outside it.
 #pragma once
@@ -79,6 +81,7 @@ class SdlRenderer : public Renderer {
   // The last frame was found unchanged and not drawn; the window need not be shown anew.
   bool lastFrameSkipped() const { return skipped; }
   std::size_t skippedFrameCount() const { return skippedFrames; }
+  std::size_t partlyDrawnFrameCount() const { return partlyDrawnFrames; }
   // The next frame is drawn whatever it holds (the window was uncovered or resized).
   void invalidateFrame() { previousValid = false; }
 
@@ -97,11 +100,17 @@ class SdlRenderer : public Renderer {
     std::uint64_t textureVersion = 0;
     bool clipped = false;
     int clip[4] = {0, 0, 0, 0};
+    int box[4] = {0, 0, 0, 0};  // the pixels it may touch: left, top, right, bottom
   };
   static bool sameCommand(const FrameCommand& a, const FrameCommand& b);
   bool sameAsPrevious() const;
   void drawNow(const Quad& quad);
-  void replayFrame();
+  // Draws the kept frame; with `damage` (left, top, right, bottom) only that part of the window,
+  // which otherwise still shows the previous frame.
+  void replayFrame(const int* damage = nullptr);
+  // The part of the window where this frame differs from the previous one; false when that is the
+  // whole frame or cannot be told.
+  bool damagedArea(int* damage) const;
 
   SdlTexture* ownTexture(Texture* texture) const;
   Vec2 toPixels(Vec2 world) const;
@@ -153,6 +162,7 @@ class SdlRenderer : public Renderer {
   Viewport previousViewport;
   Color4B frameClear, previousClear;
   std::size_t skippedFrames = 0;
+  std::size_t partlyDrawnFrames = 0;
 };
 
 }  // namespace engine

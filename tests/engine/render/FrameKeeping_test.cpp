@@ -128,6 +128,30 @@ TEST_F(FrameKeepingTest, AKeptFrameShowsWhatAFrameDrawnAtOnceShows) {
   EXPECT_TRUE(atOnce == windowPixels());
   Image shot = Screenshot::renderDirector(renderer(), Size(1280, 720));
   EXPECT_TRUE(near(atDesign(shot, 650, 150), Color4B{255, 0, 255, 255}));
+
+  // A small change is drawn only where it was and is; the window then shows what a whole frame shows.
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"the turned sprite moved", [&] { sprite->setPosition(Vec2(330, 310)); }},
+      {"it moved over the clipped layer", [&] { sprite->setPosition(Vec2(610, 150)); }},
+      {"the clip grew", [&] { clip->rect.size.width += 30; }},
+      {"the sprite turned and faded", [&] {
+         sprite->setRotation(75);
+         sprite->setOpacity(90);
+       }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    const std::size_t partly = renderer().partlyDrawnFrameCount();
+    ASSERT_TRUE(drawn()) << c.what;
+    EXPECT_EQ(renderer().partlyDrawnFrameCount(), partly + 1) << c.what;
+    const std::vector<std::uint8_t> inPart = windowPixels();
+    renderer().invalidateFrame();
+    ASSERT_TRUE(drawn());
+    EXPECT_TRUE(inPart == windowPixels()) << c.what;
+  }
 }
 
 TEST_F(FrameKeepingTest, AWindowOfAnyShapeShowsTheWholeDesignAreaWithEmptyBands) {
