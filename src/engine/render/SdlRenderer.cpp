@@ -238,6 +238,7 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
   bounded = bounds[0] > 0 || bounds[1] > 0 || bounds[0] + bounds[2] < viewport.windowWidth ||
             bounds[1] + bounds[3] < viewport.windowHeight;
   keeping = skipUnchanged && !frameTarget;
+  boundsApplied = true;
   skipped = false;
   frameClear = clear;
   if (keeping) {
@@ -320,18 +321,36 @@ bool SdlRenderer::damagedArea(int* damage) const {
       right = std::max(right, c->box[2]), bottom = std::max(bottom, c->box[3]);
     }
   }
+  // A quad that is not drawn pixel for pixel and is cut by the damaged part joins it whole, until no
+  // such quad is left (a scaled background over everything makes it the whole frame).
+  auto cut = [&](const FrameCommand& c) {
+    const bool touches = c.box[2] > left && c.box[0] < right && c.box[3] > top && c.box[1] < bottom;
+    const bool inside = c.box[0] >= left && c.box[2] <= right && c.box[1] >= top && c.box[3] <= bottom;
+    return touches && !inside && !c.exact;
+  };
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const FrameCommand& c : commands) {
+      if (!cut(c)) continue;
+      left = std::min(left, c.box[0]), top = std::min(top, c.box[1]);
+      right = std::max(right, c.box[2]), bottom = std::max(bottom, c.box[3]);
+      grown = true;
+    }
+    if (static_cast<long>(std::min(right, v.windowWidth) - std::max(left, 0)) *
+            (std::min(bottom, v.windowHeight) - std::max(top, 0)) * 2 >
+        static_cast<long>(v.windowWidth) * v.windowHeight)
+      return false;
+  }
   left = std::max(left, 0), top = std::max(top, 0);
   right = std::min(right, v.windowWidth), bottom = std::min(bottom, v.windowHeight);
   if (right <= left || bottom <= top) return false;
-  // Past half the window a whole frame costs about the same.
-  if (static_cast<long>(right - left) * (bottom - top) * 2 > static_cast<long>(v.windowWidth) * v.windowHeight)
-    return false;
   damage[0] = left, damage[1] = top, damage[2] = right, damage[3] = bottom;
   return true;
 }
 
 void SdlRenderer::replayFrame(const int* damage) {
   clipped = false;
+  boundsApplied = true;
   const bool wasBounded = bounded;
   int frameBounds[4];
   std::copy(bounds, bounds + 4, frameBounds);
@@ -399,7 +418,7 @@ void SdlRenderer::applyClip(const std::optional<Rect>& worldRect) {
 void SdlRenderer::setClipRect() {
   int x = clipX, y = clipY, w = clipW, h = clipH;
   bool any = clipped;
-  if (bounded && !target) {
+  if (bounded && !target && boundsApplied) {
     // Inside the letterbox: the clip, if any, within the design area.
     if (any) {
       const int x1 = std::min(x + w, bounds[0] + bounds[2]), y1 = std::min(y + h, bounds[1] + bounds[3]);
@@ -444,12 +463,18 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     }
     c.clipped = clipped;
     if (clipped) c.clip[0] = clipX, c.clip[1] = clipY, c.clip[2] = clipW, c.clip[3] = clipH;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (Vec2 corner : {Vec2(0, 0), Vec2(quad.size.width, 0), Vec2(quad.size.width, quad.size.height),
-                        Vec2(0, quad.size.height)}) {
-      const Vec2 p = toPixels(quad.transform.apply(corner));
-      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    float pixels[4];
+    pixelBox(quad, pixels);
+    const float minX = pixels[0], minY = pixels[1], maxX = pixels[2], maxY = pixels[3];
+    const AffineTransform& m = quad.transform;
+    if (m.b == 0 && m.c == 0) {
+      const bool wholeCorner = minX == std::floor(minX) && minY == std::floor(minY);
+      if (!quad.texture) {
+        c.exact = wholeCorner && maxX == std::floor(maxX) && maxY == std::floor(maxY);
+      } else if (!quad.sourceRotated && wholePixels(quad.source)) {
+        const SDL_Rect src = sourcePixels(quad.source, *quad.texture);
+        c.exact = wholeCorner && maxX - minX == static_cast<float>(src.w) && maxY - minY == static_cast<float>(src.h);
+      }
     }
     // A pixel more on every side for smoothing and rounding.
     c.box[0] = static_cast<int>(std::floor(minX)) - 1, c.box[1] = static_cast<int>(std::floor(minY)) - 1;
@@ -460,7 +485,31 @@ void SdlRenderer::drawQuad(const Quad& quad) {
   drawNow(quad);
 }
 
+void SdlRenderer::pixelBox(const Quad& quad, float* box) const {
+  box[0] = box[1] = 1e30f;
+  box[2] = box[3] = -1e30f;
+  for (Vec2 corner : {Vec2(0, 0), Vec2(quad.size.width, 0), Vec2(quad.size.width, quad.size.height),
+                      Vec2(0, quad.size.height)}) {
+    const Vec2 p = toPixels(quad.transform.apply(corner));
+    box[0] = std::min(box[0], p.x), box[2] = std::max(box[2], p.x);
+    box[1] = std::min(box[1], p.y), box[3] = std::max(box[3], p.y);
+  }
+}
+
+void SdlRenderer::applyBoundsFor(const Quad& quad) {
+  if (!bounded || target) return;
+  float box[4];
+  pixelBox(quad, box);
+  const bool inside = box[0] >= static_cast<float>(bounds[0]) && box[1] >= static_cast<float>(bounds[1]) &&
+                      box[2] <= static_cast<float>(bounds[0] + bounds[2]) &&
+                      box[3] <= static_cast<float>(bounds[1] + bounds[3]);
+  if (inside == !boundsApplied) return;
+  boundsApplied = !inside;
+  setClipRect();
+}
+
 void SdlRenderer::drawNow(const Quad& quad) {
+  applyBoundsFor(quad);
   SdlTexture* texture = nullptr;
   if (quad.texture) {
     texture = ownTexture(quad.texture);
@@ -500,6 +549,13 @@ bool SdlRenderer::submitUpright(const Quad& quad, SdlTexture* texture, int mode,
   Vec2 a = toPixels(m.apply(Vec2(0, 0))) - shift;
   Vec2 b = toPixels(m.apply(Vec2(quad.size.width, quad.size.height))) - shift;
   SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  if (software) {
+    // The software renderer rounds a rectangle's corner and size each on its own, which opens a
+    // pixel's gap between the pieces of a nine-slice image at most scales: its edges are rounded instead.
+    const float left = std::round(dst.x), top = std::round(dst.y);
+    dst = SDL_FRect{left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+    if (dst.w <= 0 || dst.h <= 0) return true;  // less than half a pixel: nothing to see
+  }
   if (texture) {
     // A negative scale mirrors the image as a flip does; both together cancel.
     const bool mirrorX = quad.flippedX != (m.a < 0);

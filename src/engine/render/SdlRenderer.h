@@ -101,7 +101,13 @@ class SdlRenderer : public Renderer {
     bool clipped = false;
     int clip[4] = {0, 0, 0, 0};
     int box[4] = {0, 0, 0, 0};  // the pixels it may touch: left, top, right, bottom
+    // Drawn pixel for pixel (a solid rectangle, an unscaled upright image at whole pixels): a clip
+    // through it leaves the rest as it would be. SDL's software renderer samples scaled and turned
+    // images differently when they are clipped, so those are redrawn whole or not at all.
+    bool exact = false;
   };
+  // The window pixels a quad covers: left, top, right, bottom (not rounded).
+  void pixelBox(const Quad& quad, float* box) const;
   static bool sameCommand(const FrameCommand& a, const FrameCommand& b);
   bool sameAsPrevious() const;
   void drawNow(const Quad& quad);
@@ -152,6 +158,10 @@ class SdlRenderer : public Renderer {
   // Letterbox: the frame's visible area in window pixels, outside which nothing is drawn.
   bool bounded = false;
   int bounds[4] = {0, 0, 0, 0};
+  // Whether the bounds are applied to the quad being drawn: only to those that cross them, since SDL's
+  // software renderer places the parts of a scaled image a pixel differently when it is clipped.
+  bool boundsApplied = true;
+  void applyBoundsFor(const Quad& quad);
 
   // Kept frames (see setSkipUnchangedFrames).
   bool skipUnchanged = false;
