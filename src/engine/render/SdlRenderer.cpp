@@ -278,10 +278,14 @@ void SdlRenderer::endFrame() {
 bool SdlRenderer::sameCommand(const FrameCommand& a, const FrameCommand& b) {
   const Quad &p = a.quad, &q = b.quad;
   const AffineTransform &m = p.transform, &n = q.transform;
+  const bool samePlace =
+      a.onPixels && b.onPixels
+          ? std::equal(a.pixelRect, a.pixelRect + 4, b.pixelRect) && a.mirrorX == b.mirrorX && a.mirrorY == b.mirrorY
+          : a.onPixels == b.onPixels && m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx &&
+                m.ty == n.ty && p.size.width == q.size.width && p.size.height == q.size.height;
   return a.textureSerial == b.textureSerial && a.textureVersion == b.textureVersion &&
-         a.clipped == b.clipped && std::equal(a.clip, a.clip + 4, b.clip) && m.a == n.a && m.b == n.b &&
-         m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty && p.size.width == q.size.width &&
-         p.size.height == q.size.height && p.source.origin.x == q.source.origin.x &&
+         a.clipped == b.clipped && std::equal(a.clip, a.clip + 4, b.clip) && samePlace &&
+         p.source.origin.x == q.source.origin.x &&
          p.source.origin.y == q.source.origin.y && p.source.size.width == q.source.size.width &&
          p.source.size.height == q.source.size.height && p.sourceRotated == q.sourceRotated &&
          p.flippedX == q.flippedX && p.flippedY == q.flippedY && p.color.r == q.color.r &&
@@ -467,6 +471,15 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     pixelBox(quad, pixels);
     const float minX = pixels[0], minY = pixels[1], maxX = pixels[2], maxY = pixels[3];
     const AffineTransform& m = quad.transform;
+    if (software && m.b == 0 && m.c == 0 && !quad.sourceRotated && wholePixels(quad.source)) {
+      // The rectangle submitUpright draws.
+      const float left = std::round(minX), top = std::round(minY);
+      c.onPixels = true;
+      c.pixelRect[0] = static_cast<int>(left), c.pixelRect[1] = static_cast<int>(top);
+      c.pixelRect[2] = static_cast<int>(std::round(maxX)), c.pixelRect[3] = static_cast<int>(std::round(maxY));
+      c.mirrorX = quad.flippedX != (m.a < 0);
+      c.mirrorY = quad.flippedY != (m.d < 0);
+    }
     if (m.b == 0 && m.c == 0) {
       const bool wholeCorner = minX == std::floor(minX) && minY == std::floor(minY);
       if (!quad.texture) {

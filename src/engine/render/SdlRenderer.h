@@ -105,6 +105,11 @@ class SdlRenderer : public Renderer {
     // through it leaves the rest as it would be. SDL's software renderer samples scaled and turned
     // images differently when they are clipped, so those are redrawn whole or not at all.
     bool exact = false;
+    // On the software renderer an upright quad lands on whole pixels: it is told apart by the pixels
+    // it covers and its mirroring, not by the exact numbers of its transform.
+    bool onPixels = false;
+    int pixelRect[4] = {0, 0, 0, 0};
+    bool mirrorX = false, mirrorY = false;
   };
   // The window pixels a quad covers: left, top, right, bottom (not rounded).
   void pixelBox(const Quad& quad, float* box) const;

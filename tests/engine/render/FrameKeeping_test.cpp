@@ -108,6 +108,12 @@ TEST_F(FrameKeepingTest, AStillFrameIsNotDrawnAgainAndEveryChangeIs) {
     EXPECT_FALSE(drawn()) << c.what << ": still afterwards";
   }
 
+  // A move that lands on the same pixels shows the same picture.
+  sprite->setRotation(0);
+  EXPECT_TRUE(drawn());
+  sprite->setPosition(sprite->getPosition() + Vec2(0, 0.1f));
+  EXPECT_FALSE(drawn()) << "a tenth of a pixel";
+
   // An action draws every frame while it runs, and nothing once it has ended.
   sprite->runAction(MoveBy::create(0.35, Vec2(40, 0)));
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(drawn()) << "frame " << i << " of the action";
