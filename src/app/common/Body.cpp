@@ -67,6 +67,8 @@ const char* appendValue(std::string& out, const Value& v, int depth) {
     if (const char* why = appendValue(out, e, depth + 1)) return why;
   }
   for (const Value::Field& f : v.fields()) {
+    // A field set to nil through find() is no field: the notation would drop it when read.
+    if (f.value.isNil()) continue;
     if (!first) out.push_back(',');
     first = false;
     if (f.key.isString() && isName(f.key.textView())) {

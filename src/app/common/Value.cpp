@@ -219,7 +219,12 @@ const Value* Value::find(std::string_view name) const {
   return nullptr;
 }
 
-Value* Value::find(std::string_view name) { return const_cast<Value*>(std::as_const(*this).find(name)); }
+Value* Value::find(std::string_view name) {
+  Value* found = const_cast<Value*>(std::as_const(*this).find(name));
+  // The caller may write through the pointer.
+  if (found) slot.table->holdsMemory = true;
+  return found;
+}
 
 const Value& Value::get(std::string_view name) const {
   const Value* v = find(name);
@@ -250,6 +255,8 @@ const Value& Value::at(size_t index) const {
 Value::Table& Value::mutableTable() {
   if (kind != Type::Table) *this = table();
   if (!slot.table) slot.table = Table::make(4, 4);
+  // Whatever is put in may own memory, so the table can no longer be freed as a plain block.
+  slot.table->holdsMemory = true;
   return *slot.table;
 }
 
@@ -290,15 +297,16 @@ Value& Value::set(std::string_view name, Value value) {
 }
 
 Value& Value::setKey(const Value& key, Value value) {
-  if (key.kind == Type::Nil || (key.kind == Type::Number && std::isnan(key.slot.number))) return *this;
+  // The notation has no nil, NaN or record keys, so such a key could not be written and read back.
+  if (key.kind == Type::Nil || key.kind == Type::Table || (key.kind == Type::Number && std::isnan(key.slot.number)))
+    return *this;
   setField(key, std::move(value));
   return *this;
 }
 
 Value& Value::push(Value value) {
-  appendEntry(std::move(value));
-  // Trailing nils are not entries.
-  slot.table->dropTrailingNils();
+  // The next positional key: a field already set under a later number joins the entries after it.
+  setField(Value(static_cast<double>(size()) + 1), std::move(value));
   return *this;
 }
 
