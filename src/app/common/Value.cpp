@@ -69,8 +69,56 @@ void Value::Table::destroy(Table* t) noexcept {
     std::destroy_n(t->entries(), t->entryCount);
     std::destroy_n(t->fields(), t->fieldCount);
   }
+  if (Arena* a = t->arena) {
+    // The block's memory goes with the arena.
+    if (t->holdsRef) Arena::unref(a);
+    return;
+  }
   t->~Table();
   ::operator delete(t);
+}
+
+Value::Arena* Value::Arena::make(size_t bytes) {
+  bytes = std::max<size_t>(bytes, 1024);
+  void* block = ::operator new(sizeof(Chunk) + sizeof(Arena) + bytes);
+  Chunk* c = static_cast<Chunk*>(block);
+  c->next = nullptr;
+  Arena* a = new (c + 1) Arena;
+  a->chunks = c;
+  a->free = reinterpret_cast<char*>(a + 1);
+  a->limit = a->free + bytes;
+  a->chunkSize = bytes;
+  return a;
+}
+
+void Value::Arena::grow(size_t n) {
+  chunkSize = std::max(2 * chunkSize, n);
+  Chunk* c = static_cast<Chunk*>(::operator new(sizeof(Chunk) + chunkSize));
+  c->next = chunks;
+  chunks = c;
+  free = reinterpret_cast<char*>(c + 1);
+  limit = free + chunkSize;
+}
+
+void Value::Arena::destroy(Arena* a) noexcept {
+  Chunk* c = a->chunks;
+  while (c) {
+    Chunk* next = c->next;  // the last chunk holds the header itself
+    ::operator delete(c);
+    c = next;
+  }
+}
+
+void Value::adopt() noexcept {
+  if (textLength == kArenaText) {
+    std::string_view t = text();
+    textLength = 0;
+    assignText(t.data(), t.size());
+  }
+  if (kind == Type::Table && slot.table && slot.table->arena && !slot.table->holdsRef) {
+    slot.table->holdsRef = true;
+    ++slot.table->arena->refs;
+  }
 }
 
 Value::Table* Value::Table::copy(const Table& from) {
