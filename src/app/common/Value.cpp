@@ -1,6 +1,7 @@
 #include "app/common/Value.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -172,7 +173,12 @@ void Value::assignText(const char* s, size_t n) {
 
 Value Value::numberWithText(double n, std::string_view sourceText) {
   Value v(n);
-  v.assignText(sourceText.data(), sourceText.size());
+  double check;
+  const unsigned char first = sourceText.empty() ? 0 : static_cast<unsigned char>(sourceText[0]);
+  const bool name = std::isalpha(first) || first == '_' || first >= 0x80;
+  // The writer uses the text as it stands, so only a text that reads back as this number is kept.
+  if (!name && isBareText(sourceText) && readPayloadNumber(sourceText, check) && check == n)
+    v.assignText(sourceText.data(), sourceText.size());
   return v;
 }
 

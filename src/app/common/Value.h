@@ -44,7 +44,8 @@ class Value {
   Value(std::string_view s) : kind(Type::String) { assignText(s.data(), s.size()); }
   Value(std::string s) : kind(Type::String) { assignText(s.data(), s.size()); }
 
-  // A number with the text it was written as (for example "0x1F" or "123456789012345678").
+  // A number with the text it was written as (for example "0x1F" or "123456789012345678"). A text
+  // that is no number of the notation with this very value is not kept.
   static Value numberWithText(double n, std::string_view sourceText);
   // An empty table.
   static Value table();
@@ -84,6 +85,9 @@ class Value {
   std::string_view textView() const { return kind == Type::String ? text() : std::string_view(); }
   // The text a number was read from (or made from an integer); "" when it has none.
   std::string numberText() const;
+  // The same without a copy, and "" also when the number's text is just what the rule for numbers
+  // writes (see formatPayloadNumber), as for nearly every integer read.
+  std::string_view ownNumberText() const { return kind == Type::Number && !boolean ? text() : std::string_view(); }
   // Server flags are numbers and only 1 means on.
   bool flag() const { return asNumber(0) == 1; }
 
