@@ -117,14 +117,17 @@ void BM_LuaLoadSmallBody(benchmark::State& state) { luaLoad(state, smallBody());
 BENCHMARK(BM_LuaLoadSmallBody)->Unit(benchmark::kMicrosecond);
 #endif
 
-// Keeps the bytes per second of every run for the ratios at the end.
+// Keeps the bytes per second of every benchmark (the median when it is repeated) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end() && r.run_type == Run::RT_Iteration) speed[r.benchmark_name()] = it->second;
+      if (it == r.counters.end()) continue;
+      // With repetitions, the median stands for the benchmark.
+      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) speed[r.run_name.str()] = it->second;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") speed[r.run_name.str()] = it->second;
     }
   }
   void ratio(const char* what, const std::string& a, const std::string& b) const {

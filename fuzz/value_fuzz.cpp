@@ -50,6 +50,14 @@ Value key(uint8_t code, uint8_t arg) {
   }
 }
 
+// Values in the tree, counting every key and value.
+size_t nodes(const Value& v) {
+  size_t n = 1;
+  for (const Value& e : v.entries()) n += nodes(e);
+  for (const Value::Field& f : v.fields()) n += nodes(f.key) + nodes(f.value);
+  return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Value* v = root.find(name)) held = std::move(*v);
         break;
       case 7:
-        if (writePayload(root).value_or("").size() < 2048) root.set(name, root);
+        if (nodes(root) < 512) root.set(name, root);  // doubles the record: kept small
         break;
       case 8: {
         Value copy = root;

@@ -190,6 +190,8 @@ std::optional<std::string> Body::str() const {
 
 std::optional<std::string> writePayload(const Value& value) {
   std::string out;
+  // Most records written are a few hundred bytes: room for them at once spares the first regrowths.
+  if (value.isTable()) out.reserve(512);
   if (appendValue(out, value, 1)) return std::nullopt;
   return out;
 }

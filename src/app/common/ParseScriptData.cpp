@@ -568,7 +568,10 @@ class Reader {
       if (entryCount) std::memcpy(static_cast<void*>(t->entries()), e, entryCount * sizeof(Value));
       t->entryCount = static_cast<uint32_t>(entryCount);
       const Value::Field* f = fields.data() + fieldBase;
-      for (size_t i = 0; i < read; ++i) holdsMemory |= ownsMemory(f[i].key) | ownsMemory(f[i].value);
+      for (size_t i = 0; i < read; ++i) {
+        holdsMemory |= ownsMemory(f[i].key);
+        holdsMemory |= ownsMemory(f[i].value);
+      }
       if (fieldCount == read && read) {
         std::memcpy(static_cast<void*>(t->fields()), f, read * sizeof(Value::Field));
       } else if (fieldCount) {
@@ -901,8 +904,10 @@ class Reader {
   }
 
   Value::Arena& block() {
-    // Room for about what a record of this size needs, so that most messages take one block.
-    if (!arena) arena = Value::Arena::make(static_cast<size_t>(end - begin) * 3 + 256);
+    // Room for what a record of this size usually needs (its tables take about five times the
+    // text), so that most messages take one block.
+    const size_t size = static_cast<size_t>(end - begin);
+    if (!arena) arena = Value::Arena::make(size * 5 + size / 2 + 1024);
     return *arena;
   }
 
