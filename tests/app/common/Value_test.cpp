@@ -139,7 +139,9 @@ TEST(Value, KeysTheNotationCannotWriteAreIgnored) {
 TEST(Value, ReplacingFieldsOfAParsedRecordLeaksNothing) {
   const std::string longText(64, 'x');
   for (int way = 0; way < 3; ++way) {
-    Value v = read("{a=1,b=2,{c=3}}");
+    std::optional<Value> parsed = parsePayload("{a=1,b=2,{c=3}}");  // as read, not a copy
+    ASSERT_TRUE(parsed);
+    Value& v = *parsed;
     if (way == 0) v.set("a", longText);
     if (way == 1) v.setKey(Value("a"), read("{1,2,3}"));
     if (way == 2) *v.find("a") = longText;
