@@ -13,6 +13,7 @@
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/errorTrap.h"
+#include "app/common/recordForLog.h"
 #include "app/common/stream.h"
 #include "app/scenes/baseScene.h"
 #include "config.h"
@@ -425,8 +426,10 @@ void net::resetForTesting() {
 std::optional<Value> readMessage(int msg, const std::string& data) {
   const bool first = dispatching == 0 || dispatching != loggedDispatch;
   loggedDispatch = dispatching;
-  if (first) ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
   std::optional<Value> body = ParseScriptData(data);
+  // A record read is shown as read, so its secrets are masked by key, however the text spelled them.
+  if (first && logs(LogLevel::Info))
+    ENGINE_LOG_INFO("msg: %d, data: %s", msg, body ? recordForLog(*body).c_str() : data.c_str());
   if (!body && first) ENGINE_LOG_INFO("%s", TEXT_UNREADABLE_BODY);
   return body;
 }

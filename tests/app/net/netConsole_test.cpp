@@ -71,6 +71,29 @@ TEST_F(ConsoleTest, NoLineCarriesTheLoginBodyASessionIdAPasswordDigestOrAPasspor
   EXPECT_TRUE(loggedLine("(part of a frame, not shown)"));
 }
 
+// However a reply spells the key, the session id it carries reaches no line; the record's line is
+// there, masked by the key it was read with.
+TEST_F(ConsoleTest, ASessionIdIsMaskedInEveryKeyForm) {
+  useFlags(false);
+  connectToServer();
+  reader();
+  const char* replies[] = {
+      "{Result=1,SessionID=778899001122}",
+      "{Result=1,['SessionID']=778899001122}",
+      "{Result=1,[\"SessionID\"]=778899001122}",
+      "{Result=1,[ 'SessionID' ] = 778899001122}",
+      "{Result=1,['Session\\73D']=778899001122}",
+      "{Result=1,[ [[SessionID]] ]='778899001122'}",
+  };
+  for (const char* reply : replies) {
+    server.send(kReply, reply);
+    deliver();
+  }
+  ASSERT_EQ(read, std::vector<bool>(std::size(replies), true));
+  EXPECT_FALSE(anyLineHas("778899001122"));
+  EXPECT_TRUE(loggedLine("msg: 4242, data: {Result=1,SessionID='***'}"));
+}
+
 TEST_F(ConsoleTest, AnUnreadableBodyInAReleaseBuildIsReportedToTheServer) {
   useFlags(false, true);
   connectToServer();
