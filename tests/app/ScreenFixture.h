@@ -27,6 +27,7 @@
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
 #include "app/scenes/sceneCommon.h"
+#include "app/ui/screenKit.h"
 #include "app/ui/tipLayer.h"
 #include "config.h"
 #include "engine/app/Application.h"
