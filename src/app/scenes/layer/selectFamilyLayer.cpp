@@ -146,7 +146,7 @@ void selectFamilyLayer::onConfirm() {
       [self] {
         if (selectFamilyLayer* layer = self.get()) layer->joinFamily();
       },
-      warnTip::Callback{}, true, false);
+      warnTip::Callback{}, screenForm::shaded);
 }
 
 void selectFamilyLayer::joinFamily() {
