@@ -267,11 +267,6 @@ class NetFixture : public GameRunFixture {
     for (const auto& v : visits) s += (s.empty() ? "" : " ") + v;
     return s;
   }
-  bool loggedLine(const std::string& part) const {
-    for (const auto& l : logged)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
 
   engine::ManualClock clock;
   ScriptedGameServer server;
