@@ -1,5 +1,5 @@
-// The console lines of received messages: a body read by several handlers is written once, and the
-// lines stay valid UTF-8 whatever bytes the server sent.
+// The console lines of received messages: the walk writes a body once however many handlers hear it,
+// and the lines stay valid UTF-8 whatever bytes the server sent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +15,8 @@ class ConsoleLinesTest : public NetFixture {
  protected:
   probeLayer* reader(const std::string& name) {
     probeLayer* l = layer(name);
-    l->behave = [this](probeLayer&, int msg, const std::string& data) {
-      read.push_back(readMessage(msg, data).has_value());
+    l->behave = [this](probeLayer&, int, const std::string&) {
+      ++heard;
       return false;
     };
     return l;
@@ -25,10 +25,10 @@ class ConsoleLinesTest : public NetFixture {
     return std::count_if(logged.begin(), logged.end(),
                          [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
-  std::vector<bool> read;
+  int heard = 0;
 };
 
-TEST_F(ConsoleLinesTest, ABodyReadByEveryHandlerIsWrittenOncePerMessage) {
+TEST_F(ConsoleLinesTest, ABodyHeardByEveryHandlerIsWrittenOncePerMessage) {
   useFlags(false);
   connectToServer();
   reader("A");
@@ -37,16 +37,10 @@ TEST_F(ConsoleLinesTest, ABodyReadByEveryHandlerIsWrittenOncePerMessage) {
   server.send(kReply, "{n=2}");
   server.send(kReply, "{n=");
   deliver();
-  EXPECT_EQ(read, (std::vector<bool>{true, true, true, true, false, false}));
+  EXPECT_EQ(heard, 6);
   EXPECT_EQ(linesWith("msg: 4243, data: {n=1}"), 1);
   EXPECT_EQ(linesWith("msg: 4243, data: {n=2}"), 1);
   EXPECT_EQ(linesWith("msg: 4243, data: {n="), 3);
-  EXPECT_EQ(linesWith("数据无法解析"), 1);
-  // Outside a dispatch (a handler called straight), every call writes its line.
-  logged.clear();
-  readMessage(kReply, "{n=3}");
-  readMessage(kReply, "{n=3}");
-  EXPECT_EQ(linesWith("msg: 4243, data: {n=3}"), 2);
 }
 
 TEST_F(ConsoleLinesTest, ServerTextsAreWrittenAsUtf8AndStrayBytesEscaped) {

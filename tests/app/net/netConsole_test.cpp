@@ -10,6 +10,7 @@
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/errorTrap.h"
+#include "app/common/replyTable.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/platform/Device.h"
 
@@ -30,17 +31,26 @@ class ConsoleTest : public NetFixture {
     setParseFailureHandler({});
     NetFixture::TearDown();
   }
-  // A layer that reads every body by the handlers' convention.
-  probeLayer* reader() {
-    probeLayer* l = layer("Reader");
-    l->behave = [this](probeLayer&, int msg, const std::string& data) {
-      read.push_back(readMessage(msg, data).has_value());
+  // A layer that answers the test's reply id through a reply table, as a screen does.
+  class readerLayer : public engine::Layer, public netListener {
+   public:
+    explicit readerLayer(std::vector<bool>& read) : read(read) {
+      replies.add(kReply, [](const Value&) { return false; });
+    }
+    bool onMessage(const incomingMessage& message) override {
+      if (message.msg == kReply) read.push_back(replies.dispatch(message).has_value() && message.body());
       return false;
-    };
-    return l;
+    }
+    std::vector<bool>& read;
+    replyTable replies;
+  };
+  void reader() {
+    readers.push_back(engine::make<readerLayer>(read));
+    conn().addLayerEventListener(readers.back().get());
   }
   bool anyLineHas(const std::string& secret) const { return loggedLine(secret); }
   std::vector<bool> read;
+  std::vector<engine::Ref<readerLayer>> readers;
 };
 
 TEST_F(ConsoleTest, NoLineCarriesTheLoginBodyASessionIdAPasswordDigestOrAPassport) {
