@@ -1,0 +1,173 @@
+// The main scene: the one scene of the world, current from the entry into the world until the player
+// leaves it, goes back to the login or the link is renewed. It carries the bottom menu (seven tabs and
+// the settings button), the experience bar and exactly one current page (the hall or the page of a
+// tab); popups, notices and effects raised by the server's messages are added to the scene itself and
+// stay when the page changes.
+//
+// It asks the server to enter the world at every construction, loads the sprite sheets every page
+// shares, plays the background music, answers the Back key with the settings dialog, renews the link
+// after a long pause in the background and, whenever the link has been renewed, logs in again with
+// the session id and makes way for a fresh main scene on the hall.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/scenes/baseScene.h"
+#include "app/ui/textRoll.h"
+#include "engine/core/Ids.h"
+#include "engine/core/RefCounted.h"
+
+namespace engine {
+class Button;
+class LoadingBar;
+class Node;
+class Widget;
+}  // namespace engine
+
+class mainPage;
+
+class mainScene : public baseScene, public textRoll::owner {
+ public:
+  static constexpr const char* NAME = "mainScene";
+  static constexpr const char* LAYOUT = "game_scene/main/scene.csb";
+  static constexpr const char* MUSIC = "music/bjmusic.mp3";
+
+  // The bottom menu. The skills and quests tabs have no page constant of their own elsewhere.
+  static constexpr int TAG_SKILL = 73;
+  static constexpr int TAG_TASK = 164;
+  static constexpr int TAG_SETUP = 279;
+  static constexpr int TAG_EXP = 385;
+  // Height of the bottom menu with the experience bar on its upper edge: pages leave it free.
+  static constexpr float MENU_HEIGHT = 96;
+
+  // The sheets every page draws from (items, heads, maps, NPCs, cities, experience).
+  static constexpr std::array<const char*, 9> SHEETS = {
+      "png_resource/mapPlist1.plist",  "png_resource/mapPlist2.plist",  "png_resource/mapPlist3.plist",
+      "png_resource/npcpeople1.plist", "png_resource/npcpeople2.plist", "png_resource/itemPlist1.plist",
+      "png_resource/itemPlist2.plist", "png_resource/cityPlist.plist",  "png_resource/expPlist.plist"};
+
+  // Seconds in the background after which the link is renewed on the way back.
+  static constexpr double RENEW_AFTER = 60;
+  // Waiting notices kept per queue; a flood beyond it is dropped (logged).
+  static constexpr std::size_t MAX_WAITING = 32;
+
+  // How a page of the main scene is made: registered as a module under its name ("hallLayer",
+  // "fightLayer", "equipLayer", "skillLayer", "packageLayer", "taskLayer", "chatLayer") and handed
+  // the main scene (the fight view ignores it; the chat page opens on world chat).
+  using pageFactory = std::function<engine::Ref<engine::Node>(mainScene* main)>;
+  // How the feature-unlocked notice is made: registered as "openNewLayer", handed the feature value.
+  // The notice calls cleanOpenNew(itself) when it goes.
+  using noticeFactory = std::function<engine::Ref<engine::Node>(int value, mainScene* main)>;
+
+  // One tab of the bottom menu.
+  struct tabSpec {
+    int tag;
+    const char* module;  // the page's module name
+    const char* line;    // the console line when it opens
+    bool passButton;     // the button is disabled while its page shows
+    bool opensAgain;     // opens also when its page already shows (a fresh page replaces it)
+  };
+  static const std::array<tabSpec, 7> TABS;
+
+  // A scrolling notice waiting for its line.
+  struct rollEntry {
+    std::string msg;
+    int id = textRoll::BOTTOM;  // 1 top, 0 bottom
+    int loop = 1;               // passes
+  };
+
+  // The feature values the notice knows: the arena, the trial, exploration.
+  static constexpr std::array<int, 3> FEATURES = {1, 2, 3};
+
+  mainScene();
+  ~mainScene() override;
+
+  // The main scene that is the current scene, or nullptr.
+  static mainScene* current();
+  // The page of `module`, made through the registry; nullptr (the registry logs the one line) while
+  // that page is not part of the build or its factory gives nothing.
+  engine::Ref<engine::Node> makePage(std::string_view module);
+
+  // ---- Pages
+  // Makes `layer` the current page of tab `tag`, disabling `button`; with `isreturn` closes the
+  // current page and returns to the hall or the fight view, whichever the player data names.
+  void onClosePreLayer(int tag, engine::Node* layer, engine::Widget* button, bool isreturn = false);
+  // Adds `page` to the scene and makes it the current page of tab `tag`.
+  void showPage(int tag, engine::Node* page, engine::Widget* button);
+  // A new fight view as the current page, the fight button disabled. False (the page kept) while the
+  // fight view cannot be made.
+  bool showFightPage();
+  // The exit of a bottom-menu page: back to the hall or the fight view.
+  void returnToMainPage() { onClosePreLayer(0, nullptr, nullptr, true); }
+  // Presses tab `tag` as its button would (the tab table's rule applies).
+  void openTab(int tag);
+  // The current page seen as a main page, or nullptr.
+  mainPage* currentPage() const;
+
+  // ---- The bottom menu
+  engine::Node* getLayout() const { return scene.get(); }
+  engine::Button* tabButton(int tag) const;
+  engine::Button* getFightButton() const { return fightButton; }
+  engine::Button* getChatButton() const { return chatButton; }
+  engine::Button* getSetupButton() const { return btnSetup; }
+  engine::LoadingBar* getExpBar() const { return proExp; }
+  void onRefreshRedpoint();
+
+  // ---- Notices
+  void queueRoll(rollEntry entry);
+  void showTextRoll();
+  void cleanRoll(int id) override;
+  void queueFeature(int value);
+  void openNewFunction();
+  // The shown notice `notice` has gone; a call for any other notice (or none) changes nothing.
+  void cleanOpenNew(const engine::Node* notice);
+
+  // ---- Link and background
+  void onStatus(const engine::Event& event) override;
+  void enterBackground();
+  void enterForeground();
+
+  void onEnter() override;
+  void onExit() override;
+
+  // ---- Fields (names as the other screens know them)
+  engine::Ref<engine::Node> scene;  // the layout, centred
+  engine::Button* homeButton = nullptr;
+  engine::Button* fightButton = nullptr;
+  engine::Button* equipButton = nullptr;
+  engine::Button* skillButton = nullptr;
+  engine::Button* packageButton = nullptr;
+  engine::Button* chatButton = nullptr;
+  engine::Button* taskButton = nullptr;
+  engine::Button* btnSetup = nullptr;
+  engine::LoadingBar* proExp = nullptr;
+  std::map<std::string, engine::WeakRef<engine::Node>> redpoint;
+  int pretag = 0;  // 0 before the first page
+  engine::WeakRef<engine::Widget> prebutton;
+  engine::WeakRef<engine::Node> prelayer;
+  std::deque<rollEntry> upRoll;
+  std::deque<rollEntry> downRoll;
+  engine::WeakRef<engine::Node> upobj;
+  engine::WeakRef<engine::Node> downobj;
+  std::optional<std::deque<int>> openlist;
+  engine::WeakRef<engine::Node> openobj;
+  std::optional<long long> recordTime;
+  int exptag = 100;
+  int scoretag = 9999;
+  int guide = 1;
+
+ private:
+  void wireMenu();
+  void unsubscribe();
+  bool addWaiting(std::deque<rollEntry>& queue, rollEntry entry);
+
+  engine::ListenerId backgroundListener;
+  engine::ListenerId foregroundListener;
+  bool leaving = false;
+};
