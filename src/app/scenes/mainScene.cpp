@@ -9,17 +9,30 @@
 #include "app/common/constants.h"
 #include "app/common/enableButton.h"
 #include "app/common/functions.h"
+#include "app/common/guideManager.h"
+#include "app/common/moduleRegistry.h"
+#include "app/common/myLayer.h"
 #include "app/common/net.h"
 #include "app/common/touchButton.h"
+#include "app/data/friendData.h"
 #include "app/data/playerData.h"
 #include "app/scenes/layer/setLayer.h"
 #include "app/scenes/mainPage.h"
 #include "app/scenes/sceneCommon.h"
+#include "app/ui/labelScore.h"
 #include "app/ui/labelWaterfall.h"
+#include "app/ui/tipLayer.h"
+#include "app/ui/vipEffect.h"
+#include "app/ui/warnTip.h"
+#include "app/ui/warnYes.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Logger.h"
 #include "engine/core/WallClock.h"
 #include "engine/res/SpriteFrameCache.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "framework/net/SocketTCP.h"
@@ -123,6 +136,8 @@ void mainScene::wireMenu() {
   chatButton = button(TAG_CHAT);
   taskButton = button(TAG_TASK);
   btnSetup = button(TAG_SETUP);
+  if (taskButton) questPlace = taskButton->getPosition();
+  if (chatButton) chatPlace = chatButton->getPosition();
   proExp = dynamic_cast<engine::LoadingBar*>(engine::findByTag(root, TAG_EXP));
 
   for (const tabSpec& tab : TABS) {
@@ -383,4 +398,388 @@ void mainScene::onExit() {
   leaving = true;
   unsubscribe();
   baseScene::onExit();
+}
+
+// ---- The server's state messages
+
+void mainScene::onRecive(int msg, const std::string& data) {
+  std::optional<Value> reply = readMessage(msg, data);
+  if (!reply) return;
+  const Value& t = *reply;
+  playerData& pd = playerData::getInstance();
+  switch (msg) {
+    case CMD_CHAR_ATTRIB:
+      ENGINE_LOG_INFO("mainScene CMD_CHAR_ATTRIB");
+      onCharAttrib(t);
+      break;
+    case CMD_BASE_CHANGED:
+      ENGINE_LOG_INFO("mainScene CMD_BASE_CHANGED");
+      onBaseChanged(t);
+      break;
+    case CMD_OFFLINE_NOTICE:
+    case CMD_OFFLINE_VENTURE: {
+      ENGINE_LOG_INFO(msg == CMD_OFFLINE_NOTICE ? "mainScene CMD_OFFLINE_NOTICE"
+                                                : "mainScene CMD_OFFLINE_VENTURE");
+      if (const profitFactory* make = reloadModule<profitFactory>("profitLayer"); make && *make) {
+        if (engine::Ref<engine::Node> report =
+                (*make)(msg == CMD_OFFLINE_NOTICE ? PROFIT_OFFLINE : PROFIT_VENTURE, t))
+          addChild(report.get());
+      }
+      break;
+    }
+    case CMD_LEAVE_WORLD:
+      ENGINE_LOG_INFO("mainScene CMD_LEAVE_WORLD");
+      // Through the settings dialog's one way out: a quit still waiting for this answer is called off.
+      setLayer::endProgram();
+      break;
+    case CMD_EQUIP_LIST:
+      ENGINE_LOG_INFO("mainScene CMD_EQUIP_LIST");
+      pd.setEquipList(t);
+      break;
+    case CMD_EQUIP_ADD:
+      ENGINE_LOG_INFO("mainScene CMD_EQUIP_ADD");
+      pd.changeEquip(t);
+      refreshEquipPage();
+      break;
+    case CMD_EQUIP_DEL:
+      ENGINE_LOG_INFO("mainScene CMD_EQUIP_DEL");
+      pd.delEquipFromList(t);
+      refreshEquipPage();
+      break;
+    case CMD_ITEM_LIST:
+      ENGINE_LOG_INFO("mainScene CMD_ITEM_LIST");
+      pd.setItemList(t);
+      break;
+    case CMD_ITEM_ADD:
+      ENGINE_LOG_INFO("mainScene CMD_ITEM_ADD");
+      pd.addItemToList(t);
+      break;
+    case CMD_ITEM_DEL:
+      ENGINE_LOG_INFO("mainScene CMD_ITEM_DEL");
+      pd.delItemFromList(t);
+      break;
+    case CMD_SKILL_CHG:
+      ENGINE_LOG_INFO("mainScene CMD_SKILL_CHG");
+      pd.updataSkillList(t);
+      break;
+    case CMD_SKILL_ADD:
+      ENGINE_LOG_INFO("mainScene CMD_SKILL_ADD");
+      pd.addSkillList(t);
+      break;
+    case CMD_SKILL_DEL:
+      ENGINE_LOG_INFO("mainScene CMD_SKILL_DEL");
+      pd.delSkillFromList(t);
+      break;
+    case CMD_RED_POINTS:
+      ENGINE_LOG_INFO("mainScene CMD_RED_POINTS");
+      pd.saveRedpoint(t);
+      onRefreshRedpoint();
+      break;
+    case CMD_HINT_WINDOW:
+      ENGINE_LOG_INFO("mainScene CMD_HINT_WINDOW");
+      addChild(engine::make<tipLayer>(t["message"].asString("")).get(), ZORDER_UI);
+      break;
+    case CMD_FLOAT_WORD:
+      ENGINE_LOG_INFO("mainScene CMD_FLOAT_WORD");
+      labelWaterfall::getInstance().pushText({t["msg"].asString("")});
+      break;
+    case CMD_MSG_SCROLL: {
+      ENGINE_LOG_INFO("mainScene CMD_MSG_SCROLL");
+      const int top = t["top"].asInt(-1);
+      if (t["top"].isNumber() && (top == textRoll::TOP || top == textRoll::BOTTOM))
+        queueRoll({t["message"].asString(""), top, t["count"].asInt(1)});
+      else
+        showTextRoll();
+      break;
+    }
+    case CMD_RECHARGE_TIPS: {
+      ENGINE_LOG_INFO("mainScene CMD_RECHARGE_TIPS");
+      engine::WeakRef<mainScene> self = this;
+      auto ask = engine::make<warnTip>(
+          t["message"].asString("") + "\n\n" + RECHARGE_ASK,
+          [self] {
+            ENGINE_LOG_INFO("弹出充值窗口");
+            mainScene* me = self.get();
+            if (!me) return;
+            if (const rechargeFactory* make = reloadModule<rechargeFactory>("rechargeLayer"); make && *make) {
+              if (engine::Ref<engine::Node> screen = (*make)()) me->addChild(screen.get());
+            }
+          },
+          warnTip::Callback{}, true, true);
+      // The dialog places itself on the current scene.
+      (void)ask;
+      break;
+    }
+    case CMD_RECHARGE_SUCCESS:
+      ENGINE_LOG_INFO("mainScene CMD_RECHARGE_SUCCESS");
+      openPopup("successTip", t, ZORDER_UI);
+      break;
+    case CMD_WHISPER_GUY:
+      ENGINE_LOG_INFO("mainScene CMD_WHISPER_GUY");
+      if (t["idx"].isNumber() && !friendData::getInstance().isHaveThisFriend(t["idx"].asInt64(0)))
+        friendData::getInstance().insertFriendData(t);
+      break;
+    case CMD_MSG_WHISPER:
+      ENGINE_LOG_INFO("mainScene CMD_MSG_WHISPER");
+      onWhisper(t);
+      break;
+    case CMD_RECONNECT:
+      ENGINE_LOG_INFO("mainScene CMD_RECONNECT");
+      onReconnect(t);
+      break;
+    case CMD_TOLLGATE_STATUS:
+      ENGINE_LOG_INFO("mainScene CMD_TOLLGATE_STATUS");
+      openPopup("beatBossLayer", t, ZORDER_UI);
+      break;
+    case CMD_ITEM_DETAIL_EXT:
+      ENGINE_LOG_INFO("mainScene CMD_ITEM_DETAIL_EXT");
+      onItemDetail(t);
+      break;
+    case CMD_SHOP_BUY:
+      ENGINE_LOG_INFO("mainScene CMD_SHOP_BUY");
+      onShopBuy(t);
+      break;
+    case CMD_SHOW_LOCATION:
+      ENGINE_LOG_INFO("mainScene CMD_SHOW_LOCATION");
+      pd.setList.myinfo = t["enable"].asNumber(-1) == 0;
+      break;
+    case CMD_NEW_SYSTEM_OPEN:
+      ENGINE_LOG_INFO("mainScene CMD_NEW_SYSTEM_OPEN");
+      queueFeature(t["value"].asInt(0));
+      break;
+    case CMD_LANTERN_OPEN:
+      ENGINE_LOG_INFO("mainScene CMD_LANTERN_OPEN");
+      // The open lanterns outlive the hall: they are kept here, and a hall lays out what it finds.
+      if (t["kind"].isNumber()) pd.lanternList[t["kind"].asInt64(0)] = 1;
+      break;
+    case CMD_LANTERN_CLOSE:
+      ENGINE_LOG_INFO("mainScene CMD_LANTERN_CLOSE");
+      if (t["kind"].isNumber()) pd.lanternList.erase(t["kind"].asInt64(0));
+      break;
+    default:
+      break;
+  }
+}
+
+engine::Node* mainScene::openPopup(std::string_view module, const Value& record, int z) {
+  const popupFactory* make = reloadModule<popupFactory>(module);
+  if (!make || !*make) return nullptr;
+  engine::Ref<engine::Node> popup = (*make)(record);
+  if (!popup) return nullptr;
+  addChild(popup.get(), z);
+  return popup.get();
+}
+
+std::optional<float> mainScene::ratio(const Value& exp, const Value& nextExp) {
+  if (!exp.isNumber() || !nextExp.isNumber()) return std::nullopt;
+  const double next = nextExp.asNumber(0);
+  if (!(next > 0)) return std::nullopt;
+  const double r = exp.asNumber(0) / next;
+  if (!std::isfinite(r)) return std::nullopt;
+  return static_cast<float>(std::clamp(r, 0.0, 1.0));
+}
+
+void mainScene::onCharAttrib(const Value& t) {
+  playerData& pd = playerData::getInstance();
+  // What the player data holds before this record.
+  const Value held = pd.propData;
+  const int heldLevel = held["level"].asInt(0);
+  const int level = t["level"].asInt(0);
+
+  // 1. The combat-power counter, for a real change of a score that was known.
+  if (held["score"].isNumber() && t["score"].isNumber() &&
+      held["score"].asInt64(0) != t["score"].asInt64(0) && held["score"].asInt64(0) != 0) {
+    removeChildByTag(scoretag);
+    addChild(engine::make<labelScore>(held["score"].asInt64(0), t["score"].asInt64(0)).get(), ZORDER_EFFECT,
+             scoretag);
+  }
+  // 2. The level-up report, built while the player data still holds the old values.
+  if (heldLevel > 0 && level >= 4 && heldLevel < level) openPopup("upgradeLayer", t, ZORDER_UI);
+  // 3. The bar.
+  moveExpBar(1, held, t);
+  // 4. The gains and losses, once the character was known.
+  if (heldLevel != 0) {
+    for (const playerData::propText& line : pd.comparePropdata(t))
+      labelWaterfall::getInstance().pushText({line.msg, line.color});
+  }
+  // 5. The record.
+  pd.setPropData(t);
+  // 6. The quests tab.
+  placeQuestTab(pd.propData["level"].asInt(0));
+  // 7. Analytics, for every record.
+  if (MyApp* shell = MyApp::instance()) {
+    const accountInformation info = getAccountInformation();
+    shell->agent().analyticsLogin(info.user, info.shortName, std::to_string(info.level),
+                                  std::to_string(info.age), std::to_string(info.gender), info.comefrom);
+  }
+  // 8. The tutorial, once per main scene.
+  if (guide == 1) startGuide();
+}
+
+void mainScene::startGuide() {
+  guide = 2;
+  // Nothing may be touched until the tutorial has had its chance to start.
+  auto cover = engine::make<engine::LayerColor>(engine::Color4B{0, 0, 0, 0});
+  myLayer::takeTouches(cover.get());
+  addChild(cover.get(), ZORDER_GUIDE);
+  guideCover = cover.get();
+  // A timer of this scene: a scene that has been replaced starts no tutorial.
+  scheduleOnce(
+      [this](double) {
+        if (engine::Node* c = guideCover.get()) c->removeFromParent();
+        guideCover.reset();
+        guideManager::getInstance().init(1);
+      },
+      GUIDE_DELAY);
+}
+
+void mainScene::onBaseChanged(const Value& t) {
+  playerData& pd = playerData::getInstance();
+  const Value held = pd.propData;
+  // 1. The VIP level-up flash.
+  if (held["viplevel"].isNumber() && t["viplevel"].isNumber() &&
+      held["viplevel"].asNumber(0) < t["viplevel"].asNumber(0)) {
+    auto flash = engine::make<vipEffect>();
+    const engine::Size screen = engine::Director::instance().getVisibleSize();
+    flash->setPosition(screen.width / 2, screen.height / 2 + 220);
+    addChild(flash.get(), ZORDER_EFFECT);
+  }
+  // 2. The bar.
+  moveExpBar(2, held, t);
+  // 3. The change and its floating lines.
+  for (const playerData::propText& line : pd.propDataChange(t))
+    labelWaterfall::getInstance().pushText({line.msg, line.color});
+  // 4. The page that shows the player's figures.
+  if (mainPage* page = currentPage()) {
+    if (pretag == TAG_HALL) page->onUpdatePlayerdata();
+    if (pretag == TAG_EQUIP) page->onUpdateProp();
+  }
+}
+
+void mainScene::moveExpBar(int mode, const Value& held, const Value& change) {
+  if (!proExp) return;
+  const Value& oldExp = held["exp"];
+  const Value& oldNext = held["next_exp"];
+  // Mode 1 takes the record's values once the held record had experience; mode 2 the message's
+  // experience against the held requirement.
+  Value newExp, newNext;
+  if (mode == 1) {
+    if (oldExp.asNumber(0) != 0) {
+      newExp = change["exp"];
+      newNext = change["next_exp"];
+    }
+  } else {
+    newExp = change["exp"];
+    newNext = oldNext;
+  }
+  const std::optional<float> now = ratio(newExp, newNext);
+  if (!now) return;
+  proExp->setPercent(*now * 100);
+
+  const std::optional<float> before = ratio(oldExp, oldNext);
+  if (!before) return;
+  const engine::Rect box = proExp->getBoundingBox();
+  const float y = box.size.height / 2;
+  const bool sameNext = newNext.asNumber(0) == oldNext.asNumber(0);
+  const bool rose = newExp.asNumber(0) > oldExp.asNumber(0);
+  const bool levelGained = newNext.asNumber(0) > oldNext.asNumber(0);
+  const engine::Vec2 end(*now * box.size.width, y);
+  const engine::Vec2 start(sameNext && rose ? *before * box.size.width : 0.0f, y);
+
+  if (((sameNext && rose) || levelGained) && !proExp->getChildByTag(exptag)) {
+    engine::Ref<engine::ParticleSystem> travel = engine::ParticleSystem::create(BAR_TRAVEL);
+    travel->setDuration(BAR_EFFECT_TIME);
+    travel->setAutoRemoveOnFinish(true);
+    travel->setPosition(start);
+    proExp->addChild(travel.get(), ZORDER_EFFECT, exptag);
+    travel->runAction(engine::MoveTo::create(BAR_EFFECT_TIME, end));
+  }
+  if (levelGained) {
+    engine::Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create(BAR_LEVEL);
+    burst->setDuration(BAR_EFFECT_TIME);
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(LEVEL_BURST_X, 0);
+    proExp->addChild(burst.get(), ZORDER_EFFECT);
+  }
+}
+
+void mainScene::placeQuestTab(int level) {
+  if (!taskButton || !chatButton) return;
+  const bool open = level >= OPEN_FOUND;
+  taskButton->setVisible(open);
+  chatButton->setPosition(open ? chatPlace : questPlace);
+}
+
+void mainScene::refreshEquipPage() {
+  if (pretag != TAG_EQUIP) return;
+  if (mainPage* page = currentPage()) page->onUpdateEquip();
+}
+
+void mainScene::onWhisper(const Value& t) {
+  // A system line is for the chat page alone. Only true or 1 mark one: any other value is a whisper.
+  const Value& system = t["system"];
+  if ((system.isBool() && system.asBool()) || (system.isNumber() && system.asNumber(0) == 1)) return;
+  if (engine::Node* marker = redpoint["main_chat"].get()) marker->setVisible(true);
+  // Typed brackets in another player's name and line must not open markup of their own.
+  const std::string name = t["name"].asString("");
+  std::string text = WHISPER_LINE;
+  const std::string shownName = bracket2special(name);
+  const std::string shownMsg = bracket2special(t["msg"].asString(""));
+  text.replace(text.find("%s"), 2, shownName);
+  text.replace(text.find("%s"), 2, shownMsg);
+  friendData& friends = friendData::getInstance();
+  friends.insertChatDataByName(t, text);
+  std::optional<long long> areaid;
+  if (t["areaid"].isNumber()) areaid = t["areaid"].asInt64(0);
+  friends.setHaveMsg(true, std::nullopt, name, areaid, true);
+}
+
+void mainScene::onReconnect(const Value& t) {
+  // The server has sent the player away: this link must not be renewed, nor the session logged in
+  // again behind the player's back, while the notice waits for its button.
+  kicked = true;
+  net::getInstance().close();
+  if (!t["msg"].isNil()) {
+    auto notice = engine::make<warnYes>(t["msg"].asString(""), [] {
+      MyApp* shell = MyApp::instance();
+      if (!shell) return;
+      shell->agent().logout();
+      shell->enterScene("loginScene", {}, "fade", 1);
+      shell->agent().resetLogoutSuccess();
+    });
+    addChild(notice.get(), ZORDER_TIP);
+    return;
+  }
+  if (MyApp* shell = MyApp::instance()) shell->enterScene("loginScene", {}, "fade", 1);
+}
+
+void mainScene::onItemDetail(const Value& t) {
+  if (t.has("exp")) {
+    // The equipment popup comes with its own screen; until then the plain popup shows the item.
+    if (moduleRegistry::getInstance().find("equipDetail")) {
+      openPopup("equipDetail", t);
+      return;
+    }
+    ENGINE_LOG_INFO("mainScene: no equipment popup yet; the item popup shows the item");
+  }
+  openPopup("detailLayer", t);
+}
+
+void mainScene::onShopBuy(const Value& t) {
+  if (t["result"].asNumber(0) != 1 || t["id"].isNil()) return;
+  Value& goods = playerData::getInstance().shopList;
+  const Value& id = t["id"];
+  for (std::size_t i = 0; i < goods.size(); ++i) {
+    if (goods.at(i)["idx"] == id) {
+      goods.setKey(Value(static_cast<int>(i + 1)), Value());
+      return;
+    }
+  }
+  for (const Value::Field& f : goods.fields()) {
+    if (f.value["idx"] == id) {
+      const Value key = f.key;
+      goods.setKey(key, Value());
+      return;
+    }
+  }
 }

@@ -18,8 +18,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/Value.h"
 #include "app/scenes/baseScene.h"
 #include "app/ui/textRoll.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Ids.h"
 #include "engine/core/RefCounted.h"
 
@@ -64,6 +66,12 @@ class mainScene : public baseScene, public textRoll::owner {
   // How the feature-unlocked notice is made: registered as "openNewLayer", handed the feature value.
   // The notice calls cleanOpenNew(itself) when it goes.
   using noticeFactory = std::function<engine::Ref<engine::Node>(int value, mainScene* main)>;
+  // How the popups that messages raise are made, handed the message's record: "upgradeLayer",
+  // "beatBossLayer", "successTip", "detailLayer", "equipDetail". The profit report ("profitLayer")
+  // also takes its kind; the recharge screen ("rechargeLayer") takes nothing.
+  using popupFactory = std::function<engine::Ref<engine::Node>(const Value& record)>;
+  using profitFactory = std::function<engine::Ref<engine::Node>(int kind, const Value& record)>;
+  using rechargeFactory = std::function<engine::Ref<engine::Node>()>;
 
   // One tab of the bottom menu.
   struct tabSpec {
@@ -84,6 +92,18 @@ class mainScene : public baseScene, public textRoll::owner {
 
   // The feature values the notice knows: the arena, the trial, exploration.
   static constexpr std::array<int, 3> FEATURES = {1, 2, 3};
+  // Kinds of the profit report raised here: the offline time and the exploration statistics.
+  static constexpr int PROFIT_OFFLINE = 1;
+  static constexpr int PROFIT_VENTURE = 4;
+  // The experience bar's effects: where the level-gain burst starts on the bar, and how long both run.
+  static constexpr float LEVEL_BURST_X = 380;
+  static constexpr float BAR_EFFECT_TIME = 1;
+  static constexpr const char* BAR_TRAVEL = "particle/luckPlist.plist";
+  static constexpr const char* BAR_LEVEL = "particle/expPlist.plist";
+  // Seconds between the first character record and the start of the tutorial.
+  static constexpr double GUIDE_DELAY = 1;
+  static constexpr const char* RECHARGE_ASK = "您的金锭不足，是否前往充值?";
+  static constexpr const char* WHISPER_LINE = "[color=FFFF00]%s 对 你 说：%s[/color]";
 
   mainScene();
   ~mainScene() override;
@@ -128,6 +148,22 @@ class mainScene : public baseScene, public textRoll::owner {
   // The shown notice `notice` has gone; a call for any other notice (or none) changes nothing.
   void cleanOpenNew(const engine::Node* notice);
 
+  // ---- The server's state messages
+  void onRecive(int msg, const std::string& data) override;
+  // The filled fraction of the experience bar for `exp` of `nextExp`: only when both are numbers and
+  // the requirement is above 0, held to 0..1.
+  static std::optional<float> ratio(const Value& exp, const Value& nextExp);
+  // The experience bar from the held record and the new values: mode 1 for a character record, mode
+  // 2 for a base change (see ratio for when it moves).
+  void moveExpBar(int mode, const Value& held, const Value& change);
+  // The quests tab from level OPEN_FOUND on; below it the chat tab takes the quests tab's place.
+  void placeQuestTab(int level);
+  // The popup of `module` made with `record` and added to the scene at `z`; nullptr (the registry
+  // logs the one line) while that popup is not part of the build.
+  engine::Node* openPopup(std::string_view module, const Value& record, int z = 0);
+  // True once the server has sent the player away (CMD_RECONNECT): no renewal, no re-login.
+  bool isKicked() const { return kicked; }
+
   // ---- Link and background
   void onStatus(const engine::Event& event) override;
   void enterBackground();
@@ -161,13 +197,26 @@ class mainScene : public baseScene, public textRoll::owner {
   int exptag = 100;
   int scoretag = 9999;
   int guide = 1;
+  engine::WeakRef<engine::Node> guideCover;  // the layer that takes every touch until the tutorial starts
 
  private:
   void wireMenu();
   void unsubscribe();
   bool addWaiting(std::deque<rollEntry>& queue, rollEntry entry);
 
+  void onCharAttrib(const Value& t);
+  void onBaseChanged(const Value& t);
+  void onReconnect(const Value& t);
+  void onWhisper(const Value& t);
+  void onItemDetail(const Value& t);
+  void onShopBuy(const Value& t);
+  void refreshEquipPage();
+  void startGuide();
+
   engine::ListenerId backgroundListener;
   engine::ListenerId foregroundListener;
+  engine::Vec2 questPlace;  // where the layout puts the quests tab
+  engine::Vec2 chatPlace;   // where the layout puts the chat tab
   bool leaving = false;
+  bool kicked = false;
 };
