@@ -13,14 +13,18 @@
 #include "app/common/moduleRegistry.h"
 #include "app/common/myLayer.h"
 #include "app/common/net.h"
+#include "app/common/screenFactory.h"
 #include "app/common/touchButton.h"
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
 #include "app/scenes/layer/setLayer.h"
 #include "app/scenes/mainPage.h"
+#include "app/scenes/roadRequests.h"
 #include "app/scenes/sceneCommon.h"
+#include "app/scenes/worldRequests.h"
 #include "app/ui/labelScore.h"
 #include "app/ui/labelWaterfall.h"
+#include "app/ui/screenKit.h"
 #include "app/ui/tipLayer.h"
 #include "app/ui/vipEffect.h"
 #include "app/ui/warnTip.h"
@@ -71,6 +75,7 @@ mainScene::mainScene() {
   setName(NAME);
   // 1. The layout.
   scene = addCentredLayout(this, LAYOUT);
+  table();
 
   // 2. The shell's background notices. The scene removes both listeners when it leaves the screen,
   // so a scene that has been replaced never renews the link.
@@ -87,8 +92,7 @@ mainScene::mainScene() {
   }
 
   // 3. Into the world.
-  ENGINE_LOG_INFO("net:sendPacket(CMD_ENTER_WORLD)，进入世界");
-  net::getInstance().sendPacket(CMD_ENTER_WORLD, "{}");
+  sendEnterWorld();
 
   // 4. The character record is empty until the server's first one: the level reads 0.
   playerData& pd = playerData::getInstance();
@@ -122,12 +126,45 @@ void mainScene::unsubscribe() {
 }
 
 mainScene* mainScene::current() {
-  return app ? dynamic_cast<mainScene*>(app->getCurrentScene()) : nullptr;
+  return dynamic_cast<mainScene*>(currentScene());
+}
+
+void mainScene::table() {
+  onReply(CMD_CHAR_ATTRIB, &mainScene::onCharAttrib);
+  onReply(CMD_BASE_CHANGED, &mainScene::onBaseChanged);
+  onReply(CMD_OFFLINE_NOTICE, &mainScene::onOfflineNotice);
+  onReply(CMD_OFFLINE_VENTURE, &mainScene::onOfflineVenture);
+  onReply(CMD_LEAVE_WORLD, &mainScene::onLeaveWorld);
+  onReply(CMD_EQUIP_LIST, &mainScene::onEquipList);
+  onReply(CMD_EQUIP_ADD, &mainScene::onEquipAdd);
+  onReply(CMD_EQUIP_DEL, &mainScene::onEquipDel);
+  onReply(CMD_ITEM_LIST, &mainScene::onItemList);
+  onReply(CMD_ITEM_ADD, &mainScene::onItemAdd);
+  onReply(CMD_ITEM_DEL, &mainScene::onItemDel);
+  onReply(CMD_SKILL_CHG, &mainScene::onSkillChg);
+  onReply(CMD_SKILL_ADD, &mainScene::onSkillAdd);
+  onReply(CMD_SKILL_DEL, &mainScene::onSkillDel);
+  onReply(CMD_RED_POINTS, &mainScene::onRedPoints);
+  onReply(CMD_HINT_WINDOW, &mainScene::onHintWindow);
+  onReply(CMD_FLOAT_WORD, &mainScene::onFloatWord);
+  onReply(CMD_MSG_SCROLL, &mainScene::onMsgScroll);
+  onReply(CMD_RECHARGE_TIPS, &mainScene::onRechargeTips);
+  onReply(CMD_RECHARGE_SUCCESS, &mainScene::onRechargeSuccess);
+  onReply(CMD_WHISPER_GUY, &mainScene::onWhisperGuy);
+  onReply(CMD_MSG_WHISPER, &mainScene::onMsgWhisper);
+  onReply(CMD_RECONNECT, &mainScene::onReconnect);
+  onReply(CMD_TOLLGATE_STATUS, &mainScene::onTollgateStatus);
+  onReply(CMD_ITEM_DETAIL_EXT, &mainScene::onItemDetailExt);
+  onReply(CMD_SHOP_BUY, &mainScene::onShopBuy);
+  onReply(CMD_SHOW_LOCATION, &mainScene::onShowLocation);
+  onReply(CMD_NEW_SYSTEM_OPEN, &mainScene::onNewSystemOpen);
+  onReply(CMD_LANTERN_OPEN, &mainScene::onLanternOpen);
+  onReply(CMD_LANTERN_CLOSE, &mainScene::onLanternClose);
 }
 
 void mainScene::wireMenu() {
-  engine::Node* root = scene.get();
-  auto button = [root](int tag) { return dynamic_cast<engine::Button*>(engine::findByTag(root, tag)); };
+  engine::Node* root = scene;
+  auto button = [root](int tag) { return engine::findByTag<engine::Button>(root, tag); };
   homeButton = button(TAG_HALL);
   fightButton = button(TAG_FIGHT);
   equipButton = button(TAG_EQUIP);
@@ -138,7 +175,7 @@ void mainScene::wireMenu() {
   btnSetup = button(TAG_SETUP);
   if (taskButton) questPlace = taskButton->getPosition();
   if (chatButton) chatPlace = chatButton->getPosition();
-  proExp = dynamic_cast<engine::LoadingBar*>(engine::findByTag(root, TAG_EXP));
+  proExp = engine::findByTag<engine::LoadingBar>(root, TAG_EXP);
 
   for (const tabSpec& tab : TABS) {
     engine::Button* b = tabButton(tab.tag);
@@ -336,12 +373,10 @@ void mainScene::openNewFunction() {
       ENGINE_LOG_WARN("mainScene: no notice for the feature %d", value);
       continue;
     }
-    const noticeFactory* make = reloadModule<noticeFactory>("openNewLayer");
-    if (!make || !*make) return;
-    engine::Ref<engine::Node> notice = (*make)(value, this);
-    if (!notice) continue;
-    openobj = notice.get();
-    addChild(notice.get(), ZORDER_EFFECT);
+    engine::Node* notice =
+        openScreen("openNewLayer", this, Value::table().set("value", value), ZORDER_EFFECT);
+    if (!notice) return;
+    openobj = notice;
   }
 }
 
@@ -402,172 +437,154 @@ void mainScene::onExit() {
 
 // ---- The server's state messages
 
-void mainScene::onRecive(int msg, const std::string& data) {
-  std::optional<Value> reply = readMessage(msg, data);
-  if (!reply) return;
-  const Value& t = *reply;
-  playerData& pd = playerData::getInstance();
-  switch (msg) {
-    case CMD_CHAR_ATTRIB:
-      ENGINE_LOG_INFO("mainScene CMD_CHAR_ATTRIB");
-      onCharAttrib(t);
-      break;
-    case CMD_BASE_CHANGED:
-      ENGINE_LOG_INFO("mainScene CMD_BASE_CHANGED");
-      onBaseChanged(t);
-      break;
-    case CMD_OFFLINE_NOTICE:
-    case CMD_OFFLINE_VENTURE: {
-      ENGINE_LOG_INFO(msg == CMD_OFFLINE_NOTICE ? "mainScene CMD_OFFLINE_NOTICE"
-                                                : "mainScene CMD_OFFLINE_VENTURE");
-      if (const profitFactory* make = reloadModule<profitFactory>("profitLayer"); make && *make) {
-        if (engine::Ref<engine::Node> report =
-                (*make)(msg == CMD_OFFLINE_NOTICE ? PROFIT_OFFLINE : PROFIT_VENTURE, t))
-          addChild(report.get());
-      }
-      break;
-    }
-    case CMD_LEAVE_WORLD:
-      ENGINE_LOG_INFO("mainScene CMD_LEAVE_WORLD");
-      // Through the settings dialog's one way out: a quit still waiting for this answer is called off.
-      setLayer::endProgram();
-      break;
-    case CMD_EQUIP_LIST:
-      ENGINE_LOG_INFO("mainScene CMD_EQUIP_LIST");
-      pd.setEquipList(t);
-      break;
-    case CMD_EQUIP_ADD:
-      ENGINE_LOG_INFO("mainScene CMD_EQUIP_ADD");
-      pd.changeEquip(t);
-      refreshEquipPage();
-      break;
-    case CMD_EQUIP_DEL:
-      ENGINE_LOG_INFO("mainScene CMD_EQUIP_DEL");
-      pd.delEquipFromList(t);
-      refreshEquipPage();
-      break;
-    case CMD_ITEM_LIST:
-      ENGINE_LOG_INFO("mainScene CMD_ITEM_LIST");
-      pd.setItemList(t);
-      break;
-    case CMD_ITEM_ADD:
-      ENGINE_LOG_INFO("mainScene CMD_ITEM_ADD");
-      pd.addItemToList(t);
-      break;
-    case CMD_ITEM_DEL:
-      ENGINE_LOG_INFO("mainScene CMD_ITEM_DEL");
-      pd.delItemFromList(t);
-      break;
-    case CMD_SKILL_CHG:
-      ENGINE_LOG_INFO("mainScene CMD_SKILL_CHG");
-      pd.updataSkillList(t);
-      break;
-    case CMD_SKILL_ADD:
-      ENGINE_LOG_INFO("mainScene CMD_SKILL_ADD");
-      pd.addSkillList(t);
-      break;
-    case CMD_SKILL_DEL:
-      ENGINE_LOG_INFO("mainScene CMD_SKILL_DEL");
-      pd.delSkillFromList(t);
-      break;
-    case CMD_RED_POINTS:
-      ENGINE_LOG_INFO("mainScene CMD_RED_POINTS");
-      pd.saveRedpoint(t);
-      onRefreshRedpoint();
-      break;
-    case CMD_HINT_WINDOW:
-      ENGINE_LOG_INFO("mainScene CMD_HINT_WINDOW");
-      addChild(engine::make<tipLayer>(t["message"].asString("")).get(), ZORDER_UI);
-      break;
-    case CMD_FLOAT_WORD:
-      ENGINE_LOG_INFO("mainScene CMD_FLOAT_WORD");
-      labelWaterfall::getInstance().pushText({t["msg"].asString("")});
-      break;
-    case CMD_MSG_SCROLL: {
-      ENGINE_LOG_INFO("mainScene CMD_MSG_SCROLL");
-      const int top = t["top"].asInt(-1);
-      if (t["top"].isNumber() && (top == textRoll::TOP || top == textRoll::BOTTOM))
-        queueRoll({t["message"].asString(""), top, t["count"].asInt(1)});
-      else
-        showTextRoll();
-      break;
-    }
-    case CMD_RECHARGE_TIPS: {
-      ENGINE_LOG_INFO("mainScene CMD_RECHARGE_TIPS");
-      engine::WeakRef<mainScene> self = this;
-      auto ask = engine::make<warnTip>(
-          t["message"].asString("") + "\n\n" + RECHARGE_ASK,
-          [self] {
-            ENGINE_LOG_INFO("弹出充值窗口");
-            mainScene* me = self.get();
-            if (!me) return;
-            if (const rechargeFactory* make = reloadModule<rechargeFactory>("rechargeLayer"); make && *make) {
-              if (engine::Ref<engine::Node> screen = (*make)()) me->addChild(screen.get());
-            }
-          },
-          warnTip::Callback{}, true, true);
-      // The dialog places itself on the current scene.
-      (void)ask;
-      break;
-    }
-    case CMD_RECHARGE_SUCCESS:
-      ENGINE_LOG_INFO("mainScene CMD_RECHARGE_SUCCESS");
-      openPopup("successTip", t, ZORDER_UI);
-      break;
-    case CMD_WHISPER_GUY:
-      ENGINE_LOG_INFO("mainScene CMD_WHISPER_GUY");
-      if (t["idx"].isNumber() && !friendData::getInstance().isHaveThisFriend(t["idx"].asInt64(0)))
-        friendData::getInstance().insertFriendData(t);
-      break;
-    case CMD_MSG_WHISPER:
-      ENGINE_LOG_INFO("mainScene CMD_MSG_WHISPER");
-      onWhisper(t);
-      break;
-    case CMD_RECONNECT:
-      ENGINE_LOG_INFO("mainScene CMD_RECONNECT");
-      onReconnect(t);
-      break;
-    case CMD_TOLLGATE_STATUS:
-      ENGINE_LOG_INFO("mainScene CMD_TOLLGATE_STATUS");
-      openPopup("beatBossLayer", t, ZORDER_UI);
-      break;
-    case CMD_ITEM_DETAIL_EXT:
-      ENGINE_LOG_INFO("mainScene CMD_ITEM_DETAIL_EXT");
-      onItemDetail(t);
-      break;
-    case CMD_SHOP_BUY:
-      ENGINE_LOG_INFO("mainScene CMD_SHOP_BUY");
-      onShopBuy(t);
-      break;
-    case CMD_SHOW_LOCATION:
-      ENGINE_LOG_INFO("mainScene CMD_SHOW_LOCATION");
-      pd.setList.myinfo = t["enable"].asNumber(-1) == 0;
-      break;
-    case CMD_NEW_SYSTEM_OPEN:
-      ENGINE_LOG_INFO("mainScene CMD_NEW_SYSTEM_OPEN");
-      queueFeature(t["value"].asInt(0));
-      break;
-    case CMD_LANTERN_OPEN:
-      ENGINE_LOG_INFO("mainScene CMD_LANTERN_OPEN");
-      // The open lanterns outlive the hall: they are kept here, and a hall lays out what it finds.
-      if (t["kind"].isNumber()) pd.lanternList[t["kind"].asInt64(0)] = 1;
-      break;
-    case CMD_LANTERN_CLOSE:
-      ENGINE_LOG_INFO("mainScene CMD_LANTERN_CLOSE");
-      if (t["kind"].isNumber()) pd.lanternList.erase(t["kind"].asInt64(0));
-      break;
-    default:
-      break;
+void mainScene::onOfflineNotice(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_OFFLINE_NOTICE");
+  openProfit(PROFIT_OFFLINE, t);
+}
+
+void mainScene::onOfflineVenture(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_OFFLINE_VENTURE");
+  openProfit(PROFIT_VENTURE, t);
+}
+
+void mainScene::openProfit(int kind, const Value& t) {
+  const profitFactory* make = reloadModule<profitFactory>("profitLayer");
+  if (!make || !*make) return;
+  if (engine::Ref<engine::Node> report = (*make)(kind, t)) addChild(report.get());
+}
+
+void mainScene::onLeaveWorld(const Value&) {
+  ENGINE_LOG_INFO("mainScene CMD_LEAVE_WORLD");
+  // Through the settings dialog's one way out: a quit still waiting for this answer is called off.
+  setLayer::endProgram();
+}
+
+void mainScene::onEquipList(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_EQUIP_LIST");
+  playerData::getInstance().setEquipList(t);
+}
+
+void mainScene::onEquipAdd(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_EQUIP_ADD");
+  playerData::getInstance().changeEquip(t);
+  refreshEquipPage();
+}
+
+void mainScene::onEquipDel(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_EQUIP_DEL");
+  playerData::getInstance().delEquipFromList(t);
+  refreshEquipPage();
+}
+
+void mainScene::refreshEquipPage() {
+  if (pretag != TAG_EQUIP) return;
+  if (mainPage* page = currentPage()) page->onUpdateEquip();
+}
+
+void mainScene::onItemList(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_ITEM_LIST");
+  playerData::getInstance().setItemList(t);
+}
+
+void mainScene::onItemAdd(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_ITEM_ADD");
+  playerData::getInstance().addItemToList(t);
+}
+
+void mainScene::onItemDel(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_ITEM_DEL");
+  playerData::getInstance().delItemFromList(t);
+}
+
+void mainScene::onSkillChg(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_SKILL_CHG");
+  playerData::getInstance().updataSkillList(t);
+}
+
+void mainScene::onSkillAdd(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_SKILL_ADD");
+  playerData::getInstance().addSkillList(t);
+}
+
+void mainScene::onSkillDel(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_SKILL_DEL");
+  playerData::getInstance().delSkillFromList(t);
+}
+
+void mainScene::onRedPoints(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_RED_POINTS");
+  playerData::getInstance().saveRedpoint(t);
+  onRefreshRedpoint();
+}
+
+void mainScene::onHintWindow(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_HINT_WINDOW");
+  showTip(t["message"].asString(""));
+}
+
+void mainScene::onFloatWord(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_FLOAT_WORD");
+  labelWaterfall::getInstance().pushText({t["msg"].asString("")});
+}
+
+void mainScene::onMsgScroll(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_MSG_SCROLL");
+  const Value& top = t["top"];
+  if (top.isNumber() && (top.asNumber(-1) == textRoll::TOP || top.asNumber(-1) == textRoll::BOTTOM)) {
+    queueRoll({t["message"].asString(""), top.asInt(textRoll::BOTTOM), t["count"].asInt(1)});
+  } else {
+    showTextRoll();
   }
 }
 
-engine::Node* mainScene::openPopup(std::string_view module, const Value& record, int z) {
-  const popupFactory* make = reloadModule<popupFactory>(module);
-  if (!make || !*make) return nullptr;
-  engine::Ref<engine::Node> popup = (*make)(record);
-  if (!popup) return nullptr;
-  addChild(popup.get(), z);
-  return popup.get();
+void mainScene::onRechargeTips(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_RECHARGE_TIPS");
+  engine::WeakRef<mainScene> self = this;
+  // The dialog puts itself on the current scene: the dark mask, closed by a touch outside, no countdown.
+  engine::make<warnTip>(
+      t["message"].asString("") + "\n\n" + RECHARGE_ASK,
+      [self] {
+        ENGINE_LOG_INFO("弹出充值窗口");
+        if (mainScene* me = self.get()) openScreen("rechargeLayer", me, Value::table());
+      },
+      warnTip::Callback{}, true, true);
+}
+
+void mainScene::onRechargeSuccess(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_RECHARGE_SUCCESS");
+  openScreen("successTip", this, t, ZORDER_UI);
+}
+
+void mainScene::onWhisperGuy(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_WHISPER_GUY");
+  friendData& friends = friendData::getInstance();
+  if (t["idx"].isNumber() && !friends.isHaveThisFriend(t["idx"].asInt64(0))) friends.insertFriendData(t);
+}
+
+void mainScene::onTollgateStatus(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_TOLLGATE_STATUS");
+  openScreen("beatBossLayer", this, t, ZORDER_UI);
+}
+
+void mainScene::onShowLocation(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_SHOW_LOCATION");
+  playerData::getInstance().setList.myinfo = t["enable"].isNumber() && t["enable"].asNumber(-1) == 0;
+}
+
+void mainScene::onNewSystemOpen(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_NEW_SYSTEM_OPEN");
+  queueFeature(t["value"].asInt(0));
+}
+
+void mainScene::onLanternOpen(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_LANTERN_OPEN");
+  // The open lanterns outlive the hall: they are kept here, and a hall lays out what it finds.
+  if (t["kind"].isNumber()) playerData::getInstance().lanternList[t["kind"].asInt64(0)] = 1;
+}
+
+void mainScene::onLanternClose(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_LANTERN_CLOSE");
+  if (t["kind"].isNumber()) playerData::getInstance().lanternList.erase(t["kind"].asInt64(0));
 }
 
 std::optional<float> mainScene::ratio(const Value& exp, const Value& nextExp) {
@@ -580,6 +597,7 @@ std::optional<float> mainScene::ratio(const Value& exp, const Value& nextExp) {
 }
 
 void mainScene::onCharAttrib(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_CHAR_ATTRIB");
   playerData& pd = playerData::getInstance();
   // What the player data holds before this record.
   const Value held = pd.propData;
@@ -594,7 +612,7 @@ void mainScene::onCharAttrib(const Value& t) {
              scoretag);
   }
   // 2. The level-up report, built while the player data still holds the old values.
-  if (heldLevel > 0 && level >= 4 && heldLevel < level) openPopup("upgradeLayer", t, ZORDER_UI);
+  if (heldLevel > 0 && level >= 4 && heldLevel < level) openScreen("upgradeLayer", this, t, ZORDER_UI);
   // 3. The bar.
   moveExpBar(1, held, t);
   // 4. The gains and losses, once the character was known.
@@ -634,6 +652,7 @@ void mainScene::startGuide() {
 }
 
 void mainScene::onBaseChanged(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_BASE_CHANGED");
   playerData& pd = playerData::getInstance();
   const Value held = pd.propData;
   // 1. The VIP level-up flash.
@@ -710,12 +729,8 @@ void mainScene::placeQuestTab(int level) {
   chatButton->setPosition(open ? chatPlace : questPlace);
 }
 
-void mainScene::refreshEquipPage() {
-  if (pretag != TAG_EQUIP) return;
-  if (mainPage* page = currentPage()) page->onUpdateEquip();
-}
-
-void mainScene::onWhisper(const Value& t) {
+void mainScene::onMsgWhisper(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_MSG_WHISPER");
   // A system line is for the chat page alone. Only true or 1 mark one: any other value is a whisper.
   const Value& system = t["system"];
   if ((system.isBool() && system.asBool()) || (system.isNumber() && system.asNumber(0) == 1)) return;
@@ -735,6 +750,7 @@ void mainScene::onWhisper(const Value& t) {
 }
 
 void mainScene::onReconnect(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_RECONNECT");
   // The server has sent the player away: this link must not be renewed, nor the session logged in
   // again behind the player's back, while the notice waits for its button.
   kicked = true;
@@ -753,19 +769,21 @@ void mainScene::onReconnect(const Value& t) {
   if (MyApp* shell = MyApp::instance()) shell->enterScene("loginScene", {}, "fade", 1);
 }
 
-void mainScene::onItemDetail(const Value& t) {
+void mainScene::onItemDetailExt(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_ITEM_DETAIL_EXT");
   if (t.has("exp")) {
     // The equipment popup comes with its own screen; until then the plain popup shows the item.
     if (moduleRegistry::getInstance().find("equipDetail")) {
-      openPopup("equipDetail", t);
+      openScreen("equipDetail", this, t);
       return;
     }
     ENGINE_LOG_INFO("mainScene: no equipment popup yet; the item popup shows the item");
   }
-  openPopup("detailLayer", t);
+  openScreen("detailLayer", this, t);
 }
 
 void mainScene::onShopBuy(const Value& t) {
+  ENGINE_LOG_INFO("mainScene CMD_SHOP_BUY");
   if (t["result"].asNumber(0) != 1 || t["id"].isNil()) return;
   Value& goods = playerData::getInstance().shopList;
   const Value& id = t["id"];

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "app/common/Value.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "app/ui/textRoll.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ids.h"
@@ -63,15 +63,12 @@ class mainScene : public baseScene, public textRoll::owner {
   // "fightLayer", "equipLayer", "skillLayer", "packageLayer", "taskLayer", "chatLayer") and handed
   // the main scene (the fight view ignores it; the chat page opens on world chat).
   using pageFactory = std::function<engine::Ref<engine::Node>(mainScene* main)>;
-  // How the feature-unlocked notice is made: registered as "openNewLayer", handed the feature value.
-  // The notice calls cleanOpenNew(itself) when it goes.
-  using noticeFactory = std::function<engine::Ref<engine::Node>(int value, mainScene* main)>;
-  // How the popups that messages raise are made, handed the message's record: "upgradeLayer",
-  // "beatBossLayer", "successTip", "detailLayer", "equipDetail". The profit report ("profitLayer")
-  // also takes its kind; the recharge screen ("rechargeLayer") takes nothing.
-  using popupFactory = std::function<engine::Ref<engine::Node>(const Value& record)>;
+  // The popups that messages raise are screens of the registry (openScreen), made with the message's
+  // record: "upgradeLayer", "beatBossLayer", "successTip", "detailLayer", "equipDetail", the recharge
+  // screen "rechargeLayer" (with an empty record) and the feature-unlocked notice "openNewLayer" (with
+  // {value=<feature>}; it calls cleanOpenNew(itself) on its parent, the main scene, when it goes). The
+  // profit report ("profitLayer") is the one that also takes its kind, so it is registered as this:
   using profitFactory = std::function<engine::Ref<engine::Node>(int kind, const Value& record)>;
-  using rechargeFactory = std::function<engine::Ref<engine::Node>()>;
 
   // One tab of the bottom menu.
   struct tabSpec {
@@ -131,7 +128,7 @@ class mainScene : public baseScene, public textRoll::owner {
   mainPage* currentPage() const;
 
   // ---- The bottom menu
-  engine::Node* getLayout() const { return scene.get(); }
+  engine::Node* getLayout() const { return scene; }
   engine::Button* tabButton(int tag) const;
   engine::Button* getFightButton() const { return fightButton; }
   engine::Button* getChatButton() const { return chatButton; }
@@ -148,8 +145,37 @@ class mainScene : public baseScene, public textRoll::owner {
   // The shown notice `notice` has gone; a call for any other notice (or none) changes nothing.
   void cleanOpenNew(const engine::Node* notice);
 
-  // ---- The server's state messages
-  void onRecive(int msg, const std::string& data) override;
+  // ---- The server's state messages (the reply table; each handler logs its line)
+  void onCharAttrib(const Value& t);
+  void onBaseChanged(const Value& t);
+  void onOfflineNotice(const Value& t);
+  void onOfflineVenture(const Value& t);
+  void onLeaveWorld(const Value& t);
+  void onEquipList(const Value& t);
+  void onEquipAdd(const Value& t);
+  void onEquipDel(const Value& t);
+  void onItemList(const Value& t);
+  void onItemAdd(const Value& t);
+  void onItemDel(const Value& t);
+  void onSkillChg(const Value& t);
+  void onSkillAdd(const Value& t);
+  void onSkillDel(const Value& t);
+  void onRedPoints(const Value& t);
+  void onHintWindow(const Value& t);
+  void onFloatWord(const Value& t);
+  void onMsgScroll(const Value& t);
+  void onRechargeTips(const Value& t);
+  void onRechargeSuccess(const Value& t);
+  void onWhisperGuy(const Value& t);
+  void onMsgWhisper(const Value& t);
+  void onReconnect(const Value& t);
+  void onTollgateStatus(const Value& t);
+  void onItemDetailExt(const Value& t);
+  void onShopBuy(const Value& t);
+  void onShowLocation(const Value& t);
+  void onNewSystemOpen(const Value& t);
+  void onLanternOpen(const Value& t);
+  void onLanternClose(const Value& t);
   // The filled fraction of the experience bar for `exp` of `nextExp`: only when both are numbers and
   // the requirement is above 0, held to 0..1.
   static std::optional<float> ratio(const Value& exp, const Value& nextExp);
@@ -158,9 +184,6 @@ class mainScene : public baseScene, public textRoll::owner {
   void moveExpBar(int mode, const Value& held, const Value& change);
   // The quests tab from level OPEN_FOUND on; below it the chat tab takes the quests tab's place.
   void placeQuestTab(int level);
-  // The popup of `module` made with `record` and added to the scene at `z`; nullptr (the registry
-  // logs the one line) while that popup is not part of the build.
-  engine::Node* openPopup(std::string_view module, const Value& record, int z = 0);
   // True once the server has sent the player away (CMD_RECONNECT): no renewal, no re-login.
   bool isKicked() const { return kicked; }
 
@@ -173,7 +196,7 @@ class mainScene : public baseScene, public textRoll::owner {
   void onExit() override;
 
   // ---- Fields (names as the other screens know them)
-  engine::Ref<engine::Node> scene;  // the layout, centred
+  engine::Node* scene = nullptr;  // the layout, centred
   engine::Button* homeButton = nullptr;
   engine::Button* fightButton = nullptr;
   engine::Button* equipButton = nullptr;
@@ -200,17 +223,13 @@ class mainScene : public baseScene, public textRoll::owner {
   engine::WeakRef<engine::Node> guideCover;  // the layer that takes every touch until the tutorial starts
 
  private:
+  void table();
   void wireMenu();
   void unsubscribe();
   bool addWaiting(std::deque<rollEntry>& queue, rollEntry entry);
 
-  void onCharAttrib(const Value& t);
-  void onBaseChanged(const Value& t);
-  void onReconnect(const Value& t);
-  void onWhisper(const Value& t);
-  void onItemDetail(const Value& t);
-  void onShopBuy(const Value& t);
   void refreshEquipPage();
+  void openProfit(int kind, const Value& t);
   void startGuide();
 
   engine::ListenerId backgroundListener;

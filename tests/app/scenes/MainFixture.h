@@ -1,6 +1,7 @@
 // The main scene in a running client, for the tests of the main scene and of every screen that lives
-// on it: the role fixture's shell, connection and scripted area server, linked up, with a session to
-// log in with, and the main scene entered as the current scene.
+// on it: the screen fixture's shell, connection and scripted area server, linked up, with a session
+// to log in with, a channel bridge that writes down what it is asked, the program's end recorded
+// rather than carried out, and the main scene entered as the current scene (enterMain).
 //
 // Pages that are not part of the build yet stand in as plain layers (`standInPage`), so the bottom
 // menu always has something to show; `standInPages()` puts stand-ins in place of the real pages too,
@@ -14,16 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "../ScreenFixture.h"
 #include "app/common/ParseScriptData.h"
+#include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/moduleRegistry.h"
 #include "app/data/playerData.h"
 #include "app/scenes/mainPage.h"
 #include "app/scenes/mainScene.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/WallClock.h"
+#include "engine/res/ResourceFolder.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
-#include "layer/RoleFixture.h"
 
 namespace maintest {
 
@@ -51,12 +55,36 @@ class standInPage : public engine::Layer, public mainPage {
   int equipUpdates = 0;
 };
 
-class MainFixture : public roletest::RoleFixture {
+// A channel bridge that writes down the calls the main scene makes.
+class mainBridge : public MyApp::AgentBridge {
+ public:
+  std::vector<std::string> calls;
+  void logout() override { calls.push_back("logout"); }
+  void resetLogoutSuccess() override { calls.push_back("resetLogoutSuccess"); }
+  void analyticsLogin(const std::string& user, const std::string& name, const std::string& level,
+                      const std::string& age, const std::string& gender,
+                      const std::string& comefrom) override {
+    calls.push_back("analyticsLogin " + user + "," + name + "," + level + "," + age + "," + gender + "," +
+                    comefrom);
+  }
+  void exit() override { calls.push_back("exit"); }
+};
+
+class MainFixture : public screentest::ScreenFixture {
  protected:
   static constexpr const char* SESSION = "987654321098765432";
 
   void SetUp() override {
-    RoleFixture::SetUp();
+    ScreenFixture::SetUp();
+    // The sounds the scene plays; the audio is silent in tests, but a missing file plays nothing.
+    for (const char* sound : {"music/bjmusic.mp3", "music/button.mp3"})
+      ASSERT_TRUE(res.writeText(sound, "sound"));
+    engine::Audio::shared().stopBackgroundMusic();
+    engine::Audio::shared().clearHistory();
+    guideManager::getInstance().resetForTesting();
+    makeShell(bridge);
+    shell->setTerminator([this](int code) { ends.push_back(code); });
+    ASSERT_NE(enterStage(), nullptr);
     registry = moduleRegistry::getInstance().snapshotForTesting();
     engine::WallClock::setCurrent(&wallClock);
     playerData::getInstance().setSessionData(
@@ -68,8 +96,10 @@ class MainFixture : public roletest::RoleFixture {
   }
   void TearDown() override {
     main = nullptr;
-    RoleFixture::TearDown();
+    ScreenFixture::TearDown();
+    engine::Audio::shared().stopBackgroundMusic();
     engine::WallClock::setCurrent(nullptr);
+    guideManager::getInstance().resetForTesting();
     moduleRegistry::getInstance().restoreForTesting(std::move(registry));
   }
 
@@ -117,6 +147,9 @@ class MainFixture : public roletest::RoleFixture {
   }
   bool enabled(engine::Widget* w) const { return w && w->isEnabled(); }
 
+  engine::fixtures::ResourceFolder res;
+  std::shared_ptr<mainBridge> bridge = std::make_shared<mainBridge>();
+  std::vector<int> ends;
   mainScene* main = nullptr;
   std::vector<Msg> sentAtEntry;
   engine::ManualWallClock wallClock;

@@ -4,6 +4,7 @@
 
 #include "MainFixture.h"
 #include "app/common/cmd.h"
+#include "app/common/screenFactory.h"
 #include "app/scenes/layer/setLayer.h"
 #include "app/ui/labelWaterfall.h"
 #include "engine/input/KeyCode.h"
@@ -232,16 +233,16 @@ TEST_F(MainSceneTest, TwoTopNoticesAndOneBottomNoticeRunOnTheirOwnLinesInArrival
 
 // A feature notice standing in for the real one: a node that says which value it shows.
 struct featureNotice : engine::Node {
-  explicit featureNotice(int value) : value(value) {}
+  explicit featureNotice(const Value& record) : value(record["value"].asInt(0)) {}
   int value;
 };
 
 TEST_F(MainSceneTest, FeatureNoticesShowOneAtATimeAndUnknownValuesAreDropped) {
   std::vector<int> shown;
   moduleRegistry::getInstance().registerModule(
-      "test/openNewLayer", mainScene::noticeFactory([&](int value, mainScene*) {
-        shown.push_back(value);
-        return engine::Ref<engine::Node>(engine::make<featureNotice>(value));
+      "test/openNewLayer", screenFactory([&](const Value& record) {
+        shown.push_back(record["value"].asInt(0));
+        return engine::Ref<engine::Node>(engine::make<featureNotice>(record));
       }));
   mainScene* s = enterMain();
   ASSERT_NE(s, nullptr);
@@ -254,7 +255,7 @@ TEST_F(MainSceneTest, FeatureNoticesShowOneAtATimeAndUnknownValuesAreDropped) {
   EXPECT_EQ(notice->getLocalZOrder(), ZORDER_EFFECT);
 
   // Only the notice that shows makes way for the next.
-  auto other = engine::make<featureNotice>(2);
+  auto other = engine::make<featureNotice>(*parsePayloadRecord("{value=2}"));
   s->cleanOpenNew(other.get());
   s->cleanOpenNew(nullptr);
   EXPECT_EQ(shown, std::vector<int>{1});
