@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/moduleRegistry.h"
+#include "app/common/screenFactory.h"
 #include "app/data/playerData.h"
 #include "app/scenes/mainPage.h"
 #include "app/scenes/mainScene.h"
@@ -70,6 +72,16 @@ class mainBridge : public MyApp::AgentBridge {
   void exit() override { calls.push_back("exit"); }
 };
 
+// A popup standing in for one the scene opens by name; it keeps the record it was made with.
+class standInPopup : public engine::Layer {
+ public:
+  standInPopup(std::string module, Value record) : module(std::move(module)), record(std::move(record)) {
+    setName(this->module);
+  }
+  const std::string module;
+  const Value record;
+};
+
 class MainFixture : public screentest::ScreenFixture {
  protected:
   static constexpr const char* SESSION = "987654321098765432";
@@ -92,6 +104,7 @@ class MainFixture : public screentest::ScreenFixture {
     for (const mainScene::tabSpec& tab : mainScene::TABS) {
       if (!moduleRegistry::getInstance().find(tab.module)) standIn(tab.module);
     }
+    popups.clear();
     connect();
   }
   void TearDown() override {
@@ -105,21 +118,34 @@ class MainFixture : public screentest::ScreenFixture {
 
   // Stand-ins for all seven pages, real ones included.
   void standInPages() {
-    std::vector<moduleRegistry::Entry> kept;
-    for (moduleRegistry::Entry& e : moduleRegistry::getInstance().snapshotForTesting()) {
-      bool page = false;
-      for (const mainScene::tabSpec& tab : mainScene::TABS) page = page || lastPart(e.path) == tab.module;
-      if (!page) kept.push_back(std::move(e));
-    }
-    moduleRegistry::getInstance().restoreForTesting(std::move(kept));
     for (const mainScene::tabSpec& tab : mainScene::TABS) standIn(tab.module);
   }
-  // Takes a page out of the build (its tab then logs one line and opens nothing).
-  void withoutPage(const std::string& module) {
+  // Takes a module out of the build (a tab then logs one line and opens nothing; a popup opens none).
+  void withoutModule(const std::string& module) {
     std::vector<moduleRegistry::Entry> kept;
     for (moduleRegistry::Entry& e : moduleRegistry::getInstance().snapshotForTesting())
       if (lastPart(e.path) != module) kept.push_back(std::move(e));
     moduleRegistry::getInstance().restoreForTesting(std::move(kept));
+  }
+  // `module` is made by `moduleClass` for this test, in place of the real one if there is one.
+  void replaceModule(const std::string& module, std::any moduleClass) {
+    withoutModule(module);
+    moduleRegistry::getInstance().registerModule("test/standin/" + module, std::move(moduleClass));
+  }
+  // Stand-ins for the popups the scene opens by name: each a plain layer that keeps its record.
+  void standInPopups() {
+    for (const char* module : {"upgradeLayer", "beatBossLayer", "successTip", "detailLayer", "equipDetail",
+                               "rechargeLayer", "openNewLayer"}) {
+      replaceModule(module, screenFactory([this, module](const Value& record) {
+                      popups.push_back({module, record});
+                      auto popup = engine::make<standInPopup>(module, record);
+                      return engine::Ref<engine::Node>(popup);
+                    }));
+    }
+    replaceModule("profitLayer", mainScene::profitFactory([this](int kind, const Value& record) {
+                    popups.push_back({"profitLayer " + std::to_string(kind), record});
+                    return engine::Ref<engine::Node>(engine::make<standInPopup>("profitLayer", record));
+                  }));
   }
 
   // Enters a main scene as the shell does and lets it build; what it sent at construction is read
@@ -154,6 +180,11 @@ class MainFixture : public screentest::ScreenFixture {
   std::vector<Msg> sentAtEntry;
   engine::ManualWallClock wallClock;
   std::map<std::string, int> made;  // pages made per module
+  struct popupMade {
+    std::string module;
+    Value record;
+  };
+  std::vector<popupMade> popups;  // stand-in popups in the order they were made
 
  private:
   static std::string lastPart(const std::string& path) {
@@ -161,11 +192,10 @@ class MainFixture : public screentest::ScreenFixture {
     return slash == std::string::npos ? path : path.substr(slash + 1);
   }
   void standIn(const std::string& module) {
-    moduleRegistry::getInstance().registerModule(
-        "test/standin/" + module, mainScene::pageFactory([this, module](mainScene* scene) {
-          ++made[module];
-          return engine::Ref<engine::Node>(engine::make<standInPage>(module, scene));
-        }));
+    replaceModule(module, mainScene::pageFactory([this, module](mainScene* scene) {
+                    ++made[module];
+                    return engine::Ref<engine::Node>(engine::make<standInPage>(module, scene));
+                  }));
   }
 
   std::vector<moduleRegistry::Entry> registry;

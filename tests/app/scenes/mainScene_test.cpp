@@ -92,7 +92,7 @@ TEST_F(MainSceneTest, TheTabsOpenTheirPagesByTheTabTable) {
 
 TEST_F(MainSceneTest, ATabWhosePageIsNotBuiltLogsOneLineAndKeepsTheCurrentPage) {
   standInPages();
-  withoutPage("skillLayer");
+  withoutModule("skillLayer");
   mainScene* s = enterMain();
   ASSERT_NE(s, nullptr);
   standInPage* hall = page();
@@ -108,7 +108,7 @@ TEST_F(MainSceneTest, ATabWhosePageIsNotBuiltLogsOneLineAndKeepsTheCurrentPage) 
 
 TEST_F(MainSceneTest, WithoutAHallTheSceneStillStandsWithoutAPage) {
   standInPages();
-  withoutPage("hallLayer");
+  withoutModule("hallLayer");
   mainScene* s = enterMain();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->pretag, 0);
