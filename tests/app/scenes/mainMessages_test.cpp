@@ -218,8 +218,11 @@ TEST_F(MainMessagesTest, TheExperienceBarFollowsTheRecordAndTheBaseChanges) {
       EXPECT_LE(travel->getPositionX(), start + 0.2f * (end - start) + 0.5);
       EXPECT_NEAR(travel->getPositionY(), bar->getBoundingBox().size.height / 2, 0.5);
       EXPECT_EQ(travel->getLocalZOrder(), ZORDER_EFFECT);
+      engine::WeakRef<engine::ParticleSystem> moving = travel;
       for (int i = 0; i < 11; ++i) step(0.1);
-      if (bar->getChildByTag(s->exptag)) EXPECT_NEAR(travel->getPositionX(), end, 0.5);
+      if (moving.get()) {
+        EXPECT_NEAR(moving.get()->getPositionX(), end, 0.5);
+      }
     }
   }
 }
@@ -358,8 +361,8 @@ TEST_F(MainMessagesTest, PopupsComeFromTheRegistryAndAMissingOneLogsOneLine) {
   EXPECT_EQ(popups[0].record["offline"].asInt(), 7384);
   EXPECT_EQ(popups[4].record["value"].asInt(), 2);
   for (standInPopup* p : childrenOf<standInPopup>(s)) {
-    if (p->module == "beatBossLayer" || p->module == "successTip") EXPECT_EQ(p->getLocalZOrder(), ZORDER_UI);
-    if (p->module == "openNewLayer") EXPECT_EQ(p->getLocalZOrder(), ZORDER_EFFECT);
+    const int z = p->module == "openNewLayer" ? ZORDER_EFFECT : p->module == "profitLayer" ? 0 : ZORDER_UI;
+    EXPECT_EQ(p->getLocalZOrder(), z) << p->module;
   }
 
   withoutModule("beatBossLayer");
