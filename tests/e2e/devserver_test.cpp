@@ -206,4 +206,18 @@ TEST_F(DevServer, ANewCharacterIsCreatedJoinsASectReadsTheNoticesAndAsksForTheWo
   ASSERT_TRUE(until([&] { return current()->getName() == "mainScene"; }));
 }
 
+// The default play's account without a character goes along the new character's road.
+TEST_F(DevServer, TheDefaultPlayTakesTheNewbieAccountToRoleCreation) {
+  startDefault();
+  logIn("newbie");
+  ASSERT_TRUE(until([&] { return currentAs<selectScene>() != nullptr; }));
+  step(1);
+  app().tapNode(engine::findByTag(currentAs<selectScene>()->getAreaLayout(), selectScene::TAG_ENTER));
+  ASSERT_TRUE(until([&] { return currentAs<initScene>() != nullptr; }));
+  initScene* entry = currentAs<initScene>();
+  EXPECT_TRUE(until([&] { return childOf<createRoleLayer>(entry->getDialogView()) != nullptr; }));
+  // The server found its banned words in the resource folder.
+  EXPECT_EQ(console.find("no data/filterWord.txt"), std::string::npos) << console;
+}
+
 }  // namespace

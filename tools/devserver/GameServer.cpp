@@ -7,8 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "app/common/Body.h"
 #include "app/common/Frame.h"
@@ -32,11 +35,19 @@ std::string_view nameOf(std::uint32_t msg) {
 
 }  // namespace
 
-GameServer::GameServer(Scenario s, int loginPort, int areaPort)
-    : scenario(std::move(s)), random(std::random_device{}()) {
+GameServer::GameServer(Scenario s, int loginPort, int areaPort, Clock* given)
+    : scenario(std::move(s)),
+      random(std::random_device{}()),
+      clock(given ? given : &ownClock),
+      theWorld(scenario.seed,
+               scenario.character.empty() ? Value() : *parsePayloadRecord(scenario.character)) {
   loginListen.port = loginPort;
   areaListen.port = areaPort;
   areaListen.area = true;
+  for (const auto& [account, r] : scenario.roles) {
+    roleSteps.preset(account, {r.name, r.gender, r.family});
+    theWorld.setRole(account, r.name, r.gender, r.family);
+  }
 }
 
 GameServer::~GameServer() {
@@ -79,7 +90,7 @@ void GameServer::pump(std::chrono::milliseconds wait) {
   fds.push_back({areaListen.fd, POLLIN, 0});
   for (auto& c : clients)
     fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
-  if (::poll(fds.data(), fds.size(), static_cast<int>(wait.count())) <= 0) return;
+  if (::poll(fds.data(), fds.size(), static_cast<int>(wait.count())) <= 0) return runTimers();
   if (fds[0].revents & POLLIN) accept(loginListen);
   if (fds[1].revents & POLLIN) accept(areaListen);
   for (std::size_t i = 2; i < fds.size(); ++i) {
@@ -95,6 +106,7 @@ void GameServer::pump(std::chrono::milliseconds wait) {
       ++it;
     }
   }
+  runTimers();
 }
 
 void GameServer::accept(const listener& l) {
@@ -162,6 +174,11 @@ void GameServer::handle(client& c, std::uint32_t msg, const std::string& body) {
     RoleScenario::outcome o = roleSteps.handle(c.account, msg, body);
     for (const auto& [replyMsg, replyBody] : o.replies) send(c, replyMsg, replyBody);
     if (o.handled && !o.accepted) return;  // the step keeps waiting
+    if (o.accepted) {
+      const RoleScenario::role* r = roleSteps.roleOf(c.account);
+      theWorld.setRole(c.account, r->name, r->gender, r->family);
+    }
+    answerInWorld(c, msg, body);
   }
   if (c.area && c.step < scenario.entry.size() && scenario.entry[c.step].await &&
       scenario.entry[c.step].msg == msg) {
@@ -187,9 +204,17 @@ void GameServer::handleLogin(client& c, const std::string& body) {
       c.closing = true;
       return;
     }
-    c.account = found->second.account;
     if (c.loggedIn) return;  // a second session login on the same link changes nothing
+    c.account = found->second.account;
     c.loggedIn = true;
+    c.sessionId = text;
+    theWorld.player(c.account).areaId = found->second.areaId;
+    if (found->second.entryDone) {
+      // Back after a renewed link: the player is in the world already and sees no entry again.
+      ENGINE_LOG_INFO("devserver: the world entry of this session has ended; not played again");
+      c.step = scenario.entry.size();
+      return;
+    }
     c.step = 0;
     return runEntry(c);
   }
@@ -255,7 +280,73 @@ void GameServer::runEntry(client& c) {
     }
     if (s.await) break;
     ++c.step;
-    send(c, s.msg, roleSteps.bodyFor(s));
+    push(c, s.msg, roleSteps.bodyFor(s));
+  }
+  if (c.step >= scenario.entry.size()) {
+    if (auto found = sessions.find(c.sessionId); found != sessions.end()) found->second.entryDone = true;
+  }
+}
+
+void GameServer::push(client& c, std::uint32_t msg, const std::string& body) {
+  send(c, msg, theWorld.pushed(c.account, msg, body));
+}
+
+void GameServer::answerInWorld(client& c, std::uint32_t msg, const std::string& body) {
+  // The world's own answer (its state changes first), then the scenario's lines.
+  for (const auto& [m, b] : theWorld.handle(c.account, msg, body)) send(c, m, b);
+  const double now = clock->now();
+  if (msg == CMD_ENTER_WORLD && !c.inWorld) {
+    c.inWorld = true;
+    c.worldStart = now;
+    c.nextTimed = 0;
+    c.due.clear();
+    for (const Scenario::repeat& r : scenario.repeats) c.due.push_back(now + r.offset);
+  }
+  for (const Scenario::reply* r : scenario.repliesTo(msg, body)) {
+    if (r->msg != 0) {
+      push(c, r->msg, r->body);
+    } else {
+      startGroup(c, r->group, r->start, now);
+    }
+  }
+  if (msg == CMD_LEAVE_WORLD) c.inWorld = false;
+}
+
+void GameServer::startGroup(client& c, const std::string& group, bool start, double at) {
+  if (!c.inWorld) return;
+  for (std::size_t i = 0; i < scenario.repeats.size(); ++i) {
+    if (scenario.repeats[i].group == group) c.due[i] = start ? at + scenario.repeats[i].offset : -1;
+  }
+}
+
+void GameServer::runTimers() {
+  const double now = clock->now();
+  struct event {
+    double at;
+    std::size_t order;  // `at` lines first, then `every` lines, each in file order
+    std::uint32_t msg;
+    const std::string* body;
+  };
+  for (auto& owned : clients) {
+    client& c = *owned;
+    if (!c.inWorld || c.closing) continue;
+    std::vector<event> events;
+    const auto& timeds = scenario.timeds;
+    for (; c.nextTimed < timeds.size() && c.worldStart + timeds[c.nextTimed].at <= now; ++c.nextTimed) {
+      const Scenario::timed& t = timeds[c.nextTimed];
+      events.push_back({c.worldStart + t.at, c.nextTimed, t.msg, &t.body});
+    }
+    for (std::size_t i = 0; i < scenario.repeats.size(); ++i) {
+      const Scenario::repeat& r = scenario.repeats[i];
+      if (c.due[i] < 0 || c.due[i] > now) continue;
+      events.push_back({c.due[i], timeds.size() + i, r.msg, &r.body});
+      // A push missed while the server was held up is not made up for: the next one is after now.
+      c.due[i] += r.period * (std::floor((now - c.due[i]) / r.period) + 1);
+    }
+    std::sort(events.begin(), events.end(), [](const event& a, const event& b) {
+      return std::tie(a.at, a.order) < std::tie(b.at, b.order);
+    });
+    for (const event& e : events) push(c, e.msg, *e.body);
   }
 }
 

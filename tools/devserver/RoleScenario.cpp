@@ -57,9 +57,21 @@ const RoleScenario::role* RoleScenario::roleOf(const std::string& account) const
   return found == roles.end() ? nullptr : &found->second;
 }
 
+void RoleScenario::preset(const std::string& account, role r) {
+  r.premade = true;
+  roles[account] = std::move(r);
+}
+
+int RoleScenario::sectNumber(const std::string& code) {
+  for (std::size_t i = 0; i < std::size(SECTS); ++i)
+    if (code == SECTS[i].code) return static_cast<int>(i + 1);
+  return 0;
+}
+
 bool RoleScenario::skips(const std::string& account, const Scenario::step& step) const {
   const role* r = roleOf(account);
   if (!r) return false;
+  if (r->premade && (step.msg == CMD_NOTIFY_SHOW || step.msg == CMD_NOTIFY_CLICK)) return true;
   if (step.msg == CMD_WHO_ARE_YOU || step.msg == CMD_CREATE_ROLE) return true;
   if (step.msg == CMD_CHOICE_FAMILY || step.msg == CMD_JOIN_FAMILY) return !r->family.empty();
   return false;

@@ -6,7 +6,8 @@
 //
 // In a scenario, "send CMD_WHO_ARE_YOU", "await CMD_CREATE_ROLE", "send CMD_CHOICE_FAMILY" (an empty
 // body stands for the twelve sects) and "await CMD_JOIN_FAMILY" are the steps it serves. A refused
-// name or sect keeps the world entry waiting on that step.
+// name or sect keeps the world entry waiting on that step. A character made before the server started
+// (a `role` line) also skips the notice board (CMD_NOTIFY_SHOW, await CMD_NOTIFY_CLICK).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ class RoleScenario {
     std::string name;
     int gender = 0;
     std::string family;
+    bool premade = false;  // from the scenario: an old player, who has read the notice board before
   };
 
   // True when `account` no longer needs this step of the world entry.
@@ -40,6 +42,10 @@ class RoleScenario {
   outcome handle(const std::string& account, std::uint32_t msg, const std::string& body);
 
   const role* roleOf(const std::string& account) const;
+  // An account whose character exists before the server starts.
+  void preset(const std::string& account, role r);
+  // The sect's number, 1 to 12, in the order of the choice; 0 for an unknown code.
+  static int sectNumber(const std::string& code);
   // The reply of CMD_CHOICE_FAMILY with the twelve sects, "Family1" to "Family12".
   static std::string familyChoice();
 

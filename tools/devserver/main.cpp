@@ -4,11 +4,11 @@
 //   devserver [--port-login 2400] [--port-area 2401] [--scenario FILE] [--res DIR]
 //             [--updates DIR] [--update-version TEXT] [--update-port 8000]
 //
-// Without --scenario it plays default.scenario from its own folder. Port 0 lets the system choose;
-// the ports in use are printed on the first line ("devserver: login server on ...").
-// The update server publishes the files of --updates as the version --update-version (default
-// "1.0.0"); without a folder it publishes an empty "1.0.0", which a fresh installation already has,
-// so the client goes straight on.
+// Without --scenario it plays default.scenario from its own folder. --res names the client's resource
+// folder: the game's data files (the banned words of role names) are read from there. Port 0 lets the system
+// choose; the ports in use are printed on the first line ("devserver: login server on ..."). The update
+// server publishes the files of --updates as the version --update-version (default "1.0.0"); without a folder
+// it publishes an empty "1.0.0", which a fresh installation already has, so the client goes straight on.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,7 @@
 #include "GameServer.h"
 #include "Scenario.h"
 #include "UpdateServer.h"
+#include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 
 namespace {
@@ -61,11 +62,11 @@ bool readPort(const char* text, int& port) {
   return true;
 }
 
-int usage() {
-  std::fprintf(stderr,
+int usage(bool asked = false) {
+  std::fprintf(asked ? stdout : stderr,
                "usage: devserver [--port-login 2400] [--port-area 2401] [--scenario FILE] [--res DIR]\n"
                "                 [--updates DIR] [--update-version TEXT] [--update-port 8000]\n");
-  return 2;
+  return asked ? 0 : 2;
 }
 
 }  // namespace
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--port-login" && hasValue) {
+    if (arg == "--help" || arg == "-h") {
+      return usage(true);
+    } else if (arg == "--port-login" && hasValue) {
       if (!readPort(argv[++i], opt.loginPort)) return usage();
     } else if (arg == "--port-area" && hasValue) {
       if (!readPort(argv[++i], opt.areaPort)) return usage();
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
       if (!readPort(argv[++i], port)) return usage();
       opt.update.port = static_cast<std::uint16_t>(port);
     } else {
+      std::fprintf(stderr, "devserver: unknown option or missing value: %s\n", arg.c_str());
       return usage();
     }
   }
@@ -102,6 +106,12 @@ int main(int argc, char** argv) {
     opt.scenario =
         (ec ? std::filesystem::path("default.scenario") : self.parent_path() / "default.scenario").string();
   }
+
+  // The game's own data files (the banned words of role names) are read from the resource folder.
+  engine::Files::shared().addSearchPath(opt.res, true);
+  if (engine::Files::shared().fullPathFor("data/filterWord.txt").empty())
+    ENGINE_LOG_WARN("devserver: no data/filterWord.txt under %s; role names are not checked for banned words",
+                    opt.res.c_str());
 
   std::string error;
   std::optional<devserver::Scenario> scenario = devserver::Scenario::load(opt.scenario, &error);

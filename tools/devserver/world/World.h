@@ -1,0 +1,90 @@
+// The world behind the local area server: one character per account, held in memory for as long as
+// the server runs, and the commands of the client that change it or read it.
+//
+// Each subsystem keeps its commands in a source file of its own beside this one (MainWorld.cpp for
+// the main scene's) and registers them in World's constructor through Subsystems.h: `on(id, handler)`
+// for a request of the client, `watch(id, watcher)` for a message the scenario pushes that the state
+// must follow (a watcher may complete the body it is given; the server sends the body as it leaves it).
+// A handler checks what it receives, changes the player and writes its messages into the outbox:
+// `change` for the state messages the change causes, `reply` for the command's own answer. The server
+// sends every change before any reply, as a game server does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/common/Value.h"
+
+namespace devserver {
+
+// What the world knows of one account.
+struct WorldPlayer {
+  std::string account;
+  long areaId = 0;
+  bool hasRole = false;  // a character with a name exists (made before the server ran, or created)
+  // The character record as CMD_CHAR_ATTRIB carries it: attributes and currencies (silver, gold).
+  Value character = Value::table();
+  Value worn = Value::table();    // slot name ("Weapon", ...) -> item record
+  Value bag = Value::table();     // "item<ItemID>" -> item record
+  Value skills = Value::table();  // skill records by their `long`
+  Value quests = Value::table();
+  Value mail = Value::table();     // mail `idx` -> mail record
+  Value friends = Value::table();  // person `idx` -> person record
+  Value goods = Value::table();    // shop offers by `idx`
+  long long nextItemId = 1;
+};
+
+class World {
+ public:
+  using message = std::pair<std::uint32_t, std::string>;
+  struct outbox {
+    std::vector<message> changes;
+    std::vector<message> replies;
+    void change(std::uint32_t msg, const Value& body);
+    void reply(std::uint32_t msg, const Value& body);
+  };
+  struct request {
+    WorldPlayer& player;
+    std::uint32_t msg;
+    const Value& data;  // the parsed body (an empty table when it was not a record)
+    bool readable;      // the body was a readable record
+  };
+  using handler = std::function<void(World&, const request&, outbox&)>;
+  using watcher = std::function<void(World&, WorldPlayer&, Value& body)>;
+
+  // `startRecord`: the record every new character begins with (empty: the world's own); `seed` fixes
+  // every drawn outcome, so a play gives the same results on every run.
+  explicit World(std::uint64_t seed = 1, Value startRecord = Value());
+
+  // One handler per command: a second registration of the same id replaces nothing and logs.
+  void on(std::uint32_t msg, handler h);
+  void watch(std::uint32_t msg, watcher w);
+  bool handles(std::uint32_t msg) const { return handlers.count(msg) != 0; }
+
+  // Runs the handler of `msg` for the account: its messages, changes first. Empty when no handler.
+  std::vector<message> handle(const std::string& account, std::uint32_t msg, const std::string& body);
+  // Lets the state follow a message the scenario sends to the account; gives the body to send.
+  std::string pushed(const std::string& account, std::uint32_t msg, const std::string& body);
+
+  // The account's player, made from the start record on first use.
+  WorldPlayer& player(const std::string& account);
+  const WorldPlayer* find(const std::string& account) const;
+  // Gives the account's character a name, gender and sect.
+  void setRole(const std::string& account, const std::string& name, int gender, const std::string& sectCode);
+
+  std::mt19937_64& random() { return rng; }
+
+ private:
+  Value startRecord;
+  std::map<std::uint32_t, handler> handlers;
+  std::map<std::uint32_t, std::vector<watcher>> watchers;
+  std::map<std::string, WorldPlayer> players;
+  std::mt19937_64 rng;
+};
+
+}  // namespace devserver
