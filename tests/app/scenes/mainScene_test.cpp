@@ -267,6 +267,7 @@ TEST_F(MainSceneTest, FeatureNoticesShowOneAtATimeAndUnknownValuesAreDropped) {
 
   // A notice taken down with its scene shows nothing more.
   s->queueFeature(2);
+  engine::Ref<mainScene> keep(s);
   engine::Ref<engine::Node> last = s->openobj.lock();
   shell->enterScene("loginScene");
   step(0);
