@@ -9,7 +9,7 @@
 
 #include "app/common/RichLabel.h"
 #include "app/common/Value.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "engine/core/Ids.h"
 #include "engine/ui/Widget.h"
 

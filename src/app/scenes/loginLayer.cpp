@@ -6,13 +6,14 @@
 #include "app/scenes/loginScene.h"
 #include "app/scenes/sceneCommon.h"
 #include "app/ui/tipLayer.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Digest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextField.h"
 
-loginLayer::loginLayer() : myLayer("loginLayer", true) {
+loginLayer::loginLayer() : myLayer("loginLayer", screenForm::popup) {
   layout = addCentredLayout(this, LAYOUT);
   account = dynamic_cast<engine::TextField*>(engine::findByTag(layout.get(), TAG_ACCOUNT));
   password = dynamic_cast<engine::TextField*>(engine::findByTag(layout.get(), TAG_PASSWORD));

@@ -14,6 +14,7 @@
 #include "app/scenes/sceneCommon.h"
 #include "app/sdk/agentManager.h"
 #include "app/ui/tipLayer.h"
+#include "app/ui/screenKit.h"
 #include "config.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Logger.h"

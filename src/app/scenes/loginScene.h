@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/common/Value.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "engine/core/Ids.h"
 #include "engine/ui/Button.h"
 

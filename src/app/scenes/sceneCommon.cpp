@@ -3,12 +3,8 @@
 #include <any>
 
 #include "app/MyApp.h"
-#include "app/common/Body.h"
-#include "app/common/cmd.h"
-#include "app/common/net.h"
 #include "engine/core/Logger.h"
 #include "engine/input/InputDispatcher.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -20,15 +16,6 @@ settingsOpener& opener() {
 }
 
 }  // namespace
-
-engine::Ref<engine::Node> addCentredLayout(engine::Node* parent, const std::string& path, int z) {
-  engine::Ref<engine::Node> layout = engine::LayoutLoader::createNode(path);
-  const engine::Size visible = engine::Director::instance().getVisibleSize();
-  layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  layout->setPosition(visible.width / 2, visible.height / 2);
-  parent->addChild(layout.get(), z);
-  return layout;
-}
 
 void setSettingsOpener(settingsOpener fn) {
   opener() = std::move(fn);
@@ -56,12 +43,4 @@ bool enterRoadScene(const std::string& name, std::any args, double fade) {
     return false;
   }
   return shell->enterScene(name, std::move(args), "fade", fade) != nullptr;
-}
-
-bool sendSessionLogin(const Value& areaReply) {
-  if (!areaReply.has("SessionID")) return false;
-  std::optional<std::string> body = Body().bare("SessionID", areaReply["SessionID"]).str();
-  if (!body) return false;
-  net::getInstance().sendPacket(CMD_LOGIN, *body);
-  return true;
 }

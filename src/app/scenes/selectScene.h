@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/common/Value.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "engine/ui/Button.h"
 
 class selectScene : public baseScene {

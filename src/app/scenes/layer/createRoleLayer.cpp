@@ -9,6 +9,7 @@
 #include "app/data/randomName.h"
 #include "app/scenes/sceneCommon.h"
 #include "app/ui/tipLayer.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
@@ -62,7 +63,7 @@ bool isAsciiDigit(char c) {
 }  // namespace
 
 createRoleLayer::createRoleLayer(const std::string&) : myLayer("createRoleLayer") {
-  layout = addCentredLayout(this, LAYOUT).get();
+  layout = addCentredLayout(this, LAYOUT);
 
   for (int tag : {TAG_CLOSE, TAG_HELP}) {
     if (engine::Node* n = engine::findByTag(layout, tag)) n->setVisible(false);

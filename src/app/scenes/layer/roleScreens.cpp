@@ -2,7 +2,7 @@
 
 #include "app/common/Value.h"
 #include "app/common/moduleRegistry.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"

@@ -11,6 +11,7 @@
 #include "app/data/randomName.h"
 #include "app/scenes/sceneCommon.h"
 #include "app/ui/warnTip.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
@@ -75,7 +76,7 @@ std::array<selectFamilyLayer::familyEntry, selectFamilyLayer::FAMILY_COUNT> sele
 
 selectFamilyLayer::selectFamilyLayer(const Value& reply)
     : myLayer("selectFamilyLayer"), familyList(readFamilies(reply)) {
-  layout = addCentredLayout(this, LAYOUT).get();
+  layout = addCentredLayout(this, LAYOUT);
 
   for (int tag : {TAG_CLOSE, TAG_HELP}) {
     if (engine::Node* n = engine::findByTag(layout, tag)) n->setVisible(false);

@@ -8,9 +8,10 @@
 #include "app/common/net.h"
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "app/scenes/sceneCommon.h"
 #include "app/ui/helpLayer.h"
+#include "app/ui/screenKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
@@ -25,16 +26,12 @@ namespace {
 // handle of an earlier run or of a timer that has fired is simply no longer scheduled.
 engine::TimerId quitTimer;
 
-baseScene* currentScene() {
-  return app ? baseScene::from(app->getCurrentScene()) : nullptr;
-}
-
 }  // namespace
 
-setLayer::setLayer(bool isQuick) : myLayer("setLayer", true), isQuick(isQuick) {
-  layout = addCentredLayout(this, LAYOUT).get();
+setLayer::setLayer(bool isQuick) : myLayer("setLayer", screenForm::popup), isQuick(isQuick) {
+  layout = addCentredLayout(this, LAYOUT);
 
-  if (baseScene* scene = currentScene()) {
+  if (baseScene* scene = baseScene::from(currentScene())) {
     scene->setlayer = true;
     ownScene = engine::WeakRef<baseScene>(scene);
   }

@@ -6,6 +6,7 @@
 #include "app/common/onInsertItem.h"
 #include "app/common/touchButton.h"
 #include "app/scenes/sceneCommon.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
@@ -13,7 +14,7 @@
 #include "engine/ui/Widget.h"
 
 upgradeLog::upgradeLog(std::optional<Value> reply) : reply(std::move(reply)) {
-  layout = addCentredLayout(this, LAYOUT).get();
+  layout = addCentredLayout(this, LAYOUT);
 
   list = dynamic_cast<engine::ListView*>(engine::findByTag(layout, TAG_LIST));
   const int tabTags[2] = {TAG_ACTIVITY_TAB, TAG_UPDATE_TAB};
