@@ -9,6 +9,7 @@
 #include "app/common/net.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/roleScreens.h"
+#include "app/scenes/layer/worldScreens.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/logoScene.h"
 #include "app/scenes/selectScene.h"
@@ -53,6 +54,7 @@ void MyApp::registerScenes() {
   registerScene("initScene",
                 [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<initScene>()); });
   registerRoleScreens();
+  registerWorldScreens();
 }
 
 MyApp::~MyApp() {
