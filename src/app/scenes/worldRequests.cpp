@@ -3,6 +3,12 @@
 #include "app/common/Body.h"
 #include "app/common/cmd.h"
 #include "app/common/net.h"
+#include "engine/core/Logger.h"
+
+void sendEnterWorld() {
+  ENGINE_LOG_INFO("net:sendPacket(CMD_ENTER_WORLD)，进入世界");
+  net::getInstance().sendPacket(CMD_ENTER_WORLD, "{}");
+}
 
 void sendFightPage() {
   net::getInstance().sendPacket(CMD_FIGHT_PAGE, "{}", true);

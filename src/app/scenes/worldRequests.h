@@ -1,9 +1,14 @@
-// What the screens of the world send, one sender per request, so that no screen writes a body of
-// its own. Values the server named go back through the body writer exactly as received.
+// What the main scene and the screens of the world send that is not a screen's own reply: each
+// request written by the body writer and sent on the one connection. The session login lives with
+// the road's requests (roadRequests.h). Values the server named go back exactly as received.
 #pragma once
 
 class Value;
 
+// CMD_ENTER_WORLD "{}": the main scene asks the area server for the world at every construction.
+void sendEnterWorld();
+
+// ---- The fight view
 // The fight page, with the wait overlay.
 void sendFightPage();
 // The list of the map chooser.

@@ -13,6 +13,7 @@
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"
 #include "app/data/recordNumbers.h"
+#include "app/scenes/mainScene.h"
 #include "app/scenes/worldRequests.h"
 #include "app/ui/isOpen.h"
 #include "app/ui/screenKit.h"
@@ -24,9 +25,6 @@
 #include "engine/ui/Widget.h"
 
 namespace {
-
-// How the gains panel is made: handed its variant and the message with the figures.
-using profitFactory = std::function<engine::Ref<engine::Node>(int kind, const Value& record)>;
 
 // The non-empty lines of `text`, at most the last `limit` of them, joined again by line breaks.
 std::string lastLines(std::string_view text, std::size_t limit) {
@@ -95,6 +93,9 @@ fightLayer::fightLayer() : myLayer(NAME) {
     directions[i].button = panel ? engine::findByTag<engine::Button>(panel, TAG_DIRECTION_FIRST + i) : nullptr;
   // 3. A page closed with its return flag comes back here.
   playerData::getInstance().prelayer = PRE_LAYER_FIGHT;
+  // 4. The fight view is the one page without the settings button.
+  if (mainScene* main = mainScene::current(); main && main->getSetupButton())
+    main->getSetupButton()->setVisible(false);
   // 5. The heal's cooldown and greyed behaviour.
   setupHeal();
   // 6. The direction buttons: the move as their action, greyed while the place gives them nothing.
@@ -213,7 +214,7 @@ void fightLayer::onMapInfo(const Value& t) {
 
 void fightLayer::onFightReport(const Value& t) {
   if (isOpen(profit)) return;
-  const profitFactory* make = reloadModule<profitFactory>("profitLayer");
+  const auto* make = reloadModule<mainScene::profitFactory>("profitLayer");
   if (!make || !*make) return;
   engine::Ref<engine::Node> panelNode = (*make)(PROFIT_HOURLY, t);
   if (!panelNode) return;

@@ -1,6 +1,6 @@
 // The fight view's tests: the screen fixture with the view opened on the stage scene, and stand-ins
 // for the screens the view opens by module name (cards, map view, list of characters, dialog card,
-// chooser, gains panel, world map), registered for the test and put back afterwards. Each stand-in is
+// chooser, gains panel, world map), registered for the test; the registry is put back afterwards. Each stand-in is
 // a plain base layer of the screen's name and form that remembers what it was made with.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/fight/fightCard.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/mainScene.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RichText.h"
 
@@ -59,10 +60,9 @@ class standInScreen : public myLayer {
 
 class FightFixture : public screentest::ScreenFixture {
  protected:
-  using profitFactory = std::function<engine::Ref<engine::Node>(int kind, const Value& record)>;
-
   void SetUp() override {
     ScreenFixture::SetUp();
+    saved = moduleRegistry::getInstance().snapshotForTesting();
     standIn("app/scenes/layer/fight/peopleLayer", cardFactory([this](const combatant& who, fightLayer*) {
               auto card = engine::make<standInCard>(who);
               cards.emplace_back(card.get());
@@ -73,7 +73,7 @@ class FightFixture : public screentest::ScreenFixture {
     screen("app/scenes/layer/fight/npcLookLayer", "npcLookLayer", screenForm::popup);
     screen("app/scenes/layer/changeMapLayer", "changeMapLayer", screenForm::popup);
     screen("app/scenes/layer/foundLayer", "foundLayer", screenForm::screen);
-    standIn("app/scenes/layer/profitLayer", profitFactory([this](int kind, const Value& record) {
+    standIn("app/scenes/layer/profitLayer", mainScene::profitFactory([this](int kind, const Value& record) {
               auto panel = engine::make<standInScreen>("profitLayer", screenForm::popup, record, kind);
               made["profitLayer"].emplace_back(panel.get());
               return engine::Ref<engine::Node>(panel);
@@ -82,27 +82,13 @@ class FightFixture : public screentest::ScreenFixture {
     connect();
   }
   void TearDown() override {
-    moduleRegistry& modules = moduleRegistry::getInstance();
-    for (auto& [path, before] : saved) {
-      if (before) {
-        modules.registerModule(path, *before);
-      } else {
-        modules.unregisterModule(path);
-      }
-    }
+    moduleRegistry::getInstance().restoreForTesting(std::move(saved));
     ScreenFixture::TearDown();
   }
 
-  // Registers `factory` at `path` for this test, keeping what was there.
+  // Registers `factory` at `path` for this test (TearDown puts the registry back as it was).
   void standIn(const std::string& path, std::any factory) {
-    moduleRegistry& modules = moduleRegistry::getInstance();
-    if (!saved.count(path)) {
-      const std::any* before = nullptr;
-      const std::string name = path.substr(path.rfind('/') + 1);
-      if (const std::any* found = modules.find(name); found) before = found;
-      saved[path] = before ? std::optional<std::any>(*before) : std::nullopt;
-    }
-    modules.registerModule(path, std::move(factory));
+    moduleRegistry::getInstance().registerModule(path, std::move(factory));
   }
   void screen(const std::string& path, const std::string& name, screenForm form) {
     standIn(path, screenFactory([this, name, form](const Value& record) {
@@ -112,10 +98,7 @@ class FightFixture : public screentest::ScreenFixture {
             }));
   }
   // Takes a stand-in out, as a build without that screen would be.
-  void without(const std::string& path) {
-    standIn(path, std::any());
-    moduleRegistry::getInstance().unregisterModule(path);
-  }
+  void without(const std::string& path) { moduleRegistry::getInstance().unregisterModule(path); }
 
   // The fight view on the stage, its page request taken off the wire.
   fightLayer* openFight() {
@@ -153,7 +136,7 @@ class FightFixture : public screentest::ScreenFixture {
     return rows;
   }
 
-  std::map<std::string, std::optional<std::any>> saved;
+  std::vector<moduleRegistry::Entry> saved;
   std::map<std::string, std::vector<engine::WeakRef<engine::Node>>> made;
   std::vector<engine::WeakRef<engine::Node>> cards;
 };
