@@ -14,9 +14,11 @@
 #include "../app/scenes/RoadFixture.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/createRoleLayer.h"
+#include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
+#include "app/scenes/mainScene.h"
 #include "app/scenes/selectScene.h"
 #include "app/ui/warnTip.h"
 #include "engine/ui/ListView.h"
@@ -96,6 +98,8 @@ class DevServer : public roadtest::RoadFixture {
     layer->getPasswordField()->insertText("123456");
     app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
   }
+  // From the login of the old player through the area choice and the dialogue into the main scene.
+  void intoTheWorld();
   bool connectedTo(int port) {
     return until([&] {
       auto& s = net::getInstance().socket;
@@ -112,7 +116,10 @@ class DevServer : public roadtest::RoadFixture {
 TEST_F(DevServer, TheDefaultScenarioTakesTheClientFromTheLoginToTheRequestForTheMainScene) {
   startDefault();
   logIn("test");
+  intoTheWorld();
+}
 
+void DevServer::intoTheWorld() {
   ASSERT_TRUE(until([&] { return currentAs<selectScene>() != nullptr; }));
   auto* select = currentAs<selectScene>();
   step(1);
@@ -221,3 +228,44 @@ TEST_F(DevServer, TheDefaultPlayTakesTheNewbieAccountToRoleCreation) {
 }
 
 }  // namespace
+
+// The fight tab on the default play: the place and the round's lines in the log, lines lost while
+// the log is paused, the server's hourly estimate, and the world map open at the character's level.
+TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
+  startDefault();
+  logIn("test");
+  intoTheWorld();
+  auto* main = currentAs<mainScene>();
+  ASSERT_NE(main, nullptr);
+  // The welcome dialogs of the play lie over the menu; the tab is pressed as its button would be.
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  engine::Node* layout = view->getLayout();
+
+  // The page brings the place; the round that it starts brings the lines.
+  ASSERT_TRUE(until([&] { return view->getTitle()->isVisible() && view->getLog()->count() >= 2; }, 200));
+  EXPECT_EQ(view->getTitle()->getString(), "扬州郊外");
+  EXPECT_EQ(view->fightState, COMBAT_START);
+
+  // Paused, the next line is lost; running again, the one after it is shown.
+  tap(layout, fightLayer::TAG_PAUSE);
+  const std::size_t rows = view->getLog()->count();
+  std::size_t lines = readCount(CMD_MSG_FIGHT);
+  ASSERT_TRUE(until([&] { return readCount(CMD_MSG_FIGHT) > lines; }, 200));
+  EXPECT_EQ(view->getLog()->count(), rows);
+  tap(layout, fightLayer::TAG_PAUSE);
+  lines = readCount(CMD_MSG_FIGHT);
+  ASSERT_TRUE(until([&] { return readCount(CMD_MSG_FIGHT) > lines; }, 200));
+  EXPECT_GT(view->getLog()->count(), rows);
+
+  // The statistics button: the estimate comes back.
+  const std::size_t reports = readCount(CMD_FIGHT_REPORT);
+  tap(layout, fightLayer::TAG_STATISTICS);
+  EXPECT_TRUE(until([&] { return readCount(CMD_FIGHT_REPORT) > reports; }, 100));
+
+  // Level 15 is past the exploration's level: no level tip.
+  tap(layout, fightLayer::TAG_EXPLORE);
+  for (const std::string& t : tips()) EXPECT_EQ(t.find(fightLayer::FOUND_TIP), std::string::npos) << t;
+}
