@@ -27,6 +27,7 @@
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
 #include "app/scenes/sceneCommon.h"
+#include "app/ui/screenKit.h"
 #include "app/ui/tipLayer.h"
 #include "config.h"
 #include "engine/app/Application.h"
@@ -232,11 +233,6 @@ class ScreenFixture : public GameRunFixture {
     for (const auto& c : parent->getChildren())
       if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
     return found;
-  }
-  bool loggedLine(const std::string& part) const {
-    for (const auto& l : logged)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
   }
 
   std::string folder;

@@ -2,11 +2,11 @@
 
 #include <any>
 
-#include "app/MyApp.h"
 #include "engine/core/Logger.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "framework/mvc/AppBase.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void listenBackKey(engine::Scene* scene, bool fullForm) {
 }
 
 bool enterRoadScene(const std::string& name, std::any args, double fade) {
-  MyApp* shell = MyApp::instance();
+  AppBase* shell = app;
   if (!shell) return false;
   if (!shell->hasScene(name)) {
     ENGINE_LOG_WARN("enter %s: that scene is not part of this build yet; staying on this scene",

@@ -74,10 +74,10 @@ TEST_F(LoginTest, EmptyFieldsAreRefusedWithTheirTipsAndNothingIsSent) {
   loginLayer* layer = openAccountLayer();
   ASSERT_NE(layer, nullptr);
   press(layer, loginLayer::TAG_LOGIN);
-  EXPECT_EQ(tipsOn(layer), std::vector<std::string>{"账号不能为空"});
+  EXPECT_EQ(tipsOn(current()), std::vector<std::string>{"账号不能为空"});
   layer->getAccountField()->insertText("hero");
   press(layer, loginLayer::TAG_LOGIN);
-  EXPECT_EQ(tipsOn(layer), (std::vector<std::string>{"账号不能为空", "密码不能为空"}));
+  EXPECT_EQ(tipsOn(current()), (std::vector<std::string>{"账号不能为空", "密码不能为空"}));
   EXPECT_EQ(sentLogin(), "");
 }
 
