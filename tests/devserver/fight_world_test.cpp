@@ -23,7 +23,8 @@ class FightWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    std::optional<Scenario> s = Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario", &error);
+    std::optional<Scenario> s =
+        Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario", &error);
     ASSERT_TRUE(s) << error;
     server = std::make_unique<GameServer>(std::move(*s), 0, 0, &clock);
     ASSERT_TRUE(server->start());
@@ -60,7 +61,8 @@ TEST_F(FightWorld, ThePageBringsTheCombatantsTheSkillsThePlaceAndStartsTheRound)
   link->got.clear();
 
   ASSERT_TRUE(link->request(CMD_FIGHT_PAGE, "{}", 4));
-  EXPECT_EQ(link->names(), (list{"CMD_FIGHT_PAGE", "CMD_PERFORM_ATTACK", "CMD_MAP_INFO", "CMD_FIGHT_ATTRIB"}));
+  EXPECT_EQ(link->names(),
+            (list{"CMD_FIGHT_PAGE", "CMD_PERFORM_ATTACK", "CMD_MAP_INFO", "CMD_FIGHT_ATTRIB"}));
   Value page = link->body(0);
   int own = 0, enemies = 0;
   for (const Value::Field& f : page.fields()) {

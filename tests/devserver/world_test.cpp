@@ -65,8 +65,9 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_EQ(link->names(4), (list{"CMD_ENTER_WORLD"}));
 
   ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 8));
-  EXPECT_EQ(link->names(5), (list{"CMD_CHAR_ATTRIB", "CMD_EQUIP_LIST", "CMD_ITEM_LIST", "CMD_RED_POINTS",
-                                  "CMD_MSG_SCROLL", "CMD_MSG_SCROLL", "CMD_OFFLINE_NOTICE", "CMD_RED_POINTS"}));
+  EXPECT_EQ(link->names(5),
+            (list{"CMD_CHAR_ATTRIB", "CMD_EQUIP_LIST", "CMD_ITEM_LIST", "CMD_RED_POINTS", "CMD_MSG_SCROLL",
+                  "CMD_MSG_SCROLL", "CMD_OFFLINE_NOTICE", "CMD_RED_POINTS"}));
   // The fight view's marker (fight_world_test.cpp plays the fight); the rest is the main scene's.
   EXPECT_EQ(link->body(12)["name"].asString(), "fight_map");
   link->got.erase(link->got.begin() + 12);

@@ -29,8 +29,8 @@ struct skill {
   int delay;
   const char* desc;
 };
-constexpr skill SKILLS[] = {{1, "skill_sword", 4, "太极剑法"}, {2, "skill_fist", 6, "武当长拳"},
-                            {3, "skill_blade", 9, "两仪刀法"}};
+constexpr skill SKILLS[] = {
+    {1, "skill_sword", 4, "太极剑法"}, {2, "skill_fist", 6, "武当长拳"}, {3, "skill_blade", 9, "两仪刀法"}};
 
 Value combatant(int id, int camp, const Value& name, const Value& hp, const Value& mp, const Value& maxHp,
                 const Value& maxMp, const Value& level, const Value& image) {

@@ -90,7 +90,8 @@ fightLayer::fightLayer() : myLayer(NAME) {
   if (engine::Node* pause = engine::findByTag(layout, TAG_PAUSE))
     pauseState = engine::findByTag<engine::Sprite>(pause, TAG_PAUSE_STATE);
   for (int i = 0; i < DIRECTIONS; ++i)
-    directions[i].button = panel ? engine::findByTag<engine::Button>(panel, TAG_DIRECTION_FIRST + i) : nullptr;
+    directions[i].button =
+        panel ? engine::findByTag<engine::Button>(panel, TAG_DIRECTION_FIRST + i) : nullptr;
   // 3. A page closed with its return flag comes back here.
   playerData::getInstance().prelayer = PRE_LAYER_FIGHT;
   // 4. The fight view is the one page without the settings button.

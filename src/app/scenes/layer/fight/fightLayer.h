@@ -123,8 +123,8 @@ class fightLayer : public myLayer {
   };
 
   // ---- Fields (names as the sub-views know them)
-  bool stop = false;     // the log is paused
-  double realmp = 0;     // the own inner power as an own card last reported it
+  bool stop = false;              // the log is paused
+  double realmp = 0;              // the own inner power as an own card last reported it
   std::optional<int> fightState;  // COMBAT_START or COMBAT_END after the first fight-state message
   std::vector<engine::Ref<engine::Node>> itemTable;  // the cards
   Value attackTable = Value::table();                // the special skills

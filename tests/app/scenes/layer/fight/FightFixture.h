@@ -1,7 +1,7 @@
 // The fight view's tests: the screen fixture with the view opened on the stage scene, and stand-ins
 // for the screens the view opens by module name (cards, map view, list of characters, dialog card,
-// chooser, gains panel, world map), registered for the test; the registry is put back afterwards. Each stand-in is
-// a plain base layer of the screen's name and form that remembers what it was made with.
+// chooser, gains panel, world map), registered for the test; the registry is put back afterwards. Each
+// stand-in is a plain base layer of the screen's name and form that remembers what it was made with.
 #pragma once
 
 #include <any>

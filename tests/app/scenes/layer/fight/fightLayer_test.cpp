@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "../../../LayoutLint.h"
 #include "FightFixture.h"
 #include "app/common/constants.h"
 #include "app/data/playerData.h"
-#include <cstdlib>
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -63,23 +64,31 @@ TEST_F(FightFixture, EachMessageOfTheTableDoesItsPartAndTheOthersPassBy) {
     std::function<bool()> done;
   };
   const std::vector<row> table = {
-      {CMD_MSG_FIGHT, "{message='你出剑了'}", [&] { return logRows(view) == std::vector<std::string>{"你出剑了"}; }},
+      {CMD_MSG_FIGHT, "{message='你出剑了'}",
+       [&] { return logRows(view) == std::vector<std::string>{"你出剑了"}; }},
       {CMD_MSG_FIGHT, "{message=5}", [&] { return view->getLog()->count() == 1; }},
       {CMD_MSG_FIGHT, "{}", [&] { return view->getLog()->count() == 1; }},
       {CMD_TOLLGATE_LIST, "{map1={kind=1}}", [&] { return openOf("changeMapLayer").empty(); }},
       {CMD_TOLLGATE_LIST, "{fight_kind=2,map1={kind=1}}",
-       [&] { return openOf("changeMapLayer").size() == 1 && openOf("changeMapLayer")[0]->record["fight_kind"].asInt() == 2; }},
+       [&] {
+         return openOf("changeMapLayer").size() == 1 &&
+                openOf("changeMapLayer")[0]->record["fight_kind"].asInt() == 2;
+       }},
       {CMD_TOLLGATE_LIST, "{fight_kind=1}", [&] { return openOf("changeMapLayer").size() == 1; }},
       {CMD_PERFORM_ATTACK, "{perform1={kind=1,image='a',delay=3,desc='剑'}}",
        [&] { return view->attackTable["perform1"]["delay"].asInt() == 3; }},
       {CMD_FIGHT_PAGE, PAGE_2_3, [&] { return view->itemTable.size() == 5; }},
       {CMD_FIGHT_DAMAGE, "{id=21,hp=0,mp=0,damage=-80,level=2}", [&] { return view->itemTable.size() == 5; }},
       {CMD_MAP_INFO, "{short='扬州郊外'}",
-       [&] { return view->getTitle()->isVisible() && view->getTitle()->getString() == "扬州郊外" &&
-                    playerData::getInstance().sceneList["short"].asString() == "扬州郊外"; }},
+       [&] {
+         return view->getTitle()->isVisible() && view->getTitle()->getString() == "扬州郊外" &&
+                playerData::getInstance().sceneList["short"].asString() == "扬州郊外";
+       }},
       {CMD_FIGHT_REPORT, "{exp=100}",
-       [&] { return openOf("profitLayer").size() == 1 && openOf("profitLayer")[0]->kind == 3 &&
-                    openOf("profitLayer")[0]->record["exp"].asInt() == 100; }},
+       [&] {
+         return openOf("profitLayer").size() == 1 && openOf("profitLayer")[0]->kind == 3 &&
+                openOf("profitLayer")[0]->record["exp"].asInt() == 100;
+       }},
       {CMD_FIGHT_REPORT, "{exp=200}", [&] { return openOf("profitLayer").size() == 1; }},
       {CMD_FIGHT_ATTRIB, "{combat='start'}", [&] { return view->fightState == COMBAT_START; }},
       {CMD_FIGHT_ATTRIB, "{id=11,mp=20}", [&] { return view->fightState == COMBAT_START; }},
@@ -112,7 +121,8 @@ TEST_F(FightFixture, TheLogKeepsFiftyRowsDropsPausedLinesAndShowsThePauseState) 
   std::vector<std::string> rows = logRows(view);
   ASSERT_EQ(rows.size(), 52u);  // 49 kept, 3 added
   EXPECT_EQ(rows[48], "第60行");
-  EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()), (std::vector<std::string>{"一", "二", "三"}));
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()),
+            (std::vector<std::string>{"一", "二", "三"}));
 
   engine::Node* pause = engine::findByTag(view->getLayout(), fightLayer::TAG_PAUSE);
   auto* state = engine::findByTag<engine::Sprite>(pause, fightLayer::TAG_PAUSE_STATE);
@@ -178,7 +188,8 @@ TEST_F(FightFixture, CardsAreStackedByCampAndReplacedByTheNextPage) {
 
 TEST_F(FightFixture, APlaceWithAMapExploresAndOneWithoutFightsAgain) {
   fightLayer* view = openFight();
-  engine::Widget* statistics = engine::findByTag<engine::Widget>(view->getLayout(), fightLayer::TAG_STATISTICS);
+  engine::Widget* statistics =
+      engine::findByTag<engine::Widget>(view->getLayout(), fightLayer::TAG_STATISTICS);
   deliver(CMD_FIGHT_PAGE, PAGE_2_3);
   deliver(CMD_MAP_INFO, TOWN);
   // Exploration: own cards only, the panel instead of the statistics, the map view and the list.
@@ -329,7 +340,8 @@ TEST(FightLayout, TheSecondCountdownLabelIsFoundBeforeTheHealButton) {
                                                        fightLayer::TAG_HEAL_COUNT));
   for (int tag : {205, 194, 160, 10363, 52, 30, 9364, 9065, 9366, 22, 24})
     EXPECT_NE(engine::findByTag(root.get(), tag), nullptr) << tag;
-  for (int tag = 362; tag <= 369; ++tag) EXPECT_NE(engine::findByTag<engine::Button>(panel, tag), nullptr) << tag;
+  for (int tag = 362; tag <= 369; ++tag)
+    EXPECT_NE(engine::findByTag<engine::Button>(panel, tag), nullptr) << tag;
   for (int tag : {54, 55}) EXPECT_NE(engine::findByTag<engine::Button>(panel, tag), nullptr) << tag;
 }
 
@@ -338,7 +350,8 @@ TEST(FightLayout, TheTagsTheTutorialSeeksInTheSceneAreTheFightViewsAlone) {
   ASSERT_NE(res, nullptr);
   // The tutorial's own arrow carries tag 1; the skill buttons get 1 to 3 only at run time.
   auto tutorialOwn = [](const std::string& path) { return path.rfind("game_scene/guide/", 0) == 0; };
-  for (int tag : {1, 2, 3}) EXPECT_EQ(layoutlint::layoutsWithTag(res, tag, tutorialOwn), std::vector<std::string>{}) << tag;
+  for (int tag : {1, 2, 3})
+    EXPECT_EQ(layoutlint::layoutsWithTag(res, tag, tutorialOwn), std::vector<std::string>{}) << tag;
   for (int tag : {10363, 52})
     EXPECT_EQ(layoutlint::layoutsWithTag(res, tag, [](const std::string&) { return false; }),
               std::vector<std::string>{"game_scene/fight/fightMain.csb"})

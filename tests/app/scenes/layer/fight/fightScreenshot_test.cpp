@@ -110,15 +110,16 @@ TEST_F(FightScreenshot, TheFightViewWithCardsALogAndTheTitle) {
   ASSERT_TRUE(main->showFightPage());
   auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
   ASSERT_NE(view, nullptr);
-  view->onFightPage(record(
-      "{a={id=1001,camp=1,name='青云',level=15},b={id=1002,camp=1,name='柳如烟',level=14},"
-      "c={id=2001,camp=2,name='山贼',level=13},d={id=2002,camp=2,name='山贼头目',level=16}}"));
+  view->onFightPage(
+      record("{a={id=1001,camp=1,name='青云',level=15},b={id=1002,camp=1,name='柳如烟',level=14},"
+             "c={id=2001,camp=2,name='山贼',level=13},d={id=2002,camp=2,name='山贼头目',level=16}}"));
   view->onMapInfo(record("{short='扬州郊外'}"));
   for (const char* line :
        {"[color=FF8C00]山贼[/color]和[color=FF8C00]山贼头目[/color]拦住了你的去路！",
         "你一剑刺向[color=FF8C00]山贼[/color]，造成了[color=FF0000]280[/color]点伤害。",
         "[color=FF8C00]山贼头目[/color]挥刀砍向你，你受到了[color=FF0000]160[/color]点伤害。",
-        "你一招[color=FFD700]太极剑法[/color]，[color=FF8C00]山贼[/color]受到[color=FF0000]620[/color]点伤害。\n"
+        "你一招[color=FFD700]太极剑法[/color]，[color=FF8C00]山贼[/color]受到[color=FF0000]620[/"
+        "color]点伤害。\n"
         "[color=FF8C00]山贼[/color]倒在地上，再也爬不起来了。",
         "[color=00FF00]战斗胜利！[/color]获得经验[color=FFD700]120[/color]，银两[color=FFD700]35[/color]。"})
     view->showTextEx(line);
@@ -143,8 +144,9 @@ TEST_F(FightScreenshot, TheFightViewWithCardsALogAndTheTitle) {
   EXPECT_LT(red.g, 80);
 
   // Exploration: the enemies gone, the panel with the usable directions bright and the others grey.
-  view->onMapInfo(record("{short='扬州',minimap='yangzhou',direction1={dir=1,cmd=160,value=1},"
-                         "direction3={dir=3,cmd=160,value=3},direction6={dir=6,cmd=160,value=6}}"));
+  view->onMapInfo(
+      record("{short='扬州',minimap='yangzhou',direction1={dir=1,cmd=160,value=1},"
+             "direction3={dir=3,cmd=160,value=3},direction6={dir=6,cmd=160,value=6}}"));
   app->step(0.1);
   saveScreenshot("fight_view_explore.png");
   EXPECT_EQ(view->itemTable.size(), 2u);
