@@ -16,6 +16,7 @@
 #include "../app/scenes/StandInPages.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/createRoleLayer.h"
+#include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
@@ -303,6 +304,45 @@ TEST_F(DevServer, TheDefaultPlayTakesTheNewbieAccountToRoleCreation) {
   EXPECT_TRUE(until([&] { return childOf<createRoleLayer>(entry->getDialogView()) != nullptr; }));
   // The server found its banned words in the resource folder.
   EXPECT_EQ(console.find("no data/filterWord.txt"), std::string::npos) << console;
+}
+
+// The fight tab on the default play: the place and the round's lines in the log, lines lost while
+// the log is paused, the server's hourly estimate, and the world map open at the character's level.
+TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  // The welcome dialogs of the play lie over the menu; the tab is pressed as its button would be.
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  engine::Node* layout = view->getLayout();
+
+  // The page brings the place; the round that it starts brings the lines.
+  ASSERT_TRUE(until([&] { return view->getTitle()->isVisible() && view->getLog()->count() >= 2; }, 200));
+  EXPECT_EQ(view->getTitle()->getString(), "扬州郊外");
+  EXPECT_EQ(view->fightState, COMBAT_START);
+
+  // Paused, the next line is lost; running again, the one after it is shown.
+  tap(layout, fightLayer::TAG_PAUSE);
+  const std::size_t rows = view->getLog()->count();
+  std::size_t lines = readCount(CMD_MSG_FIGHT);
+  ASSERT_TRUE(until([&] { return readCount(CMD_MSG_FIGHT) > lines; }, 200));
+  EXPECT_EQ(view->getLog()->count(), rows);
+  tap(layout, fightLayer::TAG_PAUSE);
+  lines = readCount(CMD_MSG_FIGHT);
+  ASSERT_TRUE(until([&] { return readCount(CMD_MSG_FIGHT) > lines; }, 200));
+  EXPECT_GT(view->getLog()->count(), rows);
+
+  // The statistics button: the estimate comes back.
+  const std::size_t reports = readCount(CMD_FIGHT_REPORT);
+  tap(layout, fightLayer::TAG_STATISTICS);
+  EXPECT_TRUE(until([&] { return readCount(CMD_FIGHT_REPORT) > reports; }, 100));
+
+  // Level 15 is past the exploration's level: no level tip.
+  tap(layout, fightLayer::TAG_EXPLORE);
+  for (const std::string& t : tips()) EXPECT_EQ(t.find(fightLayer::FOUND_TIP), std::string::npos) << t;
 }
 
 }  // namespace

@@ -8,5 +8,7 @@ class World;
 
 // The main scene: entering and leaving the world, the character record and the base changes.
 void addMainWorld(World& world);
+// The fight view: the fight page, the special skills and the heal.
+void addFightWorld(World& world);
 
 }  // namespace devserver

@@ -37,6 +37,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   if (!startRecord.isTable() || startRecord.fieldCount() == 0) startRecord = *parsePayloadRecord(BEGINNER);
   // Every subsystem of the world, once.
   addMainWorld(*this);
+  addFightWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {
