@@ -3,6 +3,7 @@
 #include "app/common/Body.h"
 #include "app/common/cmd.h"
 #include "app/common/net.h"
+#include "app/data/recordNumbers.h"
 #include "engine/core/Logger.h"
 
 void sendEnterWorld() {
@@ -31,4 +32,20 @@ bool sendPlaceMove(int cmd, const Value& value) {
 
 void sendMapNpcs() {
   net::getInstance().sendPacket(CMD_MAP_NPCS, "{}");
+}
+
+bool sendLookCharacter(const Value& id) {
+  std::optional<std::string> body = Body().bare("id", id).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(CMD_LOOK_CHARACTER, *body);
+  return true;
+}
+
+bool sendDialogAction(int cmd, const Value& id, const Value& value) {
+  const std::optional<long long> whole = wholeNumberOf(id);
+  if (!whole) return false;
+  std::optional<std::string> body = Body().field("id", *whole).bare("value", value).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(cmd, *body);
+  return true;
 }
