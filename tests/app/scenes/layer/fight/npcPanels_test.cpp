@@ -193,6 +193,17 @@ TEST_F(NpcPanels, EveryRoadOutClosesTheCardAndLetsTheNextOneOpen) {
     }
     EXPECT_EQ(sent(), std::vector<Msg>{});
   }
+  // Closed and paged again in one read: the closed card, kept alive here, hears no more.
+  const engine::Ref<engine::Node> kept(look("{id=7,name='前'}"));
+  const std::size_t seen = readCount(CMD_NPC_DIALOG);
+  area.send(CMD_CLOSE_DIALOG, "{}");
+  area.send(CMD_NPC_DIALOG, "{id=7,name='后'}");
+  ASSERT_TRUE(area.flush());
+  ASSERT_TRUE(until([&] { return readCount(CMD_NPC_DIALOG) > seen; }));
+  auto* closed = dynamic_cast<npcLookLayer*>(kept.get());
+  ASSERT_EQ(closed->getText()->count(), 1u);
+  EXPECT_EQ(rowText(closed->getText()->getItems()[0].get()), "前");
+  EXPECT_FALSE(view->isPopWindow());
   // An unreadable close leaves the card open.
   look("{id=5,name='甲'}");
   deliver(CMD_CLOSE_DIALOG, "{broken");
