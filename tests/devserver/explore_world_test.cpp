@@ -36,8 +36,7 @@ class ExploreWorld : public ::testing::Test {
     link->send(CMD_LOGIN, "{SessionID=" + login.body(1)["SessionID"].numberText() + "}");
     ASSERT_TRUE(link->waitFor(4));
     ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
-    ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 8));
-    clock.advance(10);  // the entry's timed pushes go by
+    ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
     link->settle(0);
     link->got.clear();
   }

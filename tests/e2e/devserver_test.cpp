@@ -17,6 +17,8 @@
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/fight/npcListLayer.h"
+#include "app/scenes/layer/fight/npcLookLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
@@ -24,6 +26,7 @@
 #include "app/scenes/selectScene.h"
 #include "app/ui/warnTip.h"
 #include "engine/core/WallClock.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextField.h"
@@ -343,6 +346,57 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   // Level 15 is past the exploration's level: no level tip.
   tap(layout, fightLayer::TAG_EXPLORE);
   for (const std::string& t : tips()) EXPECT_EQ(t.find(fightLayer::FOUND_TIP), std::string::npos) << t;
+}
+
+TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {
+  startDefault("explore.scenario");
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+
+  // In town: the map and the list of who is present, two rows of five.
+  ASSERT_TRUE(until([&] { return view->isMapSceneOpen() && view->isNpcSceneOpen(); }, 200));
+  EXPECT_EQ(view->getTitle()->getString(), "扬州");
+  auto* list = dynamic_cast<npcListLayer*>(view->npcScene.get());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(until([&] { return list->getList()->count() == 2; }, 100));
+  engine::Node* waiter = list->getList()->getItems()[0]->getChildren().at(1).get();
+  auto card = [&] { return dynamic_cast<npcLookLayer*>(view->popWindow.get()); };
+  auto captions = [&] {
+    std::vector<std::string> out;
+    for (const auto& b : card()->getButtons()) out.push_back(b->getTitleText());
+    return out;
+  };
+
+  // The waiter's card, its second page, and the close the server sends.
+  // Nothing takes a touch until the tutorial's cover has gone, a second after the world entry.
+  step(1.1);
+  app().tapNode(waiter);
+  ASSERT_TRUE(until([&] { return view->isPopWindow(); }, 100));
+  EXPECT_EQ(captions(), (std::vector<std::string>{"打听", "离开", "切磋"}));
+  app().tapNode(card()->getButtons()[0].get());
+  ASSERT_TRUE(until([&] { return card() && card()->getButtons().size() == 1; }, 100));
+  EXPECT_EQ(captions(), std::vector<std::string>{"多谢"});
+  app().tapNode(card()->getButtons()[0].get());
+  ASSERT_TRUE(until([&] { return !view->isPopWindow(); }, 100));
+
+  // Again, and the spar: the panels close at once, and the fight follows.
+  app().tapNode(waiter);
+  ASSERT_TRUE(until([&] { return view->isPopWindow(); }, 100));
+  const std::size_t pages = readCount(CMD_FIGHT_PAGE);
+  app().tapNode(card()->getButtons().at(2).get());
+  step(0);
+  EXPECT_FALSE(view->isPopWindow());
+  EXPECT_FALSE(view->isMapSceneOpen());
+  EXPECT_FALSE(view->isNpcSceneOpen());
+  ASSERT_TRUE(until([&] { return readCount(CMD_FIGHT_PAGE) > pages && view->fightState == COMBAT_START; }, 100));
+  for (int i = 0; i < 5; ++i) step(0.1);
+  EXPECT_EQ(readCount(CMD_FIGHT_PAGE), pages + 1);  // one spar, one page
+  EXPECT_EQ(view->getTitle()->getString(), "扬州郊外");
+  EXPECT_FALSE(view->getPanel()->isVisible());
 }
 
 }  // namespace
