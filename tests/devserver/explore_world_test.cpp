@@ -23,7 +23,8 @@ class ExploreWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    std::optional<Scenario> s = Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/explore.scenario", &error);
+    std::optional<Scenario> s =
+        Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/explore.scenario", &error);
     ASSERT_TRUE(s) << error;
     server = std::make_unique<GameServer>(std::move(*s), 0, 0, &clock);
     ASSERT_TRUE(server->start());

@@ -120,8 +120,8 @@ std::optional<std::string> plainFileName(const Value& name) {
   }
   if (text.empty() || text.size() > kMostCharacters) return std::nullopt;
   for (char c : text) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '-';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!plain) return std::nullopt;
   }
   return text;

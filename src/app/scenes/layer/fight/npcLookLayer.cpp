@@ -62,7 +62,8 @@ void npcLookLayer::onUpdateNpclook(const Value& t) {
   // 3. The portrait, unless the record leaves it.
   const Value& head = t["headimg"];
   if (portrait && wholeNumberOf(head).value_or(0) != 0)
-    if (std::optional<std::string> frame = numberImage("head/head_", head, ".png")) portrait->setImageName(*frame);
+    if (std::optional<std::string> frame = numberImage("head/head_", head, ".png"))
+      portrait->setImageName(*frame);
   // 4-5. The lines.
   if (text) {
     std::string first = t["name"].asString() + t["short"].asString();
@@ -85,10 +86,12 @@ void npcLookLayer::onUpdateNpclook(const Value& t) {
     button->setTitleFontName(BUTTON_FONT);
     button->setTitleFontSize(BUTTON_FONT_SIZE);
     button->setTitleText(e["caption"].asString());
-    const std::optional<int> cmd = e.has("cmd") ? serverCommandId(e["cmd"]) : std::optional<int>(CMD_NPC_DIALOG);
+    const std::optional<int> cmd =
+        e.has("cmd") ? serverCommandId(e["cmd"]) : std::optional<int>(CMD_NPC_DIALOG);
     const Value value = e["value"];
     touchButton::attach(
-        button.get(), [this, cmd, value, id](engine::Widget*, int) { onFunction(cmd, value, id); }, BUTTON_LOCK);
+        button.get(), [this, cmd, value, id](engine::Widget*, int) { onFunction(cmd, value, id); },
+        BUTTON_LOCK);
     if (e["finish"].flag()) {
       engine::Ref<engine::Sprite> ribbon = engine::Sprite::create(RIBBON);
       ribbon->setAnchorPoint(engine::Vec2(0, 0));

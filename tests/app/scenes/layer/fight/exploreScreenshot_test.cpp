@@ -17,16 +17,16 @@
 #include "app/scenes/layer/fight/mapViewLayer.h"
 #include "app/scenes/layer/fight/npcListLayer.h"
 #include "app/scenes/layer/fight/npcLookLayer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/ScrollView.h"
 #include "app/scenes/mainScene.h"
 #include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/platform/Device.h"
 #include "engine/res/ImageResolver.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "framework/net/SocketTCP.h"
 #include "support/ScriptedGameServer.h"
@@ -109,7 +109,8 @@ class ExploreScreenshot : public engine::test::RenderFixture {
 
 constexpr const char* TOWN =
     "{short='扬州',minimap='yangzhou',x=560,y=430,"
-    "direction1={dir=1,cmd=108,value=1},direction3={dir=3,cmd=108,value=2},direction5={dir=5,cmd=108,value=3},"
+    "direction1={dir=1,cmd=108,value=1},direction3={dir=3,cmd=108,value=2},direction5={dir=5,cmd=108,value=3}"
+    ","
     "Button1={caption='瘦西湖',cmd=108,value=4},Button2={caption='出城',cmd=108,value=6}}";
 constexpr const char* PRESENT =
     "{item1={short='柳如烟',Id=90001,is_npc=0},item2={short='店小二',Id=9001,is_npc=1},"
@@ -129,7 +130,8 @@ TEST_F(ExploreScreenshot, TheTownWithItsMapTheListAndAnNpcsCard) {
   ASSERT_TRUE(main->showFightPage());
   auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
   ASSERT_NE(view, nullptr);
-  view->onFightPage(record("{a={id=1001,camp=1,name='青云',level=15},c={id=2001,camp=2,name='山贼',level=13}}"));
+  view->onFightPage(
+      record("{a={id=1001,camp=1,name='青云',level=15},c={id=2001,camp=2,name='山贼',level=13}}"));
   view->onMapInfo(record(TOWN));
   auto* map = dynamic_cast<mapViewLayer*>(view->mapScene.get());
   auto* list = dynamic_cast<npcListLayer*>(view->npcScene.get());

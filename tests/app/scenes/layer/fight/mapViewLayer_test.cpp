@@ -182,8 +182,8 @@ TEST_F(MapViewTest, PlacesWithoutAPlainMapChangeNothing) {
   playerData::getInstance().setSceneList(*ParseScriptData("{short='扬州郊外'}"));
   deliver(CMD_MAP_INFO, "{short='扬州郊外'}");
   // A map name that is not a plain file name is not looked for.
-  for (const char* bad : {"{minimap='../../etc/x',x=1,y=1}", "{minimap='a/b',x=1,y=1}", "{minimap='',x=1,y=1}",
-                          "{minimap={},x=1,y=1}"}) {
+  for (const char* bad : {"{minimap='../../etc/x',x=1,y=1}", "{minimap='a/b',x=1,y=1}",
+                          "{minimap='',x=1,y=1}", "{minimap={},x=1,y=1}"}) {
     place(bad);
   }
   EXPECT_EQ(map->getPictureName(), "city/yangzhou.png");

@@ -98,7 +98,8 @@ TEST_F(NpcPanels, TheListAsksWhoIsThereAndShowsThemThreeToARow) {
 TEST_F(NpcPanels, TheCardShowsThePortraitTheLinesAndTheButtonsByNumber) {
   npcLookLayer* c = look(
       "{id=17,headimg=3,name='店小二',short='[color=FFD700]悦来客栈[/color]',title='跑堂',long='甲\\n\\n乙',"
-      "status='好',message='客官',Button3={caption='三',cmd=190,value=1,finish=1},Button1={caption='一',value=2},"
+      "status='好',message='客官',Button3={caption='三',cmd=190,value=1,finish=1},Button1={caption='一',"
+      "value=2},"
       "Buttonx={caption='x'},Button12={caption='十二'}}");
   EXPECT_EQ(c->getParent(), view);
   EXPECT_EQ(guideLog.back(), "layer npcLookLayer");
@@ -141,8 +142,9 @@ TEST_F(NpcPanels, EachButtonSendsItsCommandWithTheCardsIdAndItsValue) {
   for (const auto& b : buttons) press(b.get());
   // Without a command the dialog's own; a text value unquoted; a value the writer refuses, a command
   // that is not one and a missing value send nothing.
-  EXPECT_EQ(sent(), (std::vector<Msg>{
-                        {CMD_NPC_DIALOG, "{id=17,value=2}"}, {187, "{id=17,value=go}"}, {300, "{id=17,value=5}"}}));
+  EXPECT_EQ(sent(),
+            (std::vector<Msg>{
+                {CMD_NPC_DIALOG, "{id=17,value=2}"}, {187, "{id=17,value=go}"}, {300, "{id=17,value=5}"}}));
   EXPECT_EQ(card(), c);  // still open: the next page redraws it
 
   // A record without an id sends nothing at all.
@@ -181,7 +183,8 @@ TEST_F(NpcPanels, EveryRoadOutClosesTheCardAndLetsTheNextOneOpen) {
   int id = 1;
   for (const road& r : roads) {
     SCOPED_TRACE(r.name);
-    engine::WeakRef<engine::Node> c = look("{id=" + std::to_string(id++) + ",Button1={caption='离开',value=0}}");
+    engine::WeakRef<engine::Node> c =
+        look("{id=" + std::to_string(id++) + ",Button1={caption='离开',value=0}}");
     r.close(dynamic_cast<npcLookLayer*>(c.get()));
     EXPECT_EQ(view->popWindow.get(), nullptr);
     EXPECT_FALSE(view->isPopWindow());
@@ -217,7 +220,8 @@ TEST_F(NpcPanels, WatchingAFightClosesTheCardTheMapAndTheListAfterTheSend) {
   ASSERT_TRUE(view->isMapSceneOpen());
   ASSERT_TRUE(view->isNpcSceneOpen());
   // A value the writer refuses: nothing is sent and nothing closes.
-  npcLookLayer* c = look("{id=9001,Button1={caption='切磋',cmd=190,value='a b'},Button2={caption='切磋',cmd=190,value=1}}");
+  npcLookLayer* c =
+      look("{id=9001,Button1={caption='切磋',cmd=190,value='a b'},Button2={caption='切磋',cmd=190,value=1}}");
   press(c->getButtons()[0].get());
   EXPECT_EQ(sent(), std::vector<Msg>{});
   EXPECT_TRUE(view->isPopWindow());
