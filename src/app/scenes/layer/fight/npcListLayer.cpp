@@ -62,7 +62,7 @@ void npcListLayer::onUpdateNpc(const Value& t) {
       engine::Ref<engine::Sprite> ribbon = engine::Sprite::create(RIBBON);
       ribbon->setAnchorPoint(engine::Vec2(0, 0));
       ribbon->setPosition(RIBBON_X, 0);
-      ribbon->setTag(TAG_RIBBON);
+      ribbon->setName(RIBBON_NAME);
       engine::Ref<engine::Text> text = engine::Text::create(RIBBON_TEXT, RIBBON_FONT, RIBBON_FONT_SIZE);
       text->setTextColor(engine::Color4B(255, 255, 255, 255));
       const engine::Size size = ribbon->getContentSize();

@@ -36,7 +36,8 @@ class npcListLayer : public myLayer {
   static constexpr const char* RIBBON_TEXT = "NPC";
   static constexpr const char* RIBBON_FONT = "font/numberfont.ttf";
   static constexpr float RIBBON_FONT_SIZE = 20;
-  static constexpr int TAG_RIBBON = 1;
+  // The ribbon goes by name: a tag could meet one the tutorial or the fight view looks for.
+  static constexpr const char* RIBBON_NAME = "ribbon";
   static constexpr float SCROLL_TIME = 0.1f;
 
   npcListLayer();

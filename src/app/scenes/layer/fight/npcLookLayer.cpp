@@ -96,7 +96,7 @@ void npcLookLayer::onUpdateNpclook(const Value& t) {
       engine::Ref<engine::Sprite> ribbon = engine::Sprite::create(RIBBON);
       ribbon->setAnchorPoint(engine::Vec2(0, 0));
       ribbon->setPosition(RIBBON_X, 0);
-      ribbon->setTag(TAG_RIBBON);
+      ribbon->setName(RIBBON_NAME);
       engine::Ref<engine::Text> done = engine::Text::create(RIBBON_TEXT, RIBBON_FONT, RIBBON_FONT_SIZE);
       done->setTextColor(engine::Color4B(255, 255, 255, 255));
       const engine::Size size = ribbon->getContentSize();

@@ -48,7 +48,8 @@ class npcLookLayer : public myLayer {
   static constexpr const char* RIBBON_TEXT = "已完成";
   static constexpr const char* RIBBON_FONT = "font/huakang.ttf";
   static constexpr float RIBBON_FONT_SIZE = 20;
-  static constexpr int TAG_RIBBON = 1;
+  // The ribbon goes by name: a tag could meet one the tutorial or the fight view looks for.
+  static constexpr const char* RIBBON_NAME = "ribbon";
 
   explicit npcLookLayer(const Value& record);
 

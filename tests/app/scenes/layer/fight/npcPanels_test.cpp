@@ -72,7 +72,7 @@ TEST_F(NpcPanels, TheListAsksWhoIsThereAndShowsThemThreeToARow) {
   // The NPC in yellow with its ribbon; players (and a flag that is not 1) without.
   EXPECT_EQ(button(0, 1)->getTitleText(), "店小二");
   EXPECT_EQ(button(0, 1)->getTitleColor(), COLOR_YELLOW);
-  engine::Node* ribbon = button(0, 1)->getChildByTag(npcListLayer::TAG_RIBBON);
+  engine::Node* ribbon = button(0, 1)->getChildByName(npcListLayer::RIBBON_NAME);
   ASSERT_NE(ribbon, nullptr);
   EXPECT_EQ(ribbon->getPosition(), engine::Vec2(140, 0));
   auto* npc = dynamic_cast<engine::Text*>(ribbon->getChildren().at(0).get());
@@ -81,7 +81,7 @@ TEST_F(NpcPanels, TheListAsksWhoIsThereAndShowsThemThreeToARow) {
   EXPECT_FLOAT_EQ(npc->getRotation(), 45);
   for (auto [row, i] : {std::pair<std::size_t, std::size_t>{0, 0}, {1, 2}}) {
     EXPECT_NE(button(row, i)->getTitleColor(), COLOR_YELLOW);
-    EXPECT_EQ(button(row, i)->getChildByTag(npcListLayer::TAG_RIBBON), nullptr);
+    EXPECT_EQ(button(row, i)->getChildByName(npcListLayer::RIBBON_NAME), nullptr);
   }
   // A touch asks to look at the character, its id as received.
   press(button(0, 1));
@@ -112,8 +112,8 @@ TEST_F(NpcPanels, TheCardShowsThePortraitTheLinesAndTheButtonsByNumber) {
   EXPECT_EQ(c->getButtons()[1]->getTitleText(), "三");
   EXPECT_EQ(c->getButtons()[1]->getPosition(), engine::Vec2(140, 0));
   EXPECT_EQ(c->getButtons()[0]->getParent(), c->getPanel());
-  EXPECT_EQ(c->getButtons()[0]->getChildByTag(npcLookLayer::TAG_RIBBON), nullptr);
-  engine::Node* ribbon = c->getButtons()[1]->getChildByTag(npcLookLayer::TAG_RIBBON);
+  EXPECT_EQ(c->getButtons()[0]->getChildByName(npcLookLayer::RIBBON_NAME), nullptr);
+  engine::Node* ribbon = c->getButtons()[1]->getChildByName(npcLookLayer::RIBBON_NAME);
   ASSERT_NE(ribbon, nullptr);
   EXPECT_EQ(dynamic_cast<engine::Text*>(ribbon->getChildren().at(0).get())->getString(), "已完成");
 
