@@ -9,6 +9,7 @@
 #include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/layer/itemScreens.h"
 #include "app/scenes/layer/roleScreens.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/logoScene.h"
@@ -60,6 +61,7 @@ void MyApp::registerScenes() {
   registerScene("mainScene",
                 [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<mainScene>()); });
   registerRoleScreens();
+  registerItemScreens();
 }
 
 MyApp::~MyApp() {
