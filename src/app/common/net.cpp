@@ -9,8 +9,8 @@
 #include <typeinfo>
 
 #include "app/common/Frame.h"
-#include "app/common/baseScene.h"
 #include "app/common/ParseScriptData.h"
+#include "app/common/baseScene.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/errorTrap.h"

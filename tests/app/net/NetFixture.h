@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "../GameRunFixture.h"
+#include "app/common/baseScene.h"
 #include "app/common/net.h"
 #include "app/common/netUiHooks.h"
-#include "app/common/baseScene.h"
 #include "config.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EventSource.h"
