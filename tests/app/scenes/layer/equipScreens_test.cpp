@@ -165,7 +165,7 @@ TEST_F(EquipScreens, TheActionsSendTheirBodyAndClose) {
   for (const Case& c : cases) {
     equipShow* shown = open<equipShow>(stage, c.flag, Value(c.id));
     tap(shown->getLayout(), c.tag);
-    EXPECT_EQ(shown->getParent(), nullptr) << c.tag;
+    EXPECT_TRUE(childrenOf<equipShow>(stage).empty()) << c.tag;
     EXPECT_EQ(sent(), c.sent) << c.tag;
   }
   EXPECT_EQ(guideLog.back(), "touch 775");
