@@ -15,9 +15,9 @@
 #include "../app/scenes/RoadFixture.h"
 #include "../app/scenes/StandInPages.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/equipLayer.h"
 #include "app/scenes/layer/equipShow.h"
-#include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
@@ -326,9 +326,15 @@ TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
   auto* page = dynamic_cast<equipLayer*>(main->currentPage());
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->getLayout(), nullptr);
-  auto name = [&](const char* slot) { return engine::findByTag(page->slotCell(slot), itemCell::FRAME)->getName(); };
-  auto lockShown = [&](const char* slot) { return engine::findByTag(page->slotCell(slot), itemCell::LOCK)->isVisible(); };
-  auto text = [](engine::Node* root, int tag) { return engine::findByTag<engine::Text>(root, tag)->getString(); };
+  auto name = [&](const char* slot) {
+    return engine::findByTag(page->slotCell(slot), itemCell::FRAME)->getName();
+  };
+  auto lockShown = [&](const char* slot) {
+    return engine::findByTag(page->slotCell(slot), itemCell::LOCK)->isVisible();
+  };
+  auto text = [](engine::Node* root, int tag) {
+    return engine::findByTag<engine::Text>(root, tag)->getString();
+  };
   EXPECT_EQ(name("Boots"), "1043");
   EXPECT_EQ(name("Weapon"), "1001");
   EXPECT_EQ(name("Ring"), "0");
