@@ -17,7 +17,8 @@ openNewLayer::openNewLayer(const Value& record)
   if (value < 1 || value > static_cast<int>(PICTURES.size())) {
     ENGINE_LOG_WARN("openNewLayer: no feature %d", value);
     setVisible(false);
-    scheduleOnce([this](double) { dismiss(); }, 0);
+    // Closed on its first frame on the scene, so that the queue behind it goes on.
+    runAction(engine::CallFunc::create([this] { dismiss(); }));
     return;
   }
   if (auto* picture = widget<engine::ImageView>(TAG_PICTURE))
