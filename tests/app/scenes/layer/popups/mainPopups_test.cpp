@@ -128,6 +128,16 @@ TEST_F(MainPopupsTest, ANoticeEndsOnce) {
   EXPECT_EQ(top<openNewLayer>()->getValue(), 2);
 }
 
+// Only the notice's own ways out tell the scene: a notice taken down from outside (as the scene's
+// teardown does) raises no next one.
+TEST_F(MainPopupsTest, ANoticeTakenDownFromOutsideTellsNobody) {
+  for (const char* body : {"{value=1}", "{value=2}"}) deliver(CMD_NEW_SYSTEM_OPEN, body);
+  engine::Ref<openNewLayer> shown(top<openNewLayer>());
+  shown->removeFromParent();
+  seconds(6);
+  EXPECT_TRUE(childrenOf<openNewLayer>(main).empty());
+}
+
 TEST_F(MainPopupsTest, TheLevelUpReportShowsOldGainAndNew) {
   deliver(CMD_CHAR_ATTRIB, "{level=5,max_hp=900,str=20,dex=18,con=19,cou=17,com=16,score=100}");
   for (int i = 0; i < 12; ++i) step(0.1);
