@@ -358,7 +358,8 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
 
 // The default play with the lines that begin with one of `dropped` taken out and the lines of a test
 // scenario (tests/e2e/scenarios/<overlay>) put in their place; the path of the play written.
-std::string playWith(const std::string& folder, const std::vector<std::string>& dropped, const std::string& overlay) {
+std::string playWith(const std::string& folder, const std::vector<std::string>& dropped,
+                     const std::string& overlay) {
   std::ifstream in(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario");
   std::string scenario, line;
   while (std::getline(in, line)) {
@@ -436,7 +437,8 @@ TEST_F(DevServer, TheBossWinsAndARechargeIsReported) {
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(until([&] { return topOf<successTip>(main) != nullptr; }, 100));
-  EXPECT_EQ(engine::findByTag<engine::Text>(topOf<successTip>(main)->getLayout(), successTip::TAG_TEXT)->getString(),
+  EXPECT_EQ(engine::findByTag<engine::Text>(topOf<successTip>(main)->getLayout(), successTip::TAG_TEXT)
+                ->getString(),
             "购买成功,获得了60个金锭");
   net::getInstance().sendPacket(CMD_SET_FIGHT_KIND, "{kind=1,boss=1}");
   ASSERT_TRUE(until([&] { return topOf<beatBossLayer>(main) != nullptr; }, 100));

@@ -30,7 +30,8 @@ engine::Vec2 placeIn(engine::Node* target, engine::Node* node) {
 }  // namespace
 
 beatBossLayer::beatBossLayer(const Value& status)
-    : popupLayer("beatBossLayer", beaten(status) ? SUCCESS_LAYOUT : FAILURE_LAYOUT, {}, screenForm::fixedPopup),
+    : popupLayer("beatBossLayer", beaten(status) ? SUCCESS_LAYOUT : FAILURE_LAYOUT, {},
+                 screenForm::fixedPopup),
       victory(beaten(status)) {
   if (!victory) {
     closeOnTap(widget<engine::Widget>(TAG_FAILURE_CLOSE), this);
@@ -150,7 +151,8 @@ void beatBossLayer::placePrizeEffect() {
   engine::Ref<engine::Node> effect = engine::LayoutLoader::createNode(ITEM_EFFECT);
   effect->setPosition(placeIn(panel(), cell));
   panel()->addChild(effect.get(), 3, TAG_PRIZE_EFFECT);
-  if (engine::Node* inner = engine::findByTag(effect.get(), TAG_EFFECT_CELL)) itemCell::fillReward(inner, prizes[i]);
+  if (engine::Node* inner = engine::findByTag(effect.get(), TAG_EFFECT_CELL))
+    itemCell::fillReward(inner, prizes[i]);
   if (engine::Timeline* timeline = engine::Timeline::of(effect.get())) timeline->gotoFrameAndPlay(0, true);
   cell->setVisible(false);
 }

@@ -26,8 +26,8 @@ class beatBossLayer : public popupLayer {
   static constexpr std::array<int, 3> TAG_CELLS{145, 156, 167};
   static constexpr int TAG_CLOSE = 331;
   static constexpr int TAG_FAILURE_CLOSE = 397;
-  static constexpr int TAG_EFFECT_CELL = 57;       // the item cell inside the prize effect
-  static constexpr int TAG_CHEST_EFFECT = 7101;    // tags of what the sequence puts on the panel
+  static constexpr int TAG_EFFECT_CELL = 57;     // the item cell inside the prize effect
+  static constexpr int TAG_CHEST_EFFECT = 7101;  // tags of what the sequence puts on the panel
   static constexpr int TAG_PRIZE_EFFECT = 7104;
 
   static constexpr double FAILURE_SECONDS = 3;

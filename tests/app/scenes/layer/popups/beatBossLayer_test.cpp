@@ -1,9 +1,10 @@
 // The boss's result popup on the main scene, opened by CMD_TOLLGATE_STATUS from the scripted area
 // server: the chest touch and its one request, the opening sequence by the reply's mark, the defeat
 // panel and the ways out.
+#include "app/scenes/layer/popups/beatBossLayer.h"
+
 #include "../../MainFixture.h"
 #include "app/common/cmd.h"
-#include "app/scenes/layer/popups/beatBossLayer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/Text.h"
 
@@ -88,7 +89,7 @@ TEST_F(BeatBossTest, TheMarkedChestOpensFirstAndTheMarkedPrizeGlows) {
   seconds(0.8);  // steps 7 and 8: all open; the player's prize glows in the effect
   for (int tag : {142, 143, 144, 145, 156}) EXPECT_TRUE(shown(boss, tag)) << tag;
   EXPECT_FALSE(shown(boss, 167));
-  EXPECT_EQ(countOf(boss, 145), "");    // a count of 1 shows nothing
+  EXPECT_EQ(countOf(boss, 145), "");  // a count of 1 shows nothing
   EXPECT_EQ(countOf(boss, 156), "x5");
   engine::Node* effect = panel(boss)->getChildByTag(beatBossLayer::TAG_PRIZE_EFFECT);
   ASSERT_NE(effect, nullptr);
@@ -121,8 +122,9 @@ TEST_F(BeatBossTest, ASecondPrizeReplyChangesNothing) {
 // Without a mark (or with a mark only on a key that names no chest) nothing opens, and the close
 // button is the way out.
 TEST_F(BeatBossTest, AReplyWithoutAMarkOpensNothingAndShowsTheCloseButton) {
-  for (const char* reply : {"{Item1={ImageIdx=11,Count=1},Item2={ImageIdx=21,Count=1},Item3={ImageIdx=31}}",
-                            "{Item4={ImageIdx=11,select=1},Item0={ImageIdx=11,select=1},Item12={select=1}}"}) {
+  for (const char* reply :
+       {"{Item1={ImageIdx=11,Count=1},Item2={ImageIdx=21,Count=1},Item3={ImageIdx=31}}",
+        "{Item4={ImageIdx=11,select=1},Item0={ImageIdx=11,select=1},Item12={select=1}}"}) {
     SCOPED_TRACE(reply);
     beatBossLayer* boss = raise("{success=1}");
     tap(boss, 446);

@@ -80,7 +80,8 @@ TEST_F(MainPopupsTest, ThreeFeatureNoticesShowOneAfterTheOther) {
   ASSERT_EQ(childrenOf<openNewLayer>(main).size(), 1u);
   openNewLayer* notice = top<openNewLayer>();
   EXPECT_EQ(notice->getValue(), 1);
-  EXPECT_EQ(notice->widget<engine::ImageView>(openNewLayer::TAG_PICTURE)->getImageName(), "common/pkhall.png");
+  EXPECT_EQ(notice->widget<engine::ImageView>(openNewLayer::TAG_PICTURE)->getImageName(),
+            "common/pkhall.png");
   EXPECT_EQ(std::count(guideLog.begin(), guideLog.end(), "layer openNewLayer"), 1);
   tap(notice, openNewLayer::TAG_OK);
   ASSERT_EQ(childrenOf<openNewLayer>(main).size(), 1u);
@@ -146,9 +147,9 @@ TEST_F(MainPopupsTest, TheLevelUpReportShowsOldGainAndNew) {
   upgradeLayer* report = top<upgradeLayer>();
   ASSERT_NE(report, nullptr);
   engine::Node* l = report->getLayout();
-  const std::vector<std::string> want = {"5",  "(+2)",   ">>  7",  "900", "(+100)", ">>  1000", "20",
-                                         "(-2)", ">>  18", "18",     "(+0)", ">>  18", "19",     "(+2)",
-                                         ">>  21", "17", "(+0)",   ">>  17", "16",   "(+0)",   ">>  16"};
+  const std::vector<std::string> want = {
+      "5",      "(+2)", ">>  7", "900",    "(+100)", ">>  1000", "20",     "(-2)", ">>  18", "18",    "(+0)",
+      ">>  18", "19",   "(+2)",  ">>  21", "17",     "(+0)",     ">>  17", "16",   "(+0)",   ">>  16"};
   std::vector<std::string> got;
   for (const upgradeLayer::row& r : upgradeLayer::ROWS)
     for (int tag : {r.oldTag, r.gainTag, r.newTag}) got.push_back(textOf(l, tag));

@@ -76,13 +76,14 @@ class PopupsScreenshot : public engine::test::RenderFixture {
 };
 
 TEST_F(PopupsScreenshot, TheBossPrizesOpenAndThePlayersGlows) {
-  auto boss = engine::make<beatBossLayer>(record("{success=1,message='少侠神勇，击败了守关首领【黑风寨主】！'}"));
+  auto boss =
+      engine::make<beatBossLayer>(record("{success=1,message='少侠神勇，击败了守关首领【黑风寨主】！'}"));
   main->addChild(boss.get(), ZORDER_UI);
   app->step(0.1);
   boss->chooseChest(2);
-  boss->onGetGift(record(
-      "{Item1={ImageIdx=11,bordercolor=3,Count=1},Item2={ImageIdx=21,bordercolor=4,Count=5},"
-      "Item3={ImageIdx=31,bordercolor=5,Count=2,select=1}}"));
+  boss->onGetGift(
+      record("{Item1={ImageIdx=11,bordercolor=3,Count=1},Item2={ImageIdx=21,bordercolor=4,Count=5},"
+             "Item3={ImageIdx=31,bordercolor=5,Count=2,select=1}}"));
   seconds(2.9);  // every chest open, the player's prize in its glow
   const engine::Image picture = engine::Screenshot::renderDirector(renderer(), {1280, 720});
   saveScreenshot("boss_success.png");
