@@ -61,6 +61,7 @@ engine::Node* beatBossLayer::panel() const {
 void beatBossLayer::chooseChest(int position) {
   if (!victory || chosen != 0 || position < 1 || position > 3) return;
   chosen = position;
+  if (engine::Node* hint = widget<engine::Node>(TAG_HINT)) hint->setVisible(false);
   sendTollgateGetGift(position);
   // A server that never answers must not keep the player here.
   scheduleOnce(

@@ -27,6 +27,7 @@ class beatBossLayer : public popupLayer {
   static constexpr int TAG_CLOSE = 331;
   static constexpr int TAG_FAILURE_CLOSE = 397;
   static constexpr int TAG_EFFECT_CELL = 57;     // the item cell inside the prize effect
+  static constexpr int TAG_HINT = 7100;          // "choose a chest", gone once one is chosen
   static constexpr int TAG_CHEST_EFFECT = 7101;  // tags of what the sequence puts on the panel
   static constexpr int TAG_PRIZE_EFFECT = 7104;
 

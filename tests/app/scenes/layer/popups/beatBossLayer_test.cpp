@@ -50,6 +50,7 @@ TEST_F(BeatBossTest, TwoQuickTouchesSendOneRequestForTheFirstChest) {
   EXPECT_TRUE(boss->isVictory());
   EXPECT_EQ(boss->widget<engine::Text>(beatBossLayer::TAG_MESSAGE)->getString(), "你击败了山贼头目！");
   EXPECT_FALSE(shown(boss, beatBossLayer::TAG_CLOSE));
+  EXPECT_TRUE(shown(boss, beatBossLayer::TAG_HINT));
   for (int tag : beatBossLayer::TAG_OPENED) EXPECT_FALSE(shown(boss, tag));
   for (int tag : beatBossLayer::TAG_CELLS) EXPECT_FALSE(shown(boss, tag));
   tap(boss, 446);
@@ -57,6 +58,7 @@ TEST_F(BeatBossTest, TwoQuickTouchesSendOneRequestForTheFirstChest) {
   tap(boss, 446);
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_TOLLGATE_GET_GIFT, "{idx=1}"}}));
   EXPECT_EQ(boss->chosenChest(), 1);
+  EXPECT_FALSE(shown(boss, beatBossLayer::TAG_HINT));
 }
 
 TEST_F(BeatBossTest, TheMarkedChestOpensFirstAndTheMarkedPrizeGlows) {
