@@ -165,6 +165,36 @@ class DevServer : public roadtest::RoadFixture {
   int loginPort = 0;
 };
 
+// The default play with the lines that begin with one of `dropped` taken out and the lines of a test
+// scenario (tests/e2e/scenarios/<overlay>) put in their place; the path of the play written.
+std::string playWith(const std::string& folder, const std::vector<std::string>& dropped,
+                     const std::string& overlay) {
+  std::ifstream in(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario");
+  std::string scenario, line;
+  while (std::getline(in, line)) {
+    bool keep = true;
+    for (const std::string& d : dropped) keep = keep && line.rfind(d, 0) != 0;
+    if (keep) scenario += line + "\n";
+  }
+  if (!overlay.empty()) {
+    std::ifstream extra(std::string(DEVSERVER_SOURCE_DIR) + "/../../tests/e2e/scenarios/" + overlay);
+    EXPECT_TRUE(extra.good()) << overlay;
+    while (std::getline(extra, line)) scenario += line + "\n";
+  }
+  const std::string path = folder + "/play.scenario";
+  std::ofstream(path) << scenario;
+  return path;
+}
+
+// The last child of `parent` that is a T, or nullptr.
+template <class T>
+T* topOf(engine::Node* parent) {
+  T* found = nullptr;
+  for (const auto& c : parent->getChildren())
+    if (auto* t = dynamic_cast<T*>(c.get())) found = t;
+  return found;
+}
+
 TEST_F(DevServer, TheDefaultPlayTakesTheClientIntoTheMainSceneOnTheHall) {
   startDefault();
   mainScene* main = intoTheWorld();
@@ -320,7 +350,8 @@ TEST_F(DevServer, TheDefaultPlayTakesTheNewbieAccountToRoleCreation) {
 // The fight tab on the default play: the place and the round's lines in the log, lines lost while
 // the log is paused, the server's hourly estimate, and the world map open at the character's level.
 TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
-  startDefault();
+  // Without the feature notices, which would cover the view on a slow run.
+  startWith(playWith(folder, {"at 6 CMD_NEW_SYSTEM_OPEN"}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   // The welcome dialogs of the play lie over the menu; the tab is pressed as its button would be.
@@ -354,35 +385,6 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   // Level 15 is past the exploration's level: no level tip.
   tap(layout, fightLayer::TAG_EXPLORE);
   for (const std::string& t : tips()) EXPECT_EQ(t.find(fightLayer::FOUND_TIP), std::string::npos) << t;
-}
-
-// The default play with the lines that begin with one of `dropped` taken out and the lines of a test
-// scenario (tests/e2e/scenarios/<overlay>) put in their place; the path of the play written.
-std::string playWith(const std::string& folder, const std::vector<std::string>& dropped,
-                     const std::string& overlay) {
-  std::ifstream in(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario");
-  std::string scenario, line;
-  while (std::getline(in, line)) {
-    bool keep = true;
-    for (const std::string& d : dropped) keep = keep && line.rfind(d, 0) != 0;
-    if (keep) scenario += line + "\n";
-  }
-  if (!overlay.empty()) {
-    std::ifstream extra(std::string(DEVSERVER_SOURCE_DIR) + "/../../tests/e2e/scenarios/" + overlay);
-    EXPECT_TRUE(extra.good()) << overlay;
-    while (std::getline(extra, line)) scenario += line + "\n";
-  }
-  const std::string path = folder + "/play.scenario";
-  std::ofstream(path) << scenario;
-  return path;
-}
-
-template <class T>
-T* topOf(engine::Node* parent) {
-  T* found = nullptr;
-  for (const auto& c : parent->getChildren())
-    if (auto* t = dynamic_cast<T*>(c.get())) found = t;
-  return found;
 }
 
 // A boss challenge on the default play (without its timed lines, so nothing covers the popup): the
