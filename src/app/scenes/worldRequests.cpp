@@ -32,3 +32,8 @@ bool sendPlaceMove(int cmd, const Value& value) {
 void sendMapNpcs() {
   net::getInstance().sendPacket(CMD_MAP_NPCS, "{}");
 }
+
+void sendTollgateGetGift(int position) {
+  if (std::optional<std::string> body = Body().field("idx", position).str())
+    net::getInstance().sendPacket(CMD_TOLLGATE_GET_GIFT, *body);
+}

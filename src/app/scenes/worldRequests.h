@@ -20,3 +20,7 @@ void sendFightReport();
 bool sendPlaceMove(int cmd, const Value& value);
 // Who is at the current place.
 void sendMapNpcs();
+
+// ---- The boss's result
+// The prizes of a beaten boss, for the chest at `position` (1, 2 or 3): "{idx=<position>}".
+void sendTollgateGetGift(int position);

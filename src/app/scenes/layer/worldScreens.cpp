@@ -1,7 +1,13 @@
 #include "app/scenes/layer/worldScreens.h"
 
 #include "app/common/moduleRegistry.h"
+#include "app/common/screenFactory.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/popups/beatBossLayer.h"
+#include "app/scenes/layer/popups/detailLayer.h"
+#include "app/scenes/layer/popups/openNewLayer.h"
+#include "app/scenes/layer/popups/successTip.h"
+#include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/mainScene.h"
 
 void registerWorldScreens() {
@@ -10,4 +16,10 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/fight/fightLayer", mainScene::pageFactory([](mainScene*) {
                            return engine::Ref<engine::Node>(engine::make<fightLayer>());
                          }));
+  // The popups the main scene raises on messages, made with the message's record.
+  registerScreen<beatBossLayer>("app/scenes/layer/popups/beatBossLayer");
+  registerScreen<detailLayer>("app/scenes/layer/popups/detailLayer");
+  registerScreen<openNewLayer>("app/scenes/layer/popups/openNewLayer");
+  registerScreen<successTip>("app/scenes/layer/popups/successTip");
+  registerScreen<upgradeLayer>("app/scenes/layer/popups/upgradeLayer");
 }
