@@ -14,9 +14,12 @@
 
 #include "../app/scenes/RoadFixture.h"
 #include "../app/scenes/StandInPages.h"
+#include "app/data/playerData.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/createRoleLayer.h"
+#include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
@@ -26,6 +29,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 
 extern char** environ;
@@ -144,6 +148,18 @@ class DevServer : public roadtest::RoadFixture {
     if (!until([&] { return entry->tip->isVisible(); })) return nullptr;
     step(1.05);
     return currentAs<mainScene>();
+  }
+
+  // The play's offline report is a modal popup over the main scene; it is taken away so that taps
+  // reach the page.
+  void closeOfflineReport(mainScene* main) {
+    auto report = [main]() -> profitLayer* {
+      for (const auto& c : main->getChildren())
+        if (auto* p = dynamic_cast<profitLayer*>(c.get())) return p;
+      return nullptr;
+    };
+    ASSERT_TRUE(until([&] { return report() != nullptr; }));
+    while (profitLayer* p = report()) p->close();
   }
 
   std::unique_ptr<maintest::moduleStandIns> pages;
@@ -318,6 +334,7 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
   ASSERT_NE(view, nullptr);
   engine::Node* layout = view->getLayout();
+  closeOfflineReport(main);
 
   // The page brings the place; the round that it starts brings the lines.
   ASSERT_TRUE(until([&] { return view->getTitle()->isVisible() && view->getLog()->count() >= 2; }, 200));
@@ -343,6 +360,48 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   // Level 15 is past the exploration's level: no level tip.
   tap(layout, fightLayer::TAG_EXPLORE);
   for (const std::string& t : tips()) EXPECT_EQ(t.find(fightLayer::FOUND_TIP), std::string::npos) << t;
+}
+
+// The map chooser on the default play: the fight view's map button brings the five maps, the paid
+// quick fight asks for its price, the report comes over the chooser and the counters it refreshes
+// price the next one.
+TEST_F(DevServer, TheMapButtonOpensTheChooserAndAQuickFightIsReportedAndPricedAgain) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  closeOfflineReport(main);
+  // The tutorial's cover takes every touch for a second after the character record.
+  ASSERT_TRUE(until([&] { return view->getTitle()->isVisible(); }, 200));
+  step(1.5);
+
+  tap(view->getLayout(), fightLayer::TAG_CHOOSER);
+  ASSERT_TRUE(until([&] { return childOf<changeMapLayer>(view) != nullptr; }, 100));
+  changeMapLayer* chooser = childOf<changeMapLayer>(view);
+  ASSERT_EQ(chooser->getRows().size(), 5u);
+  EXPECT_TRUE(engine::findByTag(chooser->getRows()[0].row, changeMapLayer::TAG_FIGHTING)->isVisible());
+  EXPECT_EQ(chooser->nextQuickFightPrice(), 50);
+  step(0.2);  // the list has scrolled to its end
+
+  tap(chooser->getLayout(), changeMapLayer::TAG_QUICK_FIGHT);
+  ASSERT_NE(warnTip::getInstance(), nullptr);
+  auto* question = engine::findByTag<engine::Text>(warnTip::getInstance()->getLayout(), warnTip::TAG_TEXT);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->getString(), "此次快速战斗需要金锭：50");
+  const std::size_t lists = readCount(CMD_TOLLGATE_LIST);
+  tap(warnTip::getInstance()->getLayout(), warnTip::TAG_YES);
+  ASSERT_TRUE(until([&] { return childOf<profitLayer>(chooser) != nullptr && readCount(CMD_TOLLGATE_LIST) > lists; }, 100));
+  profitLayer* report = childOf<profitLayer>(chooser);
+  auto* caption = report->widget<engine::Text>(profitLayer::TAG_TIME_CAPTION);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->getString(), "快速战斗：");
+  EXPECT_EQ(report->widget<engine::Text>(profitLayer::TAG_TIME)->getString(), "01 : 00 : 00");
+  EXPECT_EQ(chooser->nextQuickFightPrice(), 70);
+  EXPECT_EQ(playerData::getInstance().propData["gold"].asInt(), 50);
+  EXPECT_EQ(childOf<changeMapLayer>(view), chooser) << "the quick fight leaves the chooser open";
 }
 
 }  // namespace

@@ -10,5 +10,7 @@ class World;
 void addMainWorld(World& world);
 // The fight view: the fight page, the special skills and the heal.
 void addFightWorld(World& world);
+// The checkpoints: the map list, choosing a map or a boss, sweeps and the paid quick fight.
+void addTollgateWorld(World& world);
 
 }  // namespace devserver
