@@ -24,9 +24,9 @@ struct map {
 };
 constexpr map MAPS[] = {{101, 1, "扬州郊外", "1~10", "山贼头目"},
                         {102, 2, "青竹林", "10~20", "竹林剑客"},
-                        {103, 3, "黑风寨", "20~30", "黑风寨主"},
+                        {103, 3, "黄沙道", "20~30", "沙匪首领"},
                         {104, 4, "断魂崖", "30~40", "断魂刀客"},
-                        {105, 5, "天山", "40~50", "天山童姥"}};
+                        {105, 5, "碧水潭", "40~50", "潭底蛟龙"}};
 constexpr long long MAP_COUNT = sizeof(MAPS) / sizeof(MAPS[0]);
 
 // A new character fights on the first map, has beaten the first two bosses and bought four quick

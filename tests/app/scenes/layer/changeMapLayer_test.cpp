@@ -33,8 +33,8 @@ constexpr const char* FIVE_MAPS =
     "{fight_kind=3,max_kind=2,fight_boss_count=1,max_fight_boss_count=5,quick_fight_count=4,"
     "max_quick_fight_count=20,"
     "item1={kind=101,img=1,short='扬州郊外',level='1~10'},item2={kind=102,img=2,short='青竹林',level='10~20'},"
-    "item3={kind=103,img=3,short='黑风寨',level='20~30'},item4={kind=104,img=4,short='断魂崖',level='30~40'},"
-    "item5={kind=105,img=5,short='天山',level='40~50'}}";
+    "item3={kind=103,img=3,short='黄沙道',level='20~30'},item4={kind=104,img=4,short='断魂崖',level='30~40'},"
+    "item5={kind=105,img=5,short='碧水潭',level='40~50'}}";
 
 class ChangeMapTest : public screentest::ScreenFixture {
  protected:
