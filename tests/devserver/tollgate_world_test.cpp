@@ -23,12 +23,14 @@ class TollgateWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    std::optional<Scenario> s = Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario", &error);
+    std::optional<Scenario> s =
+        Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario", &error);
     ASSERT_TRUE(s) << error;
     server = std::make_unique<GameServer>(std::move(*s), 0, 0, &clock);
     ASSERT_TRUE(server->start());
     DevLink login(*server, server->loginPort());
-    login.send(CMD_LOGIN, *Body().quoted("Passport", "test").quoted("pwd", engine::Digest::md5Hex("123456")).str());
+    login.send(CMD_LOGIN,
+               *Body().quoted("Passport", "test").quoted("pwd", engine::Digest::md5Hex("123456")).str());
     ASSERT_TRUE(login.waitFor(1));
     ASSERT_TRUE(login.request(CMD_SELECT_AREA, "{AreaID=3}", 1));
     link = std::make_unique<DevLink>(*server, server->areaPort());
@@ -78,7 +80,8 @@ TEST_F(TollgateWorld, TheListHasTheFiveMapsTheCountersAndTheBossMarker) {
 }
 
 TEST_F(TollgateWorld, TheQuickFightCostsByTheCountAndRefusesWithoutGold) {
-  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{}", 3), (list{"CMD_BASE_CHANGED", "CMD_QUICK_FIGHT_REPORT", "CMD_TOLLGATE_LIST"}));
+  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{}", 3),
+            (list{"CMD_BASE_CHANGED", "CMD_QUICK_FIGHT_REPORT", "CMD_TOLLGATE_LIST"}));
   EXPECT_EQ(bodyOf("CMD_BASE_CHANGED")["gold"].asInt(), 50);
   EXPECT_EQ(bodyOf("CMD_BASE_CHANGED")["exp"].asInt(), 3200 + 2400);
   const Value report = bodyOf("CMD_QUICK_FIGHT_REPORT");
@@ -119,7 +122,8 @@ TEST_F(TollgateWorld, OnlyBeatenBossesAreSweptAndOnlyOpenMapsChosen) {
       {"{boss=1, kind=103}", {"CMD_MSG_FIGHT", "CMD_RED_POINTS"}},  // the third boss falls
       {"{kind=104, boss=0}", {"CMD_MAP_INFO", "CMD_MSG_FIGHT"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ask(CMD_SET_FIGHT_KIND, c.body, c.answers.size()), c.answers) << c.body;
+  for (const Case& c : cases)
+    EXPECT_EQ(ask(CMD_SET_FIGHT_KIND, c.body, c.answers.size()), c.answers) << c.body;
   ask(CMD_TOLLGATE_LIST, "{}", 2);
   const Value l = bodyOf("CMD_TOLLGATE_LIST");
   EXPECT_EQ(l["fight_kind"].asInt(), 4);

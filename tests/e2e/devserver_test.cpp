@@ -16,12 +16,12 @@
 #include "../app/scenes/StandInPages.h"
 #include "app/data/playerData.h"
 #include "app/scenes/initScene.h"
-#include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/changeMapLayer.h"
-#include "app/scenes/layer/fight/fightLayer.h"
-#include "app/scenes/layer/profitLayer.h"
+#include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/equipLayer.h"
 #include "app/scenes/layer/equipShow.h"
+#include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
@@ -398,7 +398,8 @@ TEST_F(DevServer, TheMapButtonOpensTheChooserAndAQuickFightIsReportedAndPricedAg
   EXPECT_EQ(question->getString(), "此次快速战斗需要金锭：50");
   const std::size_t lists = readCount(CMD_TOLLGATE_LIST);
   tap(warnTip::getInstance()->getLayout(), warnTip::TAG_YES);
-  ASSERT_TRUE(until([&] { return childOf<profitLayer>(chooser) != nullptr && readCount(CMD_TOLLGATE_LIST) > lists; }, 100));
+  ASSERT_TRUE(until(
+      [&] { return childOf<profitLayer>(chooser) != nullptr && readCount(CMD_TOLLGATE_LIST) > lists; }, 100));
   profitLayer* report = childOf<profitLayer>(chooser);
   auto* caption = report->widget<engine::Text>(profitLayer::TAG_TIME_CAPTION);
   ASSERT_NE(caption, nullptr);

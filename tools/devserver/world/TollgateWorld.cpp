@@ -55,7 +55,8 @@ struct counters {
 
 counters countersOf(const WorldPlayer& p) {
   return {numberIn(p.tollgate, "fight_kind", START_MAP), numberIn(p.tollgate, "max_kind", START_BEATEN),
-          numberIn(p.tollgate, "fight_boss_count", 0), numberIn(p.tollgate, "quick_fight_count", START_QUICK)};
+          numberIn(p.tollgate, "fight_boss_count", 0),
+          numberIn(p.tollgate, "quick_fight_count", START_QUICK)};
 }
 
 void store(WorldPlayer& p, const counters& c) {

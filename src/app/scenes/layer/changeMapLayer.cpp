@@ -51,7 +51,8 @@ changeMapLayer::changeMapLayer(const Value& reply) : popupLayer(NAME, LAYOUT, HE
   redpoint[BOSS_POINT] = widget<engine::Node>(TAG_BOSS_POINT);
   redpoint[QUICK_POINT] = widget<engine::Node>(TAG_QUICK_POINT);
   onRefreshRedpoint();
-  touchButton::attach(widget<engine::Button>(TAG_QUICK_FIGHT), [this](engine::Widget*, int) { onQuickFight(); });
+  touchButton::attach(widget<engine::Button>(TAG_QUICK_FIGHT),
+                      [this](engine::Widget*, int) { onQuickFight(); });
 
   // 2 to 4. The rows, the sweep-switch row after them.
   buildRows(reply);
@@ -74,25 +75,26 @@ void changeMapLayer::buildRows(const Value& reply) {
   }
   const std::optional<long long> fighting = wholeNumberOf(reply["fight_kind"]);
 
-  fillList(list, widget<engine::Widget>(TAG_ROW), maps, [&](engine::Widget* row, const Value* map, std::size_t i) {
-    const Value& m = *map;
-    // The picture is one of the sheets' numbered maps; anything but a number shows the first.
-    const std::optional<long long> img = wholeNumberOf(m["img"]);
-    const std::string picture = img && *img >= 0 ? std::to_string(*img) : std::string(DEFAULT_IMAGE);
-    if (auto* image = engine::findByTag<engine::ImageView>(row, TAG_MAP_IMAGE))
-      image->loadTexture("map/" + picture + ".png", engine::TextureResType::PLIST);
-    setText(row, TAG_MAP_NAME, m["short"].isNil() ? DEFAULT_NAME : m["short"].asString(DEFAULT_NAME));
-    setText(row, TAG_LEVEL, m["level"].isNil() ? DEFAULT_LEVEL : m["level"].asString(DEFAULT_LEVEL));
-    if (engine::Node* marker = engine::findByTag(row, TAG_FIGHTING))
-      marker->setVisible(fighting && *fighting == static_cast<long long>(i) + 1);
-    mapRow r;
-    r.row = row;
-    r.mapButton = engine::findByTag<engine::Button>(row, TAG_MAP_BUTTON);
-    r.bossButton = engine::findByTag<engine::Button>(row, TAG_BOSS_BUTTON);
-    r.kind = m["kind"];
-    r.mode = bossMode::challenge;
-    rows.push_back(std::move(r));
-  });
+  fillList(
+      list, widget<engine::Widget>(TAG_ROW), maps, [&](engine::Widget* row, const Value* map, std::size_t i) {
+        const Value& m = *map;
+        // The picture is one of the sheets' numbered maps; anything but a number shows the first.
+        const std::optional<long long> img = wholeNumberOf(m["img"]);
+        const std::string picture = img && *img >= 0 ? std::to_string(*img) : std::string(DEFAULT_IMAGE);
+        if (auto* image = engine::findByTag<engine::ImageView>(row, TAG_MAP_IMAGE))
+          image->loadTexture("map/" + picture + ".png", engine::TextureResType::PLIST);
+        setText(row, TAG_MAP_NAME, m["short"].isNil() ? DEFAULT_NAME : m["short"].asString(DEFAULT_NAME));
+        setText(row, TAG_LEVEL, m["level"].isNil() ? DEFAULT_LEVEL : m["level"].asString(DEFAULT_LEVEL));
+        if (engine::Node* marker = engine::findByTag(row, TAG_FIGHTING))
+          marker->setVisible(fighting && *fighting == static_cast<long long>(i) + 1);
+        mapRow r;
+        r.row = row;
+        r.mapButton = engine::findByTag<engine::Button>(row, TAG_MAP_BUTTON);
+        r.bossButton = engine::findByTag<engine::Button>(row, TAG_BOSS_BUTTON);
+        r.kind = m["kind"];
+        r.mode = bossMode::challenge;
+        rows.push_back(std::move(r));
+      });
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].mapButton) onTapped(rows[i].mapButton, [this, i] { onMap(i); });
 
@@ -148,8 +150,9 @@ long long changeMapLayer::quickFightPrice(long long count) {
 }
 
 void changeMapLayer::onQuickFight() {
-  engine::make<warnTip>(std::string(PRICE_TEXT) + std::to_string(nextQuickFightPrice()),
-                        [] { sendQuickFight(); }, warnTip::Callback{}, screenForm::popup);
+  engine::make<warnTip>(
+      std::string(PRICE_TEXT) + std::to_string(nextQuickFightPrice()), [] { sendQuickFight(); },
+      warnTip::Callback{}, screenForm::popup);
 }
 
 void changeMapLayer::writeCounters(const Value& reply) {

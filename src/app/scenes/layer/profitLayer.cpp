@@ -35,11 +35,16 @@ profitLayer::profitLayer(int mode, const Value& record) : popupLayer(NAME, LAYOU
 
 const char* profitLayer::timeCaption(int mode) {
   switch (mode) {
-    case MODE_OFFLINE: return "您已离线：";
-    case MODE_QUICK_FIGHT: return "快速战斗：";
-    case MODE_HOURLY: return "预计一小时";
-    case MODE_VENTURE: return "探索时间：";
-    default: return nullptr;
+    case MODE_OFFLINE:
+      return "您已离线：";
+    case MODE_QUICK_FIGHT:
+      return "快速战斗：";
+    case MODE_HOURLY:
+      return "预计一小时";
+    case MODE_VENTURE:
+      return "探索时间：";
+    default:
+      return nullptr;
   }
 }
 
@@ -58,8 +63,10 @@ void profitLayer::closeUpHourly() {
   engine::Node* items = widget<engine::Node>(TAG_ITEMS_CAPTION);
   if (silver && items) {
     const float up = silver->getPosition().y - items->getPosition().y;
-    for (int tag : {TAG_DODGE_CAPTION, TAG_DODGE, TAG_SILVER_CAPTION, TAG_SILVER, TAG_ITEMS_CAPTION, TAG_ITEMS}) {
-      if (engine::Node* n = widget<engine::Node>(tag)) n->setPosition(n->getPosition().x, n->getPosition().y + up);
+    for (int tag :
+         {TAG_DODGE_CAPTION, TAG_DODGE, TAG_SILVER_CAPTION, TAG_SILVER, TAG_ITEMS_CAPTION, TAG_ITEMS}) {
+      if (engine::Node* n = widget<engine::Node>(tag))
+        n->setPosition(n->getPosition().x, n->getPosition().y + up);
     }
   }
   if (auto* t = widget<engine::Text>(TAG_ATTACK1_CAPTION)) t->setString(HOURLY_ATTACK_CAPTION);

@@ -16,7 +16,8 @@ void registerWorldScreens() {
   // The checkpoint chooser (opened by the fight view with the list) and the profit report, which the
   // main scene, the chooser and the fight view open with its mode.
   registerScreen<changeMapLayer>("app/scenes/layer/changeMapLayer");
-  modules.registerModule("app/scenes/layer/profitLayer", mainScene::profitFactory([](int mode, const Value& record) {
+  modules.registerModule("app/scenes/layer/profitLayer",
+                         mainScene::profitFactory([](int mode, const Value& record) {
                            return engine::Ref<engine::Node>(engine::make<profitLayer>(mode, record));
                          }));
 }

@@ -32,7 +32,8 @@ using screentest::Msg;
 constexpr const char* FIVE_MAPS =
     "{fight_kind=3,max_kind=2,fight_boss_count=1,max_fight_boss_count=5,quick_fight_count=4,"
     "max_quick_fight_count=20,"
-    "item1={kind=101,img=1,short='扬州郊外',level='1~10'},item2={kind=102,img=2,short='青竹林',level='10~20'},"
+    "item1={kind=101,img=1,short='扬州郊外',level='1~10'},item2={kind=102,img=2,short='青竹林',level='10~20'}"
+    ","
     "item3={kind=103,img=3,short='黄沙道',level='20~30'},item4={kind=104,img=4,short='断魂崖',level='30~40'},"
     "item5={kind=105,img=5,short='碧水潭',level='40~50'}}";
 
@@ -52,14 +53,16 @@ class ChangeMapTest : public screentest::ScreenFixture {
     auto* t = engine::findByTag<engine::Text>(root, tag);
     return t ? t->getString() : "<none>";
   }
-  static engine::ListView* list(changeMapLayer* c) { return c->widget<engine::ListView>(changeMapLayer::TAG_LIST); }
+  static engine::ListView* list(changeMapLayer* c) {
+    return c->widget<engine::ListView>(changeMapLayer::TAG_LIST);
+  }
   // Name, level, picture and the fighting marker of each map row.
   static std::vector<std::string> rowsOf(changeMapLayer* c) {
     std::vector<std::string> out;
     for (const auto& r : c->getRows()) {
       auto* image = engine::findByTag<engine::ImageView>(r.row, changeMapLayer::TAG_MAP_IMAGE);
-      out.push_back(text(r.row, changeMapLayer::TAG_MAP_NAME) + " " + text(r.row, changeMapLayer::TAG_LEVEL) + " " +
-                    (image ? image->getImageName() : "?") +
+      out.push_back(text(r.row, changeMapLayer::TAG_MAP_NAME) + " " + text(r.row, changeMapLayer::TAG_LEVEL) +
+                    " " + (image ? image->getImageName() : "?") +
                     (engine::findByTag(r.row, changeMapLayer::TAG_FIGHTING)->isVisible() ? " *" : ""));
     }
     return out;
@@ -71,7 +74,9 @@ class ChangeMapTest : public screentest::ScreenFixture {
       const std::string img = r.bossButton->getNormalImage();
       EXPECT_EQ(img, r.bossButton->getPressedImage());
       out.push_back(std::to_string(static_cast<int>(r.mode)) +
-                    (img == changeMapLayer::IMAGE_SWEEP ? " killAll" : img == changeMapLayer::IMAGE_CHALLENGE ? " pkBoss" : " " + img));
+                    (img == changeMapLayer::IMAGE_SWEEP       ? " killAll"
+                     : img == changeMapLayer::IMAGE_CHALLENGE ? " pkBoss"
+                                                              : " " + img));
     }
     return out;
   }
@@ -83,7 +88,8 @@ class ChangeMapTest : public screentest::ScreenFixture {
     engine::Node* item = node;
     while (item->getParent() && item->getParent() != l->getInnerContainer()) item = item->getParent();
     const float lowest = l->getContentSize().height - l->getInnerContainerSize().height;
-    l->setInnerContainerPosition({0, std::clamp(150.0f - item->getPosition().y, std::min(lowest, 0.0f), 0.0f)});
+    l->setInnerContainerPosition(
+        {0, std::clamp(150.0f - item->getPosition().y, std::min(lowest, 0.0f), 0.0f)});
     step(0);
   }
   void tapSwitch(changeMapLayer* c) {
@@ -115,7 +121,8 @@ TEST_F(ChangeMapTest, RowsFollowTheNumberedMapsUpToTheFirstGap) {
        {"甲 1~9 map/3.png", "地图的名称 -999~999 map/1.png *"}},
       // A fight_kind of no row marks none; keys beyond two digits or with more after them are no rows;
       // a picture that is not a number is the first.
-      {"{fight_kind=9,item1={kind=1,img='../x'},item12={kind=12},item001={kind=0},item2x={kind=3},item2={kind=2}}",
+      {"{fight_kind=9,item1={kind=1,img='../"
+       "x'},item12={kind=12},item001={kind=0},item2x={kind=3},item2={kind=2}}",
        {"地图的名称 -999~999 map/1.png", "地图的名称 -999~999 map/1.png"}},
       {"{fight_kind='1',item01={kind=1,short='零一'}}", {"零一 -999~999 map/1.png *"}},
   };
@@ -148,7 +155,8 @@ TEST_F(ChangeMapTest, EachControlSendsItsBodyAndClosesOnlyForANewFight) {
   EXPECT_FALSE(isOpen(open));
 
   // An identifier that cannot go back as received sends nothing, and the popup stays.
-  chooser = openWith<changeMapLayer>("{max_kind=2,item1={short='无'},item2={kind='a b'},item3={kind='north_3'}}");
+  chooser =
+      openWith<changeMapLayer>("{max_kind=2,item1={short='无'},item2={kind='a b'},item3={kind='north_3'}}");
   tapMap(chooser, 0);
   tapBoss(chooser, 1);
   EXPECT_EQ(sent(), std::vector<Msg>{});
@@ -194,7 +202,8 @@ TEST_F(ChangeMapTest, TheSwitchIsKeptAcrossOpeningsAndSweepsLeaveThePopupOpen) {
   changeMapLayer* chooser = openWith<changeMapLayer>(FIVE_MAPS);
   tapSwitch(chooser);
   EXPECT_TRUE(playerData::getInstance().setList.kill);
-  EXPECT_EQ(bossesOf(chooser), (std::vector<std::string>{"1 killAll", "1 killAll", "0 pkBoss", "0 pkBoss", "0 pkBoss"}));
+  EXPECT_EQ(bossesOf(chooser),
+            (std::vector<std::string>{"1 killAll", "1 killAll", "0 pkBoss", "0 pkBoss", "0 pkBoss"}));
   tapBoss(chooser, 0);
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_QUICK_FIGHT, "{boss=1, kind=101}"}}));
   EXPECT_TRUE(chooser->getParent());
@@ -235,8 +244,9 @@ TEST_F(ChangeMapTest, ALaterListChangesTheCountersAndThePriceNeverTheRows) {
   EXPECT_EQ(text(chooser->getLayout(), changeMapLayer::TAG_BOSS_COUNT), "1/5");
   EXPECT_EQ(text(chooser->getLayout(), changeMapLayer::TAG_QUICK_COUNT), "4/20");
   const std::vector<std::string> rows = rowsOf(chooser);
-  deliver(CMD_TOLLGATE_LIST, "{fight_boss_count=2,max_fight_boss_count=5,quick_fight_count=5,max_quick_fight_count=20,"
-                             "item1={kind=9,short='新'}}");
+  deliver(CMD_TOLLGATE_LIST,
+          "{fight_boss_count=2,max_fight_boss_count=5,quick_fight_count=5,max_quick_fight_count=20,"
+          "item1={kind=9,short='新'}}");
   EXPECT_EQ(text(chooser->getLayout(), changeMapLayer::TAG_BOSS_COUNT), "2/5");
   EXPECT_EQ(text(chooser->getLayout(), changeMapLayer::TAG_QUICK_COUNT), "5/20");
   EXPECT_EQ(chooser->nextQuickFightPrice(), 70);

@@ -80,7 +80,8 @@ class TollgateScreenshot : public engine::test::RenderFixture {
 constexpr const char* FIVE_MAPS =
     "{fight_kind=4,max_kind=2,fight_boss_count=1,max_fight_boss_count=5,quick_fight_count=4,"
     "max_quick_fight_count=20,"
-    "item1={kind=101,img=1,short='扬州郊外',level='1~10'},item2={kind=102,img=2,short='青竹林',level='10~20'},"
+    "item1={kind=101,img=1,short='扬州郊外',level='1~10'},item2={kind=102,img=2,short='青竹林',level='10~20'}"
+    ","
     "item3={kind=103,img=3,short='黄沙道',level='20~30'},item4={kind=104,img=4,short='断魂崖',level='30~40'},"
     "item5={kind=105,img=5,short='碧水潭',level='40~50'}}";
 
@@ -119,11 +120,12 @@ TEST_F(TollgateScreenshot, TheOfflineReportOnTheMainScene) {
   app->step(0.1);
   const auto* make = reloadModule<mainScene::profitFactory>("profitLayer");
   ASSERT_TRUE(make && *make);
-  engine::Ref<engine::Node> report = (*make)(
-      profitLayer::MODE_OFFLINE,
-      record("{offline=7384,attack_count=126,exp=5400,force_name='太极心法',force_exp=320,attack1_name='太极剑法',"
-             "attack1_exp=280,attack2_name='武当长拳',attack2_exp=150,dodge_name='梯云纵',dodge_exp=210,silver=3600,"
-             "itemcount=4}"));
+  engine::Ref<engine::Node> report =
+      (*make)(profitLayer::MODE_OFFLINE, record("{offline=7384,attack_count=126,exp=5400,force_name='"
+                                                "太极心法',force_exp=320,attack1_name='太极剑法',"
+                                                "attack1_exp=280,attack2_name='武当长拳',attack2_exp=150,"
+                                                "dodge_name='梯云纵',dodge_exp=210,silver=3600,"
+                                                "itemcount=4}"));
   main->addChild(report.get());
   app->step(0.1);
   saveScreenshot("profit_offline.png");
