@@ -15,7 +15,9 @@
 #include "app/common/cmd.h"
 #include "app/data/playerData.h"
 #include "app/scenes/layer/profitLayer.h"
+#include "app/ui/helpLayer.h"
 #include "app/ui/isOpen.h"
+#include "app/ui/screenKit.h"
 #include "app/ui/warnTip.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/ui/Button.h"
@@ -274,6 +276,20 @@ TEST_F(ChangeMapTest, EachQuickFightReportOpensTheProfitReportOverThePopup) {
   step(0);
   engine::ReleasePool::drain();
   EXPECT_EQ(report.get(), nullptr);
+}
+
+TEST_F(ChangeMapTest, HelpOpensTheMapPageAndCloseCloses) {
+  changeMapLayer* chooser = openWith<changeMapLayer>(FIVE_MAPS);
+  engine::WeakRef<engine::Node> open(chooser);
+  tap(chooser->getLayout(), TAG_HELP);
+  std::vector<helpLayer*> pages = childrenOf<helpLayer>(current());
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0]->getLayerName(), "helpLayer");
+  pages[0]->removeFromParent();
+  step(0);
+  tap(chooser->getLayout(), TAG_EXIT);
+  EXPECT_FALSE(isOpen(open));
+  EXPECT_EQ(sent(), std::vector<Msg>{});
 }
 
 TEST_F(ChangeMapTest, TheMarkersFollowThePlayerData) {
