@@ -64,7 +64,7 @@ void changeMapLayer::buildRows(const Value& reply) {
   auto* list = widget<engine::ListView>(TAG_LIST);
   // Held across the emptying: the sweep-switch row goes back in after the maps.
   engine::Ref<engine::Widget> sweepRow(widget<engine::Widget>(TAG_SWEEP_ROW));
-  if (sweepRow) sweepSwitch = engine::findByTag<engine::CheckBox>(sweepRow.get(), TAG_SWEEP_SWITCH);
+  if (sweepRow) sweepBox = engine::findByTag<engine::CheckBox>(sweepRow.get(), TAG_SWEEP_SWITCH);
 
   // Rows from 1 upward, up to the first number missing.
   std::vector<const Value*> maps;
@@ -107,17 +107,17 @@ void changeMapLayer::buildRows(const Value& reply) {
 void changeMapLayer::onCheckBoxFun() {
   for (std::size_t i = 0; i < rows.size(); ++i)
     touchButton::attach(rows[i].bossButton, [this, i](engine::Widget*, int) { onBoss(i); });
-  if (sweepSwitch) {
-    sweepSwitch->setSelected(playerData::getInstance().setList.kill);
-    sweepSwitch->addEventListener([this](engine::CheckBox* box, engine::CheckBox::EventType) {
+  if (sweepBox) {
+    sweepBox->setSelected(playerData::getInstance().setList.kill);
+    sweepBox->addEventListener([this](engine::CheckBox* box, engine::CheckBox::EventType) {
       playerData::getInstance().setList.kill = box->isSelected();
-      applySweepSwitch();
+      sweepSwitch();
     });
   }
-  applySweepSwitch();
+  sweepSwitch();
 }
 
-void changeMapLayer::applySweepSwitch() {
+void changeMapLayer::sweepSwitch() {
   const bool on = playerData::getInstance().setList.kill;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     mapRow& r = rows[i];

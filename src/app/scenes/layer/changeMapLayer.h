@@ -66,7 +66,7 @@ class changeMapLayer : public popupLayer {
   void onCheckBoxFun();
   // The sweep switch as `playerData` holds it: the sweep look and mode for the rows up to max_kind, or
   // the challenge look and mode for every row.
-  void applySweepSwitch();
+  void sweepSwitch();
 
   void onTollgateList(const Value& reply);
   void onQuickFightReport(const Value& reply);
@@ -95,7 +95,7 @@ class changeMapLayer : public popupLayer {
   void onQuickFight();
 
   std::vector<mapRow> rows;
-  engine::CheckBox* sweepSwitch = nullptr;
+  engine::CheckBox* sweepBox = nullptr;
   long long quickFightCount = 0;
   long long maxKind = 0;
 };

@@ -164,7 +164,7 @@ TEST_F(ChangeMapTest, EachControlSendsItsBodyAndClosesOnlyForANewFight) {
   EXPECT_EQ(sent(), std::vector<Msg>{});
   EXPECT_TRUE(chooser->getParent());
   playerData::getInstance().setList.kill = true;
-  chooser->applySweepSwitch();
+  chooser->sweepSwitch();
   tapBoss(chooser, 0);
   tapBoss(chooser, 1);
   tapBoss(chooser, 2);  // beyond max_kind: a challenge
