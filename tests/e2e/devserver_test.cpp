@@ -17,14 +17,16 @@
 #include "app/common/net.h"
 #include "app/data/playerData.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/createRoleLayer.h"
-#include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/equipLayer.h"
 #include "app/scenes/layer/equipShow.h"
+#include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/openNewLayer.h"
 #include "app/scenes/layer/popups/successTip.h"
 #include "app/scenes/layer/popups/upgradeLayer.h"
+#include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
@@ -162,6 +164,18 @@ class DevServer : public roadtest::RoadFixture {
     return currentAs<mainScene>();
   }
 
+  // The play's offline report is a modal popup over the main scene; it is taken away so that taps
+  // reach the page.
+  void closeOfflineReport(mainScene* main) {
+    auto report = [main]() -> profitLayer* {
+      for (const auto& c : main->getChildren())
+        if (auto* p = dynamic_cast<profitLayer*>(c.get())) return p;
+      return nullptr;
+    };
+    ASSERT_TRUE(until([&] { return report() != nullptr; }));
+    while (profitLayer* p = report()) p->close();
+  }
+
   std::unique_ptr<maintest::moduleStandIns> pages;
   engine::ManualWallClock wallClock;
   std::string console;
@@ -240,7 +254,7 @@ TEST_F(DevServer, TheWorldOfTheDefaultEntryReachesThePlayerDataTheMarkersAndTheB
   std::string scenario, line;
   while (std::getline(in, line))
     if (line.rfind("at ", 0) != 0) scenario += line + "\n";
-  scenario += "at 0.2 CMD_BASE_CHANGED {exp=4200,silver=13000}\n";
+  scenario += "at 3 CMD_BASE_CHANGED {exp=4200,silver=13000}\n";
   const std::string path = folder + "/world.scenario";
   std::ofstream(path) << scenario;
   startWith(path);
@@ -365,6 +379,7 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
   ASSERT_NE(view, nullptr);
   engine::Node* layout = view->getLayout();
+  closeOfflineReport(main);
 
   // The page brings the place; the round that it starts brings the lines.
   ASSERT_TRUE(until([&] { return view->getTitle()->isVisible() && view->getLog()->count() >= 2; }, 200));
@@ -392,6 +407,49 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   for (const std::string& t : tips()) EXPECT_EQ(t.find(fightLayer::FOUND_TIP), std::string::npos) << t;
 }
 
+// The map chooser on the default play: the fight view's map button brings the five maps, the paid
+// quick fight asks for its price, the report comes over the chooser and the counters it refreshes
+// price the next one.
+TEST_F(DevServer, TheMapButtonOpensTheChooserAndAQuickFightIsReportedAndPricedAgain) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  closeOfflineReport(main);
+  // The tutorial's cover takes every touch for a second after the character record.
+  ASSERT_TRUE(until([&] { return view->getTitle()->isVisible(); }, 200));
+  step(1.5);
+
+  tap(view->getLayout(), fightLayer::TAG_CHOOSER);
+  ASSERT_TRUE(until([&] { return childOf<changeMapLayer>(view) != nullptr; }, 100));
+  changeMapLayer* chooser = childOf<changeMapLayer>(view);
+  ASSERT_EQ(chooser->getRows().size(), 5u);
+  EXPECT_TRUE(engine::findByTag(chooser->getRows()[0].row, changeMapLayer::TAG_FIGHTING)->isVisible());
+  EXPECT_EQ(chooser->nextQuickFightPrice(), 50);
+  step(0.2);  // the list has scrolled to its end
+
+  tap(chooser->getLayout(), changeMapLayer::TAG_QUICK_FIGHT);
+  ASSERT_NE(warnTip::getInstance(), nullptr);
+  auto* question = engine::findByTag<engine::Text>(warnTip::getInstance()->getLayout(), warnTip::TAG_TEXT);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->getString(), "此次快速战斗需要金锭：50");
+  const std::size_t lists = readCount(CMD_TOLLGATE_LIST);
+  tap(warnTip::getInstance()->getLayout(), warnTip::TAG_YES);
+  ASSERT_TRUE(until(
+      [&] { return childOf<profitLayer>(chooser) != nullptr && readCount(CMD_TOLLGATE_LIST) > lists; }, 100));
+  profitLayer* report = childOf<profitLayer>(chooser);
+  auto* caption = report->widget<engine::Text>(profitLayer::TAG_TIME_CAPTION);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->getString(), "快速战斗：");
+  EXPECT_EQ(report->widget<engine::Text>(profitLayer::TAG_TIME)->getString(), "01 : 00 : 00");
+  EXPECT_EQ(chooser->nextQuickFightPrice(), 70);
+  EXPECT_EQ(playerData::getInstance().propData["gold"].asInt(), 50);
+  EXPECT_EQ(childOf<changeMapLayer>(view), chooser) << "the quick fight leaves the chooser open";
+}
+
 // The equipment page of tab 72 on the default character: the slots and the sheet as the world serves
 // them, the boots' popup drawn from their detail, the lock and the take-off.
 TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
@@ -403,6 +461,7 @@ TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
   const std::size_t lists = readCount(CMD_EQUIP_LIST);
   // The cover kept while the tutorial may start goes after a second.
   step(1.1);
+  closeOfflineReport(main);
   app().tapNode(main->tabButton(TAG_EQUIP));
   ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > lists; }));
   auto* page = dynamic_cast<equipLayer*>(main->currentPage());
