@@ -34,18 +34,41 @@ void sendMapNpcs() {
   net::getInstance().sendPacket(CMD_MAP_NPCS, "{}");
 }
 
-bool sendLookCharacter(const Value& id) {
-  std::optional<std::string> body = Body().bare("id", id).str();
+void sendTollgateGetGift(int position) {
+  if (std::optional<std::string> body = Body().field("idx", position).str())
+    net::getInstance().sendPacket(CMD_TOLLGATE_GET_GIFT, *body);
+}
+
+namespace {
+bool sendBody(int cmd, const std::optional<std::string>& body) {
   if (!body) return false;
-  net::getInstance().sendPacket(CMD_LOOK_CHARACTER, *body);
+  net::getInstance().sendPacket(cmd, *body);
   return true;
+}
+}  // namespace
+
+bool sendMapFight(const Value& kind) {
+  return sendBody(CMD_SET_FIGHT_KIND, Body().separator(", ").bare("kind", kind).field("boss", 0).str());
+}
+
+bool sendBossFight(const Value& kind) {
+  return sendBody(CMD_SET_FIGHT_KIND, Body().separator(", ").field("boss", 1).bare("kind", kind).str());
+}
+
+bool sendBossSweep(const Value& kind) {
+  return sendBody(CMD_QUICK_FIGHT, Body().separator(", ").field("boss", 1).bare("kind", kind).str());
+}
+
+void sendQuickFight() {
+  net::getInstance().sendPacket(CMD_QUICK_FIGHT, "{}");
+}
+
+bool sendLookCharacter(const Value& id) {
+  return sendBody(CMD_LOOK_CHARACTER, Body().bare("id", id).str());
 }
 
 bool sendDialogAction(int cmd, const Value& id, const Value& value) {
   const std::optional<long long> whole = wholeNumberOf(id);
   if (!whole) return false;
-  std::optional<std::string> body = Body().field("id", *whole).bare("value", value).str();
-  if (!body) return false;
-  net::getInstance().sendPacket(cmd, *body);
-  return true;
+  return sendBody(cmd, Body().field("id", *whole).bare("value", value).str());
 }

@@ -29,13 +29,17 @@ struct WorldPlayer {
   bool hasRole = false;  // a character with a name exists (made before the server ran, or created)
   // The character record as CMD_CHAR_ATTRIB carries it: attributes and currencies (silver, gold).
   Value character = Value::table();
-  Value worn = Value::table();    // slot name ("Weapon", ...) -> item record
-  Value bag = Value::table();     // "item<ItemID>" -> item record
+  Value worn = Value::table();  // slot name ("Weapon", ...) -> item record
+  Value bag = Value::table();   // "item<ItemID>" -> item record
+  // "item<ItemID>" -> what the item's detail adds to its list record (name, attributes, price, ...);
+  // the detail replies send both together, the lists only the list record.
+  Value itemDetails = Value::table();
   Value skills = Value::table();  // skill records by their `long`
   Value quests = Value::table();
   Value mail = Value::table();     // mail `idx` -> mail record
   Value friends = Value::table();  // person `idx` -> person record
   Value goods = Value::table();    // shop offers by `idx`
+  Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
   long long nextItemId = 1;
 };
 
@@ -74,6 +78,9 @@ class World {
   // The account's player, made from the start record on first use.
   WorldPlayer& player(const std::string& account);
   const WorldPlayer* find(const std::string& account) const;
+  // The items every new character starts with: `worn` slot name -> whole record, `bag` a list of
+  // whole records (list fields and detail fields together). Players made earlier keep theirs.
+  void setStartItems(Value worn, Value bag);
   // Gives the account's character a name, gender and sect.
   void setRole(const std::string& account, const std::string& name, int gender, const std::string& sectCode);
 
@@ -81,6 +88,8 @@ class World {
 
  private:
   Value startRecord;
+  Value startWorn = Value::table();
+  Value startBag = Value::table();
   std::map<std::uint32_t, handler> handlers;
   std::map<std::uint32_t, std::vector<watcher>> watchers;
   std::map<std::string, WorldPlayer> players;
