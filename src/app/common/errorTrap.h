@@ -47,9 +47,10 @@ class errorTrap {
   static std::string reportText(const std::string& version, const std::string& what,
                                 const std::string& stack);
 
-  // The version text of the application shell, or, before the shell exists, the application version
-  // code followed by ".unknown".
+  // The version text of the application shell, which the shell hands in when it is made (and takes
+  // back, empty, when it goes); before that, the application version code followed by ".unknown".
   static std::string currentVersion();
+  void setVersionText(std::string text) { versionText = std::move(text); }
 
   bool alertOpen() const { return alertShowing; }
   int reportsSent() const { return reports; }
@@ -67,6 +68,7 @@ class errorTrap {
 
   PacketSender sendPacket;
   SdkErrorLog sdkErrorLog;
+  std::string versionText;
   std::map<std::string, long> seen;  // error text and stack -> times seen
   long untracked = 0;
   int reports = 0;

@@ -9,19 +9,19 @@
 #include <typeinfo>
 
 #include "app/common/Frame.h"
+#include "app/common/baseScene.h"
 #include "app/common/ParseScriptData.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/errorTrap.h"
 #include "app/common/stream.h"
-#include "app/scenes/baseScene.h"
+#include "app/ui/screenKit.h"
 #include "config.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/Logger.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "framework/mvc/AppBase.h"
 #include "framework/net/SocketTCP.h"
 #include "framework/scheduler.h"
 
@@ -70,11 +70,6 @@ std::string printable(std::string_view bytes) {
   }
   if (bytes.size() > kShownBytes) out += "...";
   return out;
-}
-
-// The current scene of the shell (the one last entered), or nullptr.
-engine::Scene* currentScene() {
-  return app ? app->getCurrentScene() : nullptr;
 }
 
 // The scene the engine shows at this moment: during a fade, the one fading out.
@@ -263,16 +258,24 @@ std::size_t net::nextEntry(std::uint64_t serial) const {
 // ---- Receiving
 
 void net::dispatchMessage(int msg, const std::string& data) {
+  ++dispatched;
+  const incomingMessage message(msg, data);
+  struct observed {
+    const dispatchObserver& fn;
+    const incomingMessage& message;
+    ~observed() {
+      if (fn) fn(message);
+    }
+  } afterWalk{observer, message};
   engine::Ref<engine::Scene> scene(currentScene());
   if (!scene) {
     ENGINE_LOG_WARN("current scene is not init!");
     return;
   }
   const bool detail = logs(LogLevel::Debug);
-  if (logs(LogLevel::Info))
-    ENGINE_LOG_INFO("dispatchMessage msg: %d, scene: %s", msg, className(scene.get()).c_str());
+  if (logs(LogLevel::Info)) ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
   if (baseScene* handler = baseScene::from(scene.get())) {
-    engine::guarded("message handler", [&] { handler->onRecive(msg, data); });
+    engine::guarded("message handler", [&] { handler->onMessage(message); });
   }
 
   // Entries are visited by registration order rather than by position: the list may grow, shrink or
@@ -291,7 +294,7 @@ void net::dispatchMessage(int msg, const std::string& data) {
       gone.push_back(serial);
     } else {
       if (detail) ENGINE_LOG_DEBUG("dispatchMessage msg: %d -> %s", msg, className(layer.get()).c_str());
-      engine::guarded("message handler", [&] { stop = listener->onRecive(msg, data); });
+      engine::guarded("message handler", [&] { stop = listener->onMessage(message); });
     }
     if (stop) break;
     i = (i < layerList.size() && layerList[i].serial == serial) ? i + 1 : nextEntry(serial);
@@ -404,6 +407,7 @@ void net::resetForTesting() {
   layerList.clear();
   heartBeatCount = MAX_BEATCOUNT_COUNT;
   uiHooks = std::make_shared<netUiHooks>();
+  observer = {};
 }
 
 std::optional<Value> readMessage(int msg, const std::string& data) {

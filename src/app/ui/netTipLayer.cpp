@@ -5,6 +5,7 @@
 #include "app/common/constants.h"
 #include "app/common/myLayer.h"
 #include "app/ui/dialogLayout.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/RefCounted.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"

@@ -4,6 +4,7 @@
 #include "app/common/myLayer.h"
 #include "app/common/touchButton.h"
 #include "app/ui/dialogLayout.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
@@ -15,11 +16,6 @@ namespace {
 
 // Weak: a dialog that goes with its scene leaves nothing behind.
 engine::WeakRef<warnTip> shown;
-
-engine::Node* currentScene() {
-  if (app && app->getCurrentScene()) return app->getCurrentScene();
-  return engine::Director::instance().getRunningScene();
-}
 
 }  // namespace
 

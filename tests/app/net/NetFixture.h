@@ -15,7 +15,7 @@
 #include "../GameRunFixture.h"
 #include "app/common/net.h"
 #include "app/common/netUiHooks.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "config.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EventSource.h"

@@ -40,7 +40,7 @@ TEST_F(WarnTipTest, TwoInARowLeaveOnlyTheSecondAndTheFirstsCallbacksNeverRun) {
   EXPECT_EQ(dialogsOnScene(), 1u);
   EXPECT_EQ(text(second, warnTip::TAG_TEXT), "第二个");
   ASSERT_TRUE(press(second, warnTip::TAG_YES));
-  EXPECT_EQ(log, (Log{"second yes", "guide 9013"}));
+  EXPECT_EQ(log, (Log{"guide 9013", "second yes"}));
   EXPECT_EQ(warnTip::getInstance(), nullptr);
   EXPECT_EQ(dialogsOnScene(), 0u);
 }
@@ -53,10 +53,10 @@ TEST_F(WarnTipTest, ButtonsRunTheirCallbackOrTheFallbackAndClose) {
     Log expected;
   };
   const Case cases[] = {
-      {"confirm, callback wins", true, true, warnTip::TAG_YES, {"yes", "guide 9013"}},
-      {"cancel, callback wins", true, true, warnTip::TAG_NO, {"no", "guide 36"}},
-      {"confirm, fallback", false, true, warnTip::TAG_YES, {"fallback yes", "guide 9013"}},
-      {"cancel, fallback", false, true, warnTip::TAG_NO, {"fallback no", "guide 36"}},
+      {"confirm, callback wins", true, true, warnTip::TAG_YES, {"guide 9013", "yes"}},
+      {"cancel, callback wins", true, true, warnTip::TAG_NO, {"guide 36", "no"}},
+      {"confirm, fallback", false, true, warnTip::TAG_YES, {"guide 9013", "fallback yes"}},
+      {"cancel, fallback", false, true, warnTip::TAG_NO, {"guide 36", "fallback no"}},
       {"neither: only closes", false, false, warnTip::TAG_YES, {"guide 9013"}},
       {"neither: only closes (cancel)", false, false, warnTip::TAG_NO, {"guide 36"}},
   };
