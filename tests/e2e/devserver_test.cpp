@@ -132,7 +132,7 @@ TEST_F(DevServer, TheDefaultScenarioTakesTheClientFromTheLoginToTheRequestForThe
   }
   ASSERT_TRUE(until([&] { return entry->tip->isVisible(); }));
   step(1.05);
-  EXPECT_TRUE(loggedLine("enter mainScene: that scene is not part of this build yet"));
+  EXPECT_EQ(current()->getName(), "mainScene");
 }
 
 TEST_F(DevServer, AScenarioItCannotReadStopsItAtStartWithTheLine) {
@@ -203,7 +203,7 @@ TEST_F(DevServer, ANewCharacterIsCreatedJoinsASectReadsTheNoticesAndAsksForTheWo
     step(0);
   }
   // After a notice board the world is entered at once.
-  ASSERT_TRUE(until([&] { return loggedLine("enter mainScene: that scene is not part of this build yet"); }));
+  ASSERT_TRUE(until([&] { return current()->getName() == "mainScene"; }));
 }
 
 // The default play's account without a character goes along the new character's road.
