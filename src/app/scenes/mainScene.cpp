@@ -392,7 +392,8 @@ void mainScene::cleanOpenNew(const engine::Node* notice) {
 
 void mainScene::onStatus(const engine::Event& event) {
   ENGINE_LOG_INFO("socket status: %s", event.name.c_str());
-  if (event.name != SocketTCP::EVENT_CONNECTED) return;
+  // A player the server has sent away is not logged in again behind the notice.
+  if (event.name != SocketTCP::EVENT_CONNECTED || kicked) return;
   // The link has been renewed: the area server knows it only after the session login. Without a
   // session to log in with there is no way back into the world but the login.
   MyApp* shell = MyApp::instance();
@@ -417,7 +418,7 @@ void mainScene::enterForeground() {
   const long long away = engine::WallClock::current().nowMillis() / 1000 - *recordTime;
   recordTime.reset();
   ENGINE_LOG_INFO("mainScene:enterForeground %lld", away);
-  if (away >= RENEW_AFTER) net::getInstance().reconnect();
+  if (away >= RENEW_AFTER && !kicked) net::getInstance().reconnect();
 }
 
 void mainScene::onEnter() {

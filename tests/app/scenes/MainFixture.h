@@ -3,23 +3,27 @@
 // to log in with, a channel bridge that writes down what it is asked, the program's end recorded
 // rather than carried out, and the main scene entered as the current scene (enterMain).
 //
-// Pages that are not part of the build yet stand in as plain layers (`standInPage`), so the bottom
-// menu always has something to show; `standInPages()` puts stand-ins in place of the real pages too,
-// for tests of the menu itself. Either way the registry is put back as it was after the test.
+// Pages that are not part of the build yet stand in as plain layers (`standInPage`, StandInPages.h),
+// so the bottom menu always has something to show; `standInPages()` puts stand-ins in place of the
+// real pages too, for tests of the menu itself, and `standInPopups()` does the same for the popups.
+// Either way the registry is put back as it was after the test.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../ScreenFixture.h"
+#include "StandInPages.h"
 #include "app/common/ParseScriptData.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/moduleRegistry.h"
+#include "app/common/screenFactory.h"
 #include "app/data/playerData.h"
 #include "app/scenes/mainPage.h"
 #include "app/scenes/mainScene.h"
@@ -34,27 +38,6 @@ namespace maintest {
 using testsupport::ScriptedGameServer;
 using Msg = ScriptedGameServer::Message;
 
-// A page standing in for one that is not built (or not wanted) in a test. Like the real hall and
-// fight view it names itself as the return target when it is made.
-class standInPage : public engine::Layer, public mainPage {
- public:
-  explicit standInPage(std::string module, engine::WeakRef<mainScene> main)
-      : module(std::move(module)), main(main) {
-    setName(this->module);
-    if (this->module == "hallLayer") playerData::getInstance().prelayer = PRE_LAYER_HALL;
-    if (this->module == "fightLayer") playerData::getInstance().prelayer = PRE_LAYER_FIGHT;
-  }
-  void onUpdatePlayerdata() override { ++playerdataUpdates; }
-  void onUpdateProp() override { ++propUpdates; }
-  void onUpdateEquip() override { ++equipUpdates; }
-
-  const std::string module;
-  engine::WeakRef<mainScene> main;
-  int playerdataUpdates = 0;
-  int propUpdates = 0;
-  int equipUpdates = 0;
-};
-
 // A channel bridge that writes down the calls the main scene makes.
 class mainBridge : public MyApp::AgentBridge {
  public:
@@ -68,6 +51,16 @@ class mainBridge : public MyApp::AgentBridge {
                     comefrom);
   }
   void exit() override { calls.push_back("exit"); }
+};
+
+// A popup standing in for one the scene opens by name; it keeps the record it was made with.
+class standInPopup : public engine::Layer {
+ public:
+  standInPopup(std::string module, Value record) : module(std::move(module)), record(std::move(record)) {
+    setName(this->module);
+  }
+  const std::string module;
+  const Value record;
 };
 
 class MainFixture : public screentest::ScreenFixture {
@@ -85,13 +78,12 @@ class MainFixture : public screentest::ScreenFixture {
     makeShell(bridge);
     shell->setTerminator([this](int code) { ends.push_back(code); });
     ASSERT_NE(enterStage(), nullptr);
-    registry = moduleRegistry::getInstance().snapshotForTesting();
+    modules = std::make_unique<moduleStandIns>();
     engine::WallClock::setCurrent(&wallClock);
     playerData::getInstance().setSessionData(
         *parsePayloadRecord(std::string("{Result=1,SessionID=") + SESSION + "}"));
-    for (const mainScene::tabSpec& tab : mainScene::TABS) {
-      if (!moduleRegistry::getInstance().find(tab.module)) standIn(tab.module);
-    }
+    modules->pages();
+    popups.clear();
     connect();
   }
   void TearDown() override {
@@ -100,26 +92,29 @@ class MainFixture : public screentest::ScreenFixture {
     engine::Audio::shared().stopBackgroundMusic();
     engine::WallClock::setCurrent(nullptr);
     guideManager::getInstance().resetForTesting();
-    moduleRegistry::getInstance().restoreForTesting(std::move(registry));
+    modules.reset();
   }
 
   // Stand-ins for all seven pages, real ones included.
-  void standInPages() {
-    std::vector<moduleRegistry::Entry> kept;
-    for (moduleRegistry::Entry& e : moduleRegistry::getInstance().snapshotForTesting()) {
-      bool page = false;
-      for (const mainScene::tabSpec& tab : mainScene::TABS) page = page || lastPart(e.path) == tab.module;
-      if (!page) kept.push_back(std::move(e));
-    }
-    moduleRegistry::getInstance().restoreForTesting(std::move(kept));
-    for (const mainScene::tabSpec& tab : mainScene::TABS) standIn(tab.module);
+  void standInPages() { modules->pages(true); }
+  void withoutModule(const std::string& module) { modules->remove(module); }
+  void replaceModule(const std::string& module, std::any moduleClass) {
+    modules->replace(module, std::move(moduleClass));
   }
-  // Takes a page out of the build (its tab then logs one line and opens nothing).
-  void withoutPage(const std::string& module) {
-    std::vector<moduleRegistry::Entry> kept;
-    for (moduleRegistry::Entry& e : moduleRegistry::getInstance().snapshotForTesting())
-      if (lastPart(e.path) != module) kept.push_back(std::move(e));
-    moduleRegistry::getInstance().restoreForTesting(std::move(kept));
+  // Stand-ins for the popups the scene opens by name: each a plain layer that keeps its record.
+  void standInPopups() {
+    for (const char* module : {"upgradeLayer", "beatBossLayer", "successTip", "detailLayer", "equipDetail",
+                               "rechargeLayer", "openNewLayer"}) {
+      replaceModule(module, screenFactory([this, module](const Value& record) {
+                      popups.push_back({module, record});
+                      auto popup = engine::make<standInPopup>(module, record);
+                      return engine::Ref<engine::Node>(popup);
+                    }));
+    }
+    replaceModule("profitLayer", mainScene::profitFactory([this](int kind, const Value& record) {
+                    popups.push_back({"profitLayer " + std::to_string(kind), record});
+                    return engine::Ref<engine::Node>(engine::make<standInPopup>("profitLayer", record));
+                  }));
   }
 
   // Enters a main scene as the shell does and lets it build; what it sent at construction is read
@@ -138,13 +133,6 @@ class MainFixture : public screentest::ScreenFixture {
   }
   // The current page as a stand-in, or nullptr.
   standInPage* page() const { return main ? dynamic_cast<standInPage*>(main->prelayer.get()) : nullptr; }
-  // How many pages of `module` stand on the scene (the current one should be the only page).
-  int pagesOf(const std::string& module) const {
-    int n = 0;
-    for (const auto& c : main->getChildren())
-      if (auto* p = dynamic_cast<standInPage*>(c.get()); p && p->module == module) ++n;
-    return n;
-  }
   bool enabled(engine::Widget* w) const { return w && w->isEnabled(); }
 
   engine::fixtures::ResourceFolder res;
@@ -153,22 +141,13 @@ class MainFixture : public screentest::ScreenFixture {
   mainScene* main = nullptr;
   std::vector<Msg> sentAtEntry;
   engine::ManualWallClock wallClock;
-  std::map<std::string, int> made;  // pages made per module
-
- private:
-  static std::string lastPart(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/.");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-  }
-  void standIn(const std::string& module) {
-    moduleRegistry::getInstance().registerModule(
-        "test/standin/" + module, mainScene::pageFactory([this, module](mainScene* scene) {
-          ++made[module];
-          return engine::Ref<engine::Node>(engine::make<standInPage>(module, scene));
-        }));
-  }
-
-  std::vector<moduleRegistry::Entry> registry;
+  std::unique_ptr<moduleStandIns> modules;
+  std::map<std::string, int>& made() { return modules->made; }  // stand-in pages made per module
+  struct popupMade {
+    std::string module;
+    Value record;
+  };
+  std::vector<popupMade> popups;  // stand-in popups in the order they were made
 };
 
 }  // namespace maintest

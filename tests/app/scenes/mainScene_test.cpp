@@ -75,9 +75,9 @@ TEST_F(MainSceneTest, TheTabsOpenTheirPagesByTheTabTable) {
   };
   for (const tabStep& st : steps) {
     SCOPED_TRACE(testing::Message() << "tab " << st.tag << " to " << st.module);
-    const int before = made[st.module];
+    const int before = made()[st.module];
     tapTab(st.tag);
-    EXPECT_EQ(made[st.module], before + (st.opens ? 1 : 0));
+    EXPECT_EQ(made()[st.module], before + (st.opens ? 1 : 0));
     EXPECT_EQ(s->pretag, st.tag);
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->module, st.module);
@@ -92,7 +92,7 @@ TEST_F(MainSceneTest, TheTabsOpenTheirPagesByTheTabTable) {
 
 TEST_F(MainSceneTest, ATabWhosePageIsNotBuiltLogsOneLineAndKeepsTheCurrentPage) {
   standInPages();
-  withoutPage("skillLayer");
+  withoutModule("skillLayer");
   mainScene* s = enterMain();
   ASSERT_NE(s, nullptr);
   standInPage* hall = page();
@@ -108,7 +108,7 @@ TEST_F(MainSceneTest, ATabWhosePageIsNotBuiltLogsOneLineAndKeepsTheCurrentPage) 
 
 TEST_F(MainSceneTest, WithoutAHallTheSceneStillStandsWithoutAPage) {
   standInPages();
-  withoutPage("hallLayer");
+  withoutModule("hallLayer");
   mainScene* s = enterMain();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->pretag, 0);
@@ -135,7 +135,7 @@ TEST_F(MainSceneTest, AnExitReturnsToWhicheverOfHallAndFightViewWasBuiltLast) {
   step(0);
   EXPECT_EQ(s->pretag, TAG_HALL);
   EXPECT_EQ(page()->module, "hallLayer");
-  EXPECT_EQ(made["hallLayer"], 2);
+  EXPECT_EQ(made()["hallLayer"], 2);
   EXPECT_TRUE(enabled(s->equipButton));
   EXPECT_TRUE(s->getSetupButton()->isVisible());
 
@@ -146,7 +146,7 @@ TEST_F(MainSceneTest, AnExitReturnsToWhicheverOfHallAndFightViewWasBuiltLast) {
   step(0);
   EXPECT_EQ(s->pretag, TAG_FIGHT);
   EXPECT_EQ(page()->module, "fightLayer");
-  EXPECT_EQ(made["fightLayer"], 2);
+  EXPECT_EQ(made()["fightLayer"], 2);
   EXPECT_FALSE(enabled(s->fightButton));
   EXPECT_TRUE(enabled(s->equipButton));
   EXPECT_FALSE(s->getSetupButton()->isVisible());
@@ -174,7 +174,7 @@ TEST_F(MainSceneTest, AFightStartedFromAScreenOnTheHallTakesTheHallAndTheScreenA
   EXPECT_FALSE(s->getSetupButton()->isVisible());
   // The fight tab does not open a second fight view.
   tapTab(TAG_FIGHT);
-  EXPECT_EQ(made["fightLayer"], 1);
+  EXPECT_EQ(made()["fightLayer"], 1);
 }
 
 TEST_F(MainSceneTest, TheMarkersFollowTheRedPointsTheyHaveAndKeepTheirStateWithoutOne) {
