@@ -5,3 +5,12 @@
 
 // CMD_ENTER_WORLD "{}": the main scene asks the area server for the world at every construction.
 void sendEnterWorld();
+
+// CMD_HOME_PAGE "{}": every hall asks for the home-page state (lanterns, red points) when it is made,
+// without the wait overlay; the answers are state messages applied whenever they come.
+void sendHomePage();
+// The hall's lantern requests, each "{}" with the connection's wait overlay, which the reply removes.
+void sendWorldBossJoin();
+void sendVipQuery();
+void sendSevendayGift();
+void sendSevendayLimitBuy();

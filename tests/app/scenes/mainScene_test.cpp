@@ -20,6 +20,7 @@ using maintest::standInPage;
 class MainSceneTest : public MainFixture {};
 
 TEST_F(MainSceneTest, ConstructionEntersTheWorldEmptiesTheRecordLoadsTheSheetsAndOpensTheHall) {
+  standInPages();  // the real hall sends its own request at construction
   playerData::getInstance().setPropData(*parsePayloadRecord("{level=30,score=900}"));
   mainScene* s = enterMain();
   ASSERT_NE(s, nullptr);
