@@ -124,6 +124,22 @@ TEST_F(HallTest, ConstructionAsksForTheHomePageWithEveryLanternHiddenAndNamesThe
   EXPECT_EQ(h->redpoint.size(), 12u);
   for (const auto& [name, marker] : h->redpoint) EXPECT_NE(marker.get(), nullptr) << name;
 
+  // The hall is not modal, yet its background takes the touches that miss its buttons: nothing under
+  // the page hears them. The bottom menu stays free.
+  auto below = engine::make<engine::Widget>();
+  below->setContentSize(engine::Size(1280, 720));
+  below->setPosition(640, 360);
+  below->setTouchEnabled(true);
+  int heard = 0;
+  below->addTouchEventListener([&heard](engine::Widget*, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::ENDED) ++heard;
+  });
+  main->addChild(below.get(), -1);
+  app().touchAt(engine::Vec2(640, 580));
+  step(0);
+  EXPECT_EQ(heard, 0);
+  below->removeFromParent();
+
   // The home tab on the hall builds a fresh hall, which asks again.
   tapTab(TAG_HALL);
   ASSERT_NE(hall(), nullptr);
