@@ -93,8 +93,9 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_FALSE(link->body(12)["msg"].asString().empty());
   clock.advance(60);
   ASSERT_TRUE(link->waitFor(20));
-  EXPECT_EQ(link->names(13), (list{"CMD_HINT_WINDOW", "CMD_BASE_CHANGED", "CMD_CHAR_ATTRIB", "CMD_WHISPER_GUY",
-                                   "CMD_MSG_WHISPER", "CMD_MSG_SCROLL", "CMD_LANTERN_CLOSE"}));
+  EXPECT_EQ(link->names(13),
+            (list{"CMD_HINT_WINDOW", "CMD_BASE_CHANGED", "CMD_CHAR_ATTRIB", "CMD_WHISPER_GUY",
+                  "CMD_MSG_WHISPER", "CMD_MSG_SCROLL", "CMD_LANTERN_CLOSE"}));
   Value change = link->body(14);
   EXPECT_GT(change["exp"].asNumber(), record["exp"].asNumber());
   EXPECT_GT(change["silver"].asNumber(), record["silver"].asNumber());
@@ -130,8 +131,9 @@ TEST_F(World, TheDefaultPlayAnswersTheHallsRequests) {
   ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
   std::size_t n = link->got.size();
   ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 8));
-  EXPECT_EQ(link->names(n), (list{"CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN",
-                                  "CMD_LANTERN_OPEN", "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
+  EXPECT_EQ(link->names(n),
+            (list{"CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN",
+                  "CMD_LANTERN_OPEN", "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
   std::vector<int> kinds;
   for (std::size_t i = n; i < n + 5; ++i) kinds.push_back(link->body(i)["kind"].asInt());
   EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 12, 13}));

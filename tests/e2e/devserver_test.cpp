@@ -333,7 +333,8 @@ TEST_F(DevServer, TheHallShowsTheScenariosCharacterAndLanternsAndAClosedLanternM
 
   const auto at = [&](int kind) {
     engine::Button* b = hall->lanternOf(kind);
-    return b && b->isVisible() ? std::optional(std::pair{b->getPosition().x, b->getPosition().y}) : std::nullopt;
+    return b && b->isVisible() ? std::optional(std::pair{b->getPosition().x, b->getPosition().y})
+                               : std::nullopt;
   };
   EXPECT_EQ(at(1), std::optional(std::pair{1210.f, 430.f}));
   EXPECT_EQ(at(2), std::optional(std::pair{1210.f, 344.f}));

@@ -168,7 +168,8 @@ std::string formatHms(std::int64_t seconds) {
   return text;
 }
 
-std::optional<std::string> numberImage(std::string_view prefix, const Value& number, std::string_view suffix) {
+std::optional<std::string> numberImage(std::string_view prefix, const Value& number,
+                                       std::string_view suffix) {
   if (!number.isNumber() && !number.isString()) return std::nullopt;
   const double n = number.asNumber(-1);
   if (!(n >= 0 && n <= 999999999) || n != std::floor(n)) return std::nullopt;

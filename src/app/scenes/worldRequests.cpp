@@ -14,10 +14,18 @@ void sendHomePage() {
   net::getInstance().sendPacket(CMD_HOME_PAGE, "{}");
 }
 
-void sendWorldBossJoin() { net::getInstance().sendPacket(CMD_WORLD_BOSS_JOIN, "{}", true); }
+void sendWorldBossJoin() {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_JOIN, "{}", true);
+}
 
-void sendVipQuery() { net::getInstance().sendPacket(CMD_VIP_QUERY, "{}", true); }
+void sendVipQuery() {
+  net::getInstance().sendPacket(CMD_VIP_QUERY, "{}", true);
+}
 
-void sendSevendayGift() { net::getInstance().sendPacket(CMD_SEVENDAY_GIFT, "{}", true); }
+void sendSevendayGift() {
+  net::getInstance().sendPacket(CMD_SEVENDAY_GIFT, "{}", true);
+}
 
-void sendSevendayLimitBuy() { net::getInstance().sendPacket(CMD_SEVENDAY_LIMIT_BUY, "{}", true); }
+void sendSevendayLimitBuy() {
+  net::getInstance().sendPacket(CMD_SEVENDAY_LIMIT_BUY, "{}", true);
+}

@@ -18,10 +18,14 @@ void labelClock::updateTime(const Value& time) {
   if (!poll.valid()) start();
 }
 
-std::string labelClock::format(std::int64_t s) { return formatHms(s); }
+std::string labelClock::format(std::int64_t s) {
+  return formatHms(s);
+}
 
 // Below zero counts as zero, since the clock only ever shows what is left.
-std::int64_t labelClock::readSeconds(const Value& time) { return wholeSeconds(time); }
+std::int64_t labelClock::readSeconds(const Value& time) {
+  return wholeSeconds(time);
+}
 
 std::int64_t labelClock::wallSecond() {
   const std::int64_t ms = engine::WallClock::current().nowMillis();

@@ -24,7 +24,8 @@ const std::array<hallScene::building, 7> hallScene::BUILDINGS = {{
     {TAG_SHOP, "marketLayer", true, 0, "", 0, "homepage_shop", 534},
     {TAG_FACTORY, "factoryLayer", true, 0, "", 0, "homepage_union", 538},
     {TAG_FOUND, "foundLayer", false, OPEN_FOUND, "级开放探索!", TAG_FOUND_COVER, nullptr, 0},
-    {TAG_EXERCISE, "climbLayer", false, OPEN_EXERCISE, "级开放试练!", TAG_EXERCISE_COVER, "homepage_exercise", 546},
+    {TAG_EXERCISE, "climbLayer", false, OPEN_EXERCISE, "级开放试练!", TAG_EXERCISE_COVER, "homepage_exercise",
+     546},
     {TAG_RECHARGE, "rechargeLayer", true, 0, "", 0, nullptr, 0},
 }};
 
@@ -49,7 +50,9 @@ Value hallScene::argumentOf(const char* module) {
 }
 
 namespace {
-int currentLevel() { return playerData::getInstance().propData["level"].asInt(0); }
+int currentLevel() {
+  return playerData::getInstance().propData["level"].asInt(0);
+}
 }  // namespace
 
 hallScene::hallScene(mainScene* main) : myLayer(NAME), parent(main) {
@@ -116,7 +119,9 @@ hallScene::hallScene(mainScene* main) : myLayer(NAME), parent(main) {
   sendHomePage();
 }
 
-engine::Button* hallScene::buildingOf(int tag) const { return engine::findByTag<engine::Button>(layerhall, tag); }
+engine::Button* hallScene::buildingOf(int tag) const {
+  return engine::findByTag<engine::Button>(layerhall, tag);
+}
 
 engine::Button* hallScene::lanternOf(int kind) const {
   for (const lanternButton& l : lanternbutton)
@@ -168,7 +173,9 @@ engine::Node* hallScene::open(const char* module, const Value& record) {
   return openScreen(module, this, record, ZORDER_UI);
 }
 
-void hallScene::tip(const std::string& text) { addChild(engine::make<tipLayer>(text).get(), ZORDER_TIP); }
+void hallScene::tip(const std::string& text) {
+  addChild(engine::make<tipLayer>(text).get(), ZORDER_TIP);
+}
 
 void hallScene::refreshCovers() {
   const int level = currentLevel();
@@ -224,7 +231,9 @@ void hallScene::onRefreshLantern() {
   }
 }
 
-void hallScene::onVipQuery(const Value& t) { open("vipLayer", t); }
+void hallScene::onVipQuery(const Value& t) {
+  open("vipLayer", t);
+}
 
 void hallScene::onCharAttrib(const Value&) {
   // The main scene has stored the record already.
@@ -236,10 +245,14 @@ void hallScene::onCharAttrib(const Value&) {
 void hallScene::onRegistList(const Value&) {}
 
 // The main scene has changed the open lanterns already.
-void hallScene::onLanternChanged(const Value&) { onRefreshLantern(); }
+void hallScene::onLanternChanged(const Value&) {
+  onRefreshLantern();
+}
 
 // The main scene has stored the red point already.
-void hallScene::onRedPoints(const Value&) { onRefreshRedpoint(); }
+void hallScene::onRedPoints(const Value&) {
+  onRefreshRedpoint();
+}
 
 void hallScene::onWorldBossJoin(const Value& t) {
   const std::string status = t["status"].asString("");
@@ -257,6 +270,10 @@ void hallScene::openWithFullReply(const char* module, const Value& t) {
   if (t.fieldCount() + t.size() > 1) open(module, t);
 }
 
-void hallScene::onSevendayGift(const Value& t) { openWithFullReply("sevendayLayer", t); }
+void hallScene::onSevendayGift(const Value& t) {
+  openWithFullReply("sevendayLayer", t);
+}
 
-void hallScene::onSevendayLimitBuy(const Value& t) { openWithFullReply("limitLayer", t); }
+void hallScene::onSevendayLimitBuy(const Value& t) {
+  openWithFullReply("limitLayer", t);
+}

@@ -62,7 +62,7 @@ class hallScene : public myLayer, public mainPage {
   static constexpr float TOP_Y = 430;
   static constexpr float STEP_Y = 86;
 
-  static constexpr const char* HEAD_IMAGE = "head/head";    // + number + ".png", from the sheets
+  static constexpr const char* HEAD_IMAGE = "head/head";   // + number + ".png", from the sheets
   static constexpr const char* EMBLEM = "common/family_";  // + sect number + ".png", its own file
   static constexpr const char* BOSS_WAIT = "距离下一次挑战时间 ";
 

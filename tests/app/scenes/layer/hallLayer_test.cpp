@@ -28,7 +28,8 @@ using maintest::Msg;
 // walk like the real one) that keeps the record it was made with and counts the replies it heard.
 class standInScreen : public myLayer {
  public:
-  standInScreen(std::string module, Value record) : myLayer(module), module(std::move(module)), record(std::move(record)) {
+  standInScreen(std::string module, Value record)
+      : myLayer(module), module(std::move(module)), record(std::move(record)) {
     onReply(CMD_WORLD_BOSS_JOIN, &standInScreen::onHeard);
   }
   void onHeard(const Value&) { ++heard; }
@@ -39,10 +40,10 @@ class standInScreen : public myLayer {
 
 class HallTest : public MainFixture {
  protected:
-  static constexpr const char* SCREENS[] = {"pkLayer",       "familyLayer", "marketLayer",   "factoryLayer",
-                                            "foundLayer",    "climbLayer",  "rechargeLayer", "registLayer",
-                                            "socialLayer",   "activityLayer", "firstLayer",  "vipLayer",
-                                            "worldLayer",    "sevendayLayer", "limitLayer"};
+  static constexpr const char* SCREENS[] = {"pkLayer",     "familyLayer",   "marketLayer",   "factoryLayer",
+                                            "foundLayer",  "climbLayer",    "rechargeLayer", "registLayer",
+                                            "socialLayer", "activityLayer", "firstLayer",    "vipLayer",
+                                            "worldLayer",  "sevendayLayer", "limitLayer"};
 
   void SetUp() override {
     MainFixture::SetUp();
@@ -118,8 +119,8 @@ TEST_F(HallTest, ConstructionAsksForTheHomePageWithEveryLanternHiddenAndNamesThe
   EXPECT_EQ(h->lanternbutton.size(), 10u);
   EXPECT_TRUE(shownLanterns().empty());
   // Every tag the tutorial and the screens address is in the layout.
-  for (int tag : {41, 1128, 37, 22, 1649, 45, 44, 136, 161, 163, 162, 9165, 166, 164, 249, 194, 201, 463, 756,
-                  1051, 1057, 193, 899, 900, 202, 901})
+  for (int tag : {41,  1128, 37,  22,  1649, 45,  44,   136,  161, 163, 162, 9165, 166,
+                  164, 249,  194, 201, 463,  756, 1051, 1057, 193, 899, 900, 202,  901})
     EXPECT_NE(engine::findByTag(h->getLayout(), tag), nullptr) << tag;
   EXPECT_EQ(h->redpoint.size(), 12u);
   for (const auto& [name, marker] : h->redpoint) EXPECT_NE(marker.get(), nullptr) << name;
@@ -172,7 +173,8 @@ TEST_F(HallTest, CoversFollowTheLevelAndLockedBuildingsShowTheirTip) {
     EXPECT_EQ(h->pkCover->isVisible(), r.pk) << r.level;
     EXPECT_EQ(h->exerciseCover->isVisible(), r.exercise) << r.level;
     EXPECT_EQ(h->foundCover->isVisible(), r.found) << r.level;
-    for (int tag : {hallScene::TAG_PK, hallScene::TAG_EXERCISE, hallScene::TAG_FOUND}) tap(h->getLayout(), tag);
+    for (int tag : {hallScene::TAG_PK, hallScene::TAG_EXERCISE, hallScene::TAG_FOUND})
+      tap(h->getLayout(), tag);
     EXPECT_EQ(hallTips(), r.tips) << r.level;
     EXPECT_EQ(openedModules(), r.screens) << r.level;
     for (standInScreen* s : childrenOf<standInScreen>(h)) s->removeFromParent();
@@ -196,9 +198,9 @@ TEST_F(HallTest, LanternsStackFromTheTopInKindOrderInTheirColumn) {
       {CMD_LANTERN_OPEN, 1, {{12, {65, 430}}, {1, {1210, 430}}}},
       {CMD_LANTERN_OPEN, 3, {{12, {65, 430}}, {1, {1210, 430}}, {3, {1210, 344}}}},
       {CMD_LANTERN_CLOSE, 1, {{12, {65, 430}}, {3, {1210, 430}}}},
-      {CMD_LANTERN_OPEN, 3, {{12, {65, 430}}, {3, {1210, 430}}}},                  // twice: one button
-      {CMD_LANTERN_CLOSE, 2, {{12, {65, 430}}, {3, {1210, 430}}}},                 // not open: nothing
-      {CMD_LANTERN_OPEN, 20, {{12, {65, 430}}, {3, {1210, 430}}}},                 // unknown: stored only
+      {CMD_LANTERN_OPEN, 3, {{12, {65, 430}}, {3, {1210, 430}}}},                    // twice: one button
+      {CMD_LANTERN_CLOSE, 2, {{12, {65, 430}}, {3, {1210, 430}}}},                   // not open: nothing
+      {CMD_LANTERN_OPEN, 20, {{12, {65, 430}}, {3, {1210, 430}}}},                   // unknown: stored only
       {CMD_LANTERN_OPEN, 11, {{11, {65, 430}}, {12, {65, 344}}, {3, {1210, 430}}}},  // kind order
   };
   ASSERT_NE(enterHall(), nullptr);
@@ -269,10 +271,11 @@ TEST_F(HallTest, SevenDayRepliesOpenTheirScreenOnlyWithMoreThanOneField) {
   ASSERT_NE(enterHall(), nullptr);
   deliver(CMD_LANTERN_OPEN, "{kind=13}");
   deliver(CMD_LANTERN_OPEN, "{kind=15}");
-  for (const row& r : std::vector<row>{{13, CMD_SEVENDAY_GIFT, "{result=0}", {}},
-                                       {13, CMD_SEVENDAY_GIFT, "{day=2,item1={id=5}}", {"sevendayLayer"}},
-                                       {15, CMD_SEVENDAY_LIMIT_BUY, "{result=0}", {}},
-                                       {15, CMD_SEVENDAY_LIMIT_BUY, "{kind=1,item1={id=5}}", {"limitLayer"}}}) {
+  for (const row& r :
+       std::vector<row>{{13, CMD_SEVENDAY_GIFT, "{result=0}", {}},
+                        {13, CMD_SEVENDAY_GIFT, "{day=2,item1={id=5}}", {"sevendayLayer"}},
+                        {15, CMD_SEVENDAY_LIMIT_BUY, "{result=0}", {}},
+                        {15, CMD_SEVENDAY_LIMIT_BUY, "{kind=1,item1={id=5}}", {"limitLayer"}}}) {
     tapLantern(r.kind);
     const std::vector<Msg> asked = sent();
     ASSERT_EQ(asked.size(), 1u) << r.reply;
@@ -327,7 +330,8 @@ TEST_F(HallTest, BuildingsAndLanternsOpenTheirScreensOnTheHall) {
     } else {
       EXPECT_TRUE(names.empty()) << r.tag;
     }
-    const bool event = std::find(guideLog.begin(), guideLog.end(), "touch " + std::to_string(r.tag)) != guideLog.end();
+    const bool event =
+        std::find(guideLog.begin(), guideLog.end(), "touch " + std::to_string(r.tag)) != guideLog.end();
     EXPECT_EQ(event, r.touchEvent) << r.tag;
   }
   EXPECT_TRUE(sent().empty());

@@ -78,7 +78,8 @@ TEST_F(HallScreenshot, TheHeaderTheBuildingsAndTheLanterns) {
   playerData& pd = playerData::getInstance();
   pd.setPropData(*parsePayloadRecord(
       "{short='青云',level=9,score=3560,silver=12500,gold=100,viplevel=3,Head_Image=4,familyid=8}"));
-  for (const char* name : {"homepage_shop", "homepage_fight", "homepage_regist", "seven_gift", "homepage_act"})
+  for (const char* name :
+       {"homepage_shop", "homepage_fight", "homepage_regist", "seven_gift", "homepage_act"})
     pd.saveRedpoint(*parsePayloadRecord(std::string("{name='") + name + "',enable=1}"));
   for (int kind : {1, 2, 3, 12, 13, 14}) pd.lanternList[kind] = 1;
   hall->refreshCovers();
