@@ -234,11 +234,6 @@ class ScreenFixture : public GameRunFixture {
       if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
     return found;
   }
-  bool loggedLine(const std::string& part) const {
-    for (const auto& l : logged)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
 
   std::string folder;
   std::unique_ptr<engine::Application> appHolder;

@@ -11,11 +11,11 @@
 #include "engine/core/EventSource.h"
 #include "engine/scene/Scene.h"
 
-class baseScene : public engine::Scene {
+class baseScene : public engine::Scene, public answersReplies {
  public:
   // The walk's entry: the reply table's handler of the id, else onRecive with the raw body.
   virtual void onMessage(const incomingMessage& message) {
-    if (!replies.dispatch(message)) onRecive(message.msg, message.data);
+    if (!answer(message)) onRecive(message.msg, message.data);
   }
 
   // msg: the command id; data: the body as payload text. The connection ignores the result; the
@@ -31,14 +31,4 @@ class baseScene : public engine::Scene {
 
   // The game scene behind an engine scene, or nullptr for a scene that is not one of the game's.
   static baseScene* from(engine::Scene* scene) { return dynamic_cast<baseScene*>(scene); }
-
- protected:
-  // Declares the handler of one command id (in the scene's constructor).
-  template <class S, class R>
-  void onReply(int msg, R (S::*handler)(const Value&)) {
-    replies.add(msg, replyTable::bind(static_cast<S*>(this), handler));
-  }
-
- private:
-  replyTable replies;
 };

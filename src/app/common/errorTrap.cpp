@@ -21,7 +21,7 @@ void errorTrap::install() {
 }
 
 void errorTrap::resetForTesting() {
-  sendPacket = nullptr;
+  packetSender = nullptr;
   sdkErrorLog = nullptr;
   seen.clear();
   untracked = 0;
@@ -104,8 +104,8 @@ void errorTrap::handle(const std::string& what, const std::string& stack) {
       }
       ++reports;
       const std::string text = reportText(currentVersion(), what, stack);
-      if (sendPacket) {
-        sendPacket(CMD_CLIENT_LOG, text);
+      if (packetSender) {
+        packetSender(CMD_CLIENT_LOG, text);
       } else {
         ENGINE_LOG_WARN("error report not sent: there is no connection yet");
       }

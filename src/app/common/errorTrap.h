@@ -39,7 +39,7 @@ class errorTrap {
   // Handles one error. Never throws.
   void onError(const std::string& what, const std::string& stack) noexcept;
 
-  void setPacketSender(PacketSender sender) { sendPacket = std::move(sender); }
+  void setPacketSender(PacketSender sender) { packetSender = std::move(sender); }
   void setSdkErrorLog(SdkErrorLog log) { sdkErrorLog = std::move(log); }
 
   // The body of the report: "{version=<version>,errorStack=<error>\n<stack>}", unquoted as the server
@@ -66,7 +66,7 @@ class errorTrap {
   // Counts the error; returns its count so far.
   long countOccurrence(const std::string& key);
 
-  PacketSender sendPacket;
+  PacketSender packetSender;
   SdkErrorLog sdkErrorLog;
   std::string versionText;
   std::map<std::string, long> seen;  // error text and stack -> times seen

@@ -52,7 +52,7 @@ void myLayer::onRefreshRedpoint() {
 }
 
 bool myLayer::onMessage(const incomingMessage& message) {
-  if (std::optional<bool> handled = replies.dispatch(message)) return *handled;
+  if (std::optional<bool> handled = answer(message)) return *handled;
   return onRecive(message.msg, message.data);
 }
 

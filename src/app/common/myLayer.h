@@ -28,7 +28,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 
-class myLayer : public engine::Layer, public netListener {
+class myLayer : public engine::Layer, public netListener, public answersReplies {
  public:
   explicit myLayer(std::string layerName, screenForm form = screenForm::screen);
   ~myLayer() override;
@@ -55,23 +55,13 @@ class myLayer : public engine::Layer, public netListener {
   // The dark mask of step 1, or nullptr.
   engine::LayerColor* getMask() const { return mask.get(); }
   bool isModal() const { return modal.valid(); }
-  // Whether the screen's reply table answers `msg`.
-  bool answers(int msg) const { return replies.handles(msg); }
 
   std::string layerName;
   // Red-point name -> its marker in the screen's layout; filled by the screen.
   std::map<std::string, engine::WeakRef<engine::Node>> redpoint;
 
- protected:
-  // Declares the handler of one command id (in the screen's constructor).
-  template <class S, class R>
-  void onReply(int msg, R (S::*handler)(const Value&)) {
-    replies.add(msg, replyTable::bind(static_cast<S*>(this), handler));
-  }
-
  private:
   screenForm form;
-  replyTable replies;
   engine::WeakRef<engine::LayerColor> mask;
   engine::ListenerId modal;
 };

@@ -9,8 +9,8 @@
 #include <typeinfo>
 
 #include "app/common/Frame.h"
-#include "app/common/baseScene.h"
 #include "app/common/ParseScriptData.h"
+#include "app/common/baseScene.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/errorTrap.h"
@@ -368,7 +368,7 @@ void net::openReconnectDialog() {
     }
     reconnect();
   };
-  ui().warnTip(std::nullopt, again, {}, true, false, RECONNECT_COUNTDOWN);
+  ui().warnTip(std::nullopt, again, {}, screenForm::shaded, RECONNECT_COUNTDOWN);
 }
 
 void net::onStatus(const engine::Event& event) {
@@ -408,11 +408,4 @@ void net::resetForTesting() {
   heartBeatCount = MAX_BEATCOUNT_COUNT;
   uiHooks = std::make_shared<netUiHooks>();
   observer = {};
-}
-
-std::optional<Value> readMessage(int msg, const std::string& data) {
-  ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
-  std::optional<Value> body = ParseScriptData(data);
-  if (!body) ENGINE_LOG_INFO("%s", TEXT_UNREADABLE_BODY);
-  return body;
 }

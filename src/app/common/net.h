@@ -155,8 +155,3 @@ class net {
   dispatchObserver observer;
   std::shared_ptr<netUiHooks> uiHooks;
 };
-
-// The convention of every message handler around the payload parser: logs "msg: %d, data: %s",
-// parses, and on an unreadable body logs "数据无法解析" and gives nothing (the parser has made its
-// failure report). The handler then returns without acting on the message.
-std::optional<Value> readMessage(int msg, const std::string& data);

@@ -58,3 +58,22 @@ class replyTable {
   // Few entries per screen: a short scan beats any map here.
   std::vector<entry> entries;
 };
+
+// The part of a screen or scene that answers through a reply table (myLayer and baseScene derive from
+// it): onReply in the constructor, answer on the connection's walk.
+class answersReplies {
+ public:
+  // Whether the table answers `msg`.
+  bool answers(int msg) const { return replies.handles(msg); }
+
+ protected:
+  // Declares the handler of one command id (in the screen's constructor).
+  template <class S, class R>
+  void onReply(int msg, R (S::*handler)(const Value&)) {
+    replies.add(msg, replyTable::bind(static_cast<S*>(this), handler));
+  }
+  std::optional<bool> answer(const incomingMessage& message) const { return replies.dispatch(message); }
+
+ private:
+  replyTable replies;
+};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/MyApp.h"
 #include "app/common/Value.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
@@ -14,6 +13,7 @@
 #include "app/common/myLayer.h"
 #include "app/common/net.h"
 #include "app/common/screenFactory.h"
+#include "app/common/screenForm.h"
 #include "app/common/touchButton.h"
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
@@ -22,6 +22,7 @@
 #include "app/scenes/roadRequests.h"
 #include "app/scenes/sceneCommon.h"
 #include "app/scenes/worldRequests.h"
+#include "app/sdk/shellBridge.h"
 #include "app/ui/labelScore.h"
 #include "app/ui/labelWaterfall.h"
 #include "app/ui/screenKit.h"
@@ -39,6 +40,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
+#include "framework/mvc/AppBase.h"
 #include "framework/net/SocketTCP.h"
 
 namespace {
@@ -396,14 +398,13 @@ void mainScene::onStatus(const engine::Event& event) {
   if (event.name != SocketTCP::EVENT_CONNECTED || kicked) return;
   // The link has been renewed: the area server knows it only after the session login. Without a
   // session to log in with there is no way back into the world but the login.
-  MyApp* shell = MyApp::instance();
-  if (!shell) return;
+  if (!app) return;
   if (!sendSessionLogin(playerData::getInstance().getSessionData())) {
     ENGINE_LOG_WARN("mainScene: no session to log in with again; back to the login");
-    shell->enterScene("loginScene", {}, "fade", 1);
+    app->enterScene("loginScene", {}, "fade", 1);
     return;
   }
-  shell->enterScene(NAME);
+  app->enterScene(NAME);
 }
 
 void mainScene::enterBackground() {
@@ -548,7 +549,7 @@ void mainScene::onRechargeTips(const Value& t) {
         ENGINE_LOG_INFO("弹出充值窗口");
         if (mainScene* me = self.get()) openScreen("rechargeLayer", me, Value::table());
       },
-      warnTip::Callback{}, true, true);
+      warnTip::Callback{}, screenForm::popup);
 }
 
 void mainScene::onRechargeSuccess(const Value& t) {
@@ -626,11 +627,9 @@ void mainScene::onCharAttrib(const Value& t) {
   // 6. The quests tab.
   placeQuestTab(pd.propData["level"].asInt(0));
   // 7. Analytics, for every record.
-  if (MyApp* shell = MyApp::instance()) {
-    const accountInformation info = getAccountInformation();
-    shell->agent().analyticsLogin(info.user, info.shortName, std::to_string(info.level),
-                                  std::to_string(info.age), std::to_string(info.gender), info.comefrom);
-  }
+  const accountInformation info = getAccountInformation();
+  shellAgent().analyticsLogin(info.user, info.shortName, std::to_string(info.level), std::to_string(info.age),
+                              std::to_string(info.gender), info.comefrom);
   // 8. The tutorial, once per main scene.
   if (guide == 1) startGuide();
 }
@@ -758,16 +757,14 @@ void mainScene::onReconnect(const Value& t) {
   net::getInstance().close();
   if (!t["msg"].isNil()) {
     auto notice = engine::make<warnYes>(t["msg"].asString(""), [] {
-      MyApp* shell = MyApp::instance();
-      if (!shell) return;
-      shell->agent().logout();
-      shell->enterScene("loginScene", {}, "fade", 1);
-      shell->agent().resetLogoutSuccess();
+      shellAgent().logout();
+      if (app) app->enterScene("loginScene", {}, "fade", 1);
+      shellAgent().resetLogoutSuccess();
     });
     addChild(notice.get(), ZORDER_TIP);
     return;
   }
-  if (MyApp* shell = MyApp::instance()) shell->enterScene("loginScene", {}, "fade", 1);
+  if (app) app->enterScene("loginScene", {}, "fade", 1);
 }
 
 void mainScene::onItemDetailExt(const Value& t) {

@@ -7,7 +7,6 @@
 #include "app/ui/dialogLayout.h"
 #include "app/ui/screenKit.h"
 #include "engine/core/RefCounted.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"

@@ -4,7 +4,6 @@
 #include "app/common/touchButton.h"
 #include "app/ui/dialogLayout.h"
 #include "app/ui/screenKit.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 

@@ -20,7 +20,7 @@ using maintest::standInPage;
 class MainSceneTest : public MainFixture {};
 
 TEST_F(MainSceneTest, ConstructionEntersTheWorldEmptiesTheRecordLoadsTheSheetsAndOpensTheHall) {
-  standInPages();  // the real hall sends its own request at construction
+  standInPages();
   playerData::getInstance().setPropData(*parsePayloadRecord("{level=30,score=900}"));
   mainScene* s = enterMain();
   ASSERT_NE(s, nullptr);
@@ -240,11 +240,10 @@ struct featureNotice : engine::Node {
 
 TEST_F(MainSceneTest, FeatureNoticesShowOneAtATimeAndUnknownValuesAreDropped) {
   std::vector<int> shown;
-  moduleRegistry::getInstance().registerModule(
-      "test/openNewLayer", screenFactory([&](const Value& record) {
-        shown.push_back(record["value"].asInt(0));
-        return engine::Ref<engine::Node>(engine::make<featureNotice>(record));
-      }));
+  replaceModule("openNewLayer", screenFactory([&](const Value& record) {
+                  shown.push_back(record["value"].asInt(0));
+                  return engine::Ref<engine::Node>(engine::make<featureNotice>(record));
+                }));
   mainScene* s = enterMain();
   ASSERT_NE(s, nullptr);
   s->queueFeature(1);
@@ -268,6 +267,7 @@ TEST_F(MainSceneTest, FeatureNoticesShowOneAtATimeAndUnknownValuesAreDropped) {
 
   // A notice taken down with its scene shows nothing more.
   s->queueFeature(2);
+  engine::Ref<mainScene> keep(s);
   engine::Ref<engine::Node> last = s->openobj.lock();
   shell->enterScene("loginScene");
   step(0);

@@ -16,7 +16,8 @@ class WarnTipTest : public UiSceneFixture {
   // Makes a dialog the way the screens do and hands back the one on screen.
   warnTip* open(std::optional<std::string> msg, warnTip::Callback yes = {}, warnTip::Callback no = {},
                 bool mask = false, bool model = false, std::optional<int> secends = std::nullopt) {
-    engine::make<warnTip>(std::move(msg), std::move(yes), std::move(no), mask, model, secends);
+    const screenForm form{mask, model, model, true};
+    engine::make<warnTip>(std::move(msg), std::move(yes), std::move(no), form, secends);
     return warnTip::getInstance();
   }
   bool press(warnTip* dialog, int tag) { return app.tapNode(engine::findByTag(dialog->getLayout(), tag)); }

@@ -7,8 +7,8 @@
 #include "app/common/numberedEntries.h"
 #include "app/common/touchButton.h"
 #include "app/data/randomName.h"
-#include "app/ui/warnTip.h"
 #include "app/ui/screenKit.h"
+#include "app/ui/warnTip.h"
 #include "engine/core/Logger.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/PageView.h"
@@ -146,7 +146,7 @@ void selectFamilyLayer::onConfirm() {
       [self] {
         if (selectFamilyLayer* layer = self.get()) layer->joinFamily();
       },
-      warnTip::Callback{}, true, false);
+      warnTip::Callback{}, screenForm::shaded);
 }
 
 void selectFamilyLayer::joinFamily() {
