@@ -2,6 +2,7 @@
 
 #include "app/common/moduleRegistry.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/fight/peopleLayer.h"
 #include "app/scenes/mainScene.h"
 
 void registerWorldScreens() {
@@ -9,5 +10,9 @@ void registerWorldScreens() {
   // The fight view keeps nothing of the main scene: everything it needs is in the player data.
   modules.registerModule("app/scenes/layer/fight/fightLayer", mainScene::pageFactory([](mainScene*) {
                            return engine::Ref<engine::Node>(engine::make<fightLayer>());
+                         }));
+  // The combatant cards of the fight view's pages.
+  modules.registerModule("app/scenes/layer/fight/peopleLayer", cardFactory([](const combatant& who, fightLayer* view) {
+                           return engine::Ref<engine::Node>(engine::make<peopleLayer>(who, view));
                          }));
 }
