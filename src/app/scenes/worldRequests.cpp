@@ -32,3 +32,12 @@ bool sendPlaceMove(int cmd, const Value& value) {
 void sendMapNpcs() {
   net::getInstance().sendPacket(CMD_MAP_NPCS, "{}");
 }
+
+void sendPerformAttack(int kind) {
+  if (std::optional<std::string> body = Body().field("kind", kind).str())
+    net::getInstance().sendPacket(CMD_PERFORM_ATTACK, *body);
+}
+
+void sendPerformHeal() {
+  net::getInstance().sendPacket(CMD_PERFORM_HEAL, "{}");
+}

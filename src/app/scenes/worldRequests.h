@@ -20,3 +20,7 @@ void sendFightReport();
 bool sendPlaceMove(int cmd, const Value& value);
 // Who is at the current place.
 void sendMapNpcs();
+// A special skill of kind 1 to 3: "{kind=<kind>}".
+void sendPerformAttack(int kind);
+// The heal: "{}".
+void sendPerformHeal();
