@@ -1,17 +1,10 @@
 #include "app/common/imageNames.h"
 
 #include "app/common/Value.h"
-#include "app/data/recordNumbers.h"
 
 std::optional<std::string> numberImage(std::string_view prefix, long long number) {
   if (number <= 0) return std::nullopt;
   return std::string(prefix) + std::to_string(number) + ".png";
-}
-
-std::optional<std::string> numberImage(std::string_view prefix, const Value& number) {
-  const std::optional<long long> n = wholeNumberOf(number);
-  if (!n) return std::nullopt;
-  return numberImage(prefix, *n);
 }
 
 std::optional<std::string> plainFileName(const Value& name) {

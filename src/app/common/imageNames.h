@@ -8,9 +8,7 @@
 
 class Value;
 
-// `prefix`, the whole number and ".png" ("head/head_" and 3 give "head/head_3.png"); none for 0,
-// negative numbers and anything that is not a whole number.
-std::optional<std::string> numberImage(std::string_view prefix, const Value& number);
+// `prefix`, the number and ".png" ("head/head_" and 3 give "head/head_3.png"); none for 0 and below.
 std::optional<std::string> numberImage(std::string_view prefix, long long number);
 
 // The name itself when it is a plain file name: letters, digits, '_', '-' and inner '.', at most 64
