@@ -364,7 +364,8 @@ TEST_F(DevServer, TheFightTabShowsTheCardsAndGreysTheFallenBandit) {
   ASSERT_TRUE(cards[0] && cards[1] && cards[2]);
   EXPECT_EQ(cards[0]->getCamp(), 1);
   EXPECT_EQ(cards[0]->getNameText()->getString(), "青云");
-  EXPECT_EQ(cards[0]->getPanel()->getPosition(), engine::Vec2(cards[0]->getPanelOrigin().x, fightLayer::OWN_TOP));
+  EXPECT_EQ(cards[0]->getPanel()->getPosition(),
+            engine::Vec2(cards[0]->getPanelOrigin().x, fightLayer::OWN_TOP));
   EXPECT_EQ(cards[1]->getNameText()->getString(), "山贼");
   EXPECT_EQ(cards[1]->getPosition(), engine::Vec2(0, fightLayer::ENEMY_TOP));
   EXPECT_EQ(cards[2]->getNameText()->getString(), "山贼头目");

@@ -107,7 +107,8 @@ void performAttack(World&, const World::request& r, World::outbox& out) {
     out.reply(CMD_MSG_FIGHT, fightLine(std::string("[color=FFD700]你使出了") + s.desc + "！[/color]"));
     const enemy& chief = ENEMIES[1];
     const int blow = SKILL_BLOW * (s.kind + 1);
-    out.reply(CMD_FIGHT_DAMAGE, damage(chief.id, Value(chief.hp - blow), Value(chief.mp), -blow, Value(chief.level)));
+    out.reply(CMD_FIGHT_DAMAGE,
+              damage(chief.id, Value(chief.hp - blow), Value(chief.mp), -blow, Value(chief.level)));
     return;
   }
 }

@@ -12,7 +12,8 @@ void registerWorldScreens() {
                            return engine::Ref<engine::Node>(engine::make<fightLayer>());
                          }));
   // The combatant cards of the fight view's pages.
-  modules.registerModule("app/scenes/layer/fight/peopleLayer", cardFactory([](const combatant& who, fightLayer* view) {
+  modules.registerModule("app/scenes/layer/fight/peopleLayer",
+                         cardFactory([](const combatant& who, fightLayer* view) {
                            return engine::Ref<engine::Node>(engine::make<peopleLayer>(who, view));
                          }));
 }

@@ -80,8 +80,8 @@ class fightLayer : public myLayer {
   static constexpr int HEAL_SLOT = 4;
   static constexpr int HEAL_DELAY = 5;  // the heal's cooldown lasts 6 seconds
   static constexpr const char* HEAL_PICTURE = "treat";
-  static constexpr std::array<const char*, 4> TICK_EVENTS = {"EVENT_TICK_COUNT", "EVENT_TICK_COUNT_TWO",
-                                                             "EVENT_TICK_COUNT_THREE", "EVENT_TICK_COUNT_FOUR"};
+  static constexpr std::array<const char*, 4> TICK_EVENTS = {
+      "EVENT_TICK_COUNT", "EVENT_TICK_COUNT_TWO", "EVENT_TICK_COUNT_THREE", "EVENT_TICK_COUNT_FOUR"};
   static constexpr std::array<const char*, 3> SKILL_SOUNDS = {"music/weapon.mp3", "music/fist.mp3",
                                                               "music/blade.mp3"};
   static constexpr const char* LOW_MP_TIP = "少侠，你的内力不足";
@@ -175,7 +175,6 @@ class fightLayer : public myLayer {
   void setupSkills();
   void setupSkillButtons();
   void onFightStateChanged();
-  void sweepFrom(int slot, const std::string& picture, bool resumed);
 
   // The four countdown listeners on the player data, taken off when the view goes.
   struct tickListeners {

@@ -104,9 +104,10 @@ void fightLayer::setupSkills() {
   playerData& data = playerData::getInstance();
   engine::WeakRef<fightLayer> self(this);
   for (int slot = 1; slot <= HEAL_SLOT; ++slot) {
-    ticks.ids.push_back(data.addEventListener(TICK_EVENTS[slot - 1], [self, slot](const playerData::timeEvent& e) {
-      if (fightLayer* view = self.get()) view->onTickEvent(slot, e.val);
-    }));
+    ticks.ids.push_back(
+        data.addEventListener(TICK_EVENTS[slot - 1], [self, slot](const playerData::timeEvent& e) {
+          if (fightLayer* view = self.get()) view->onTickEvent(slot, e.val);
+        }));
   }
   // 5. What is still running shows at once.
   data.broadcastEventAll();
@@ -205,7 +206,8 @@ void fightLayer::onTickEvent(int slot, int val) {
 
 void fightLayer::onCountdownEffect(int slot, const std::string& picture, engine::Text* label) {
   if (slot < 1 || slot > HEAL_SLOT) return;
-  engine::Widget* button = slot == HEAL_SLOT ? static_cast<engine::Widget*>(healButton) : skillButtons[slot - 1];
+  engine::Widget* button =
+      slot == HEAL_SLOT ? static_cast<engine::Widget*>(healButton) : skillButtons[slot - 1];
   if (!button) return;
   const double total = cooldowns[slot] + 1;
   double from = 0;

@@ -229,8 +229,8 @@ void peopleLayer::showMsg() {
   if (msgTable.empty() || !layout) return;
   const floatingNumber n = msgTable.front();
   msgTable.pop_front();
-  const engine::Vec2 anchor =
-      own() ? engine::Vec2(panelOrigin.x + 60, panelOrigin.y - 20) : engine::Vec2(panelOrigin.x - 50, panelOrigin.y);
+  const engine::Vec2 anchor = own() ? engine::Vec2(panelOrigin.x + 60, panelOrigin.y - 20)
+                                    : engine::Vec2(panelOrigin.x - 50, panelOrigin.y);
   if (n.hit) {
     // Pushed back from the blow: own combatants to the left, enemies to the right.
     movePanel(RECOIL_DELAY, own() ? -LUNGE : LUNGE);
@@ -246,9 +246,9 @@ void peopleLayer::showMsg() {
   label->setPosition(anchor);
   label->setOpacity(0);
   addChild(label.get(), ZORDER_EFFECT);
-  label->runAction(engine::Sequence::create(engine::FadeIn::create(0.1), engine::MoveBy::create(0.7, engine::Vec2(0, 40)),
-                                            engine::DelayTime::create(0.1), engine::FadeOut::create(0.1),
-                                            engine::RemoveSelf::create()));
+  label->runAction(engine::Sequence::create(
+      engine::FadeIn::create(0.1), engine::MoveBy::create(0.7, engine::Vec2(0, 40)),
+      engine::DelayTime::create(0.1), engine::FadeOut::create(0.1), engine::RemoveSelf::create()));
 }
 
 void peopleLayer::deadEffect() {

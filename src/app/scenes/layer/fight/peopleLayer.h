@@ -44,12 +44,12 @@ class peopleLayer : public myLayer, public fightCard, public damageEffect::owner
   static constexpr tags OWN_TAGS{510, 372, 774, 435, 839, 508, 10, 367, 535};
   static constexpr tags ENEMY_TAGS{570, 558, 31, 560, 32, 564, 639, 555, 0};
 
-  static constexpr double SCHEDULE = 0.5;       // one number at most every this often
+  static constexpr double SCHEDULE = 0.5;         // one number at most every this often
   static constexpr std::size_t MAX_PENDING = 10;  // more waiting numbers drop the oldest
-  static constexpr float LUNGE = 10;            // pixels of a lunge or a recoil
-  static constexpr double STEP = 0.1;           // each half of a lunge or a recoil
+  static constexpr float LUNGE = 10;              // pixels of a lunge or a recoil
+  static constexpr double STEP = 0.1;             // each half of a lunge or a recoil
   static constexpr double RECOIL_DELAY = 0.2;
-  static constexpr int PANEL_MOVE = 367001;     // the action tag of the panel's lunge or recoil
+  static constexpr int PANEL_MOVE = 367001;  // the action tag of the panel's lunge or recoil
 
   // One floating number.
   struct floatingNumber {

@@ -67,7 +67,8 @@ class Skills : public FightFixture {
   std::vector<std::string> sounds() const {
     std::vector<std::string> out;
     for (const auto& p : engine::Audio::shared().history())
-      if (p.kind == engine::Audio::Played::Kind::Effect && p.path != "music/button.mp3") out.push_back(p.path);
+      if (p.kind == engine::Audio::Played::Kind::Effect && p.path != "music/button.mp3")
+        out.push_back(p.path);
     return out;
   }
 

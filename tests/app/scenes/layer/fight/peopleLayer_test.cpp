@@ -2,6 +2,8 @@
 // lunge and the recoil (also when they overlap), the grey of the fallen, the blood overlay and the
 // fight state, and which messages reach it over the connection. The handlers are called directly
 // where the timing matters, so that the frames are exactly those the test steps.
+#include "app/scenes/layer/fight/peopleLayer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "FightFixture.h"
 #include "app/common/ParseScriptData.h"
 #include "app/common/constants.h"
-#include "app/scenes/layer/fight/peopleLayer.h"
 #include "app/ui/damageEffect.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
@@ -135,7 +136,8 @@ TEST_F(Cards, EachChangeOfHpHasItsNumberClass) {
                        // Without a greatest HP the sign decides: a loss is an ordinary hit.
                        row{"-250", 0, "-250", red, 32, true}, row{"30", 0, "+30", green, 40, false},
                        row{"-1", -5, "-1", red, 32, true}}) {
-    const peopleLayer::floatingNumber n = peopleLayer::damageNumber(rec(std::string("{d=") + r.damage + "}")["d"], r.maxHp);
+    const peopleLayer::floatingNumber n =
+        peopleLayer::damageNumber(rec(std::string("{d=") + r.damage + "}")["d"], r.maxHp);
     EXPECT_EQ(n.text, r.text) << r.damage << " of " << r.maxHp;
     EXPECT_EQ(n.color, r.colour) << r.damage << " of " << r.maxHp;
     EXPECT_EQ(n.size, r.size) << r.damage << " of " << r.maxHp;
@@ -161,7 +163,7 @@ TEST_F(Cards, AHeavyHitFloatsAYellowNumberRecoilsAndFlashes) {
   EXPECT_EQ(own->getHpText()->getString(), "750/1000");
   EXPECT_FLOAT_EQ(own->getHpBar()->getPercent(), 75);
   EXPECT_EQ(own->getLevelText()->getString(), "LV.16");
-  EXPECT_EQ(own->getBlood()->getOpacity(), 64);  // 63.75
+  EXPECT_EQ(own->getBlood()->getOpacity(), 64);        // 63.75
   EXPECT_EQ(own->getMpText()->getString(), "40/100");  // the MP shows with the next MP message
   EXPECT_EQ(view->realmp, 40);
   EXPECT_TRUE(numbers(own).empty());
