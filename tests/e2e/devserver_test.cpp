@@ -24,6 +24,8 @@
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/fight/npcListLayer.h"
 #include "app/scenes/layer/fight/npcLookLayer.h"
+#include "app/scenes/layer/fight/peopleLayer.h"
+#include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/openNewLayer.h"
 #include "app/scenes/layer/popups/successTip.h"
@@ -39,7 +41,9 @@
 #include "app/ui/itemDetailPanel.h"
 #include "app/ui/warnTip.h"
 #include "engine/core/WallClock.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -578,6 +582,103 @@ TEST_F(DevServer, TheBossWinsAndARechargeIsReported) {
   ASSERT_TRUE(until([&] { return topOf<beatBossLayer>(main) != nullptr; }, 100));
   EXPECT_FALSE(topOf<beatBossLayer>(main)->isVictory());
   ASSERT_TRUE(until([&] { return topOf<beatBossLayer>(main) == nullptr; }, 60));
+}
+
+// The hall of the level-7 play: the header from the scenario's character, the three locked buildings,
+// the lanterns of the home page in their columns, and the sign-in lantern going out two seconds
+// later, which moves the mail lantern up.
+TEST_F(DevServer, TheHallShowsTheScenariosCharacterAndLanternsAndAClosedLanternMovesTheNextUp) {
+  startDefault("hall.scenario");
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0 && readCount(CMD_LANTERN_OPEN) >= 5; }));
+  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  ASSERT_NE(hall, nullptr);
+  EXPECT_EQ(hall->lv->getString(), "7");
+  EXPECT_EQ(hall->playername->getString(), "青云");
+  EXPECT_EQ(hall->score->getString(), "1680");
+  EXPECT_EQ(hall->sliver->getString(), "8800");
+  EXPECT_EQ(hall->gold->getString(), "60");
+  EXPECT_EQ(hall->vip->getString(), "2");
+  EXPECT_EQ(hall->playerimage->getImageName(), "head/head4.png");
+  EXPECT_EQ(hall->playerFamily->getImageName(), "common/family_8.png");  // wudang, the eighth sect
+  EXPECT_TRUE(hall->pkCover->isVisible());
+  EXPECT_TRUE(hall->exerciseCover->isVisible());
+  EXPECT_TRUE(hall->foundCover->isVisible());
+
+  const auto at = [&](int kind) {
+    engine::Button* b = hall->lanternOf(kind);
+    return b && b->isVisible() ? std::optional(std::pair{b->getPosition().x, b->getPosition().y})
+                               : std::nullopt;
+  };
+  EXPECT_EQ(at(1), std::optional(std::pair{1210.f, 430.f}));
+  EXPECT_EQ(at(2), std::optional(std::pair{1210.f, 344.f}));
+  EXPECT_EQ(at(3), std::optional(std::pair{1210.f, 258.f}));
+  EXPECT_EQ(at(12), std::optional(std::pair{65.f, 430.f}));
+  EXPECT_EQ(at(13), std::optional(std::pair{65.f, 344.f}));
+  EXPECT_TRUE(until([&] { return readCount(CMD_RED_POINTS) >= 3; }));
+  EXPECT_TRUE(hall->redpoint["seven_gift"].get()->isVisible());
+
+  ASSERT_TRUE(until([&] { return readCount(CMD_LANTERN_CLOSE) > 0; }, 120));
+  EXPECT_EQ(at(1), std::nullopt);
+  EXPECT_EQ(at(2), std::optional(std::pair{1210.f, 430.f}));
+  EXPECT_EQ(at(3), std::optional(std::pair{1210.f, 344.f}));
+}
+
+// The fight tab's cards on the default play: the character on the left, the two bandits on the
+// right, each where the view placed it; the bandit brought to 0 by the round goes grey.
+TEST_F(DevServer, TheFightTabShowsTheCardsAndGreysTheFallenBandit) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(until([&] { return view->itemTable.size() == 3; }, 200));
+  std::vector<peopleLayer*> cards;
+  for (const auto& c : view->itemTable) cards.push_back(dynamic_cast<peopleLayer*>(c.get()));
+  ASSERT_TRUE(cards[0] && cards[1] && cards[2]);
+  EXPECT_EQ(cards[0]->getCamp(), 1);
+  EXPECT_EQ(cards[0]->getNameText()->getString(), "青云");
+  EXPECT_EQ(cards[0]->getPanel()->getPosition(),
+            engine::Vec2(cards[0]->getPanelOrigin().x, fightLayer::OWN_TOP));
+  EXPECT_EQ(cards[1]->getNameText()->getString(), "山贼");
+  EXPECT_EQ(cards[1]->getPosition(), engine::Vec2(0, fightLayer::ENEMY_TOP));
+  EXPECT_EQ(cards[2]->getNameText()->getString(), "山贼头目");
+  EXPECT_EQ(cards[2]->getPosition(), engine::Vec2(0, fightLayer::ENEMY_TOP - fightLayer::CARD_STEP));
+  for (peopleLayer* c : cards) EXPECT_EQ(c->getParent(), view->getLayout());
+  EXPECT_GT(view->realmp, 10);  // the own card wrote its MP
+
+  ASSERT_TRUE(until([&] { return cards[1]->grey; }, 200));
+  EXPECT_EQ(cards[1]->getHpText()->getString(), "0/1000");
+  EXPECT_FALSE(cards[0]->grey);
+}
+
+// A special skill on the default play: used during the fight, the server hears it, the countdown
+// runs and the button comes back.
+TEST_F(DevServer, ASkillUsedDuringTheFightReachesTheServerAndComesBack) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  engine::Button* skill = view->getSkillButton(1);
+  // Touches reach the main scene once its fade is over.
+  ASSERT_TRUE(until([&] { return engine::Director::instance().getRunningScene() == main; }, 100));
+  ASSERT_TRUE(until([&] { return skill->isVisible() && skill->isEnabled(); }, 200));
+  EXPECT_EQ(view->fightState, COMBAT_START);
+  EXPECT_TRUE(app().tapNode(skill));
+  step(0);
+  EXPECT_FALSE(readUntil(std::regex("devserver: got CMD_PERFORM_ATTACK")).empty()) << console;
+  EXPECT_FALSE(skill->isEnabled());
+  EXPECT_TRUE(view->getSkillCount(1)->isVisible());
+  EXPECT_EQ(view->getSkillCount(1)->getString(), "5");
+  // Back once the countdown is over and a fight is on (at the latest with the next round's start).
+  EXPECT_TRUE(until([&] { return skill->isEnabled(); }, 200));
+  EXPECT_FALSE(view->getSkillCount(1)->isVisible());
 }
 
 TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {

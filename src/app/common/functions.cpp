@@ -108,25 +108,6 @@ bool haveSpecial(std::string_view text) {
   return false;
 }
 
-std::optional<std::string> plainFileName(const Value& name) {
-  constexpr std::size_t kMostCharacters = 64;
-  std::string text;
-  if (name.isString()) {
-    text = name.textView();
-  } else if (name.isNumber()) {
-    text = name.numberText();
-  } else {
-    return std::nullopt;
-  }
-  if (text.empty() || text.size() > kMostCharacters) return std::nullopt;
-  for (char c : text) {
-    const bool plain =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!plain) return std::nullopt;
-  }
-  return text;
-}
-
 std::string trimBlanks(std::string_view text) {
   constexpr std::string_view ideographicSpace = "\xE3\x80\x80";
   auto asciiSpace = [](char c) {

@@ -57,11 +57,6 @@ std::string special2string(std::string_view text);
 // blanks, line breaks, and , ; = { } [ ]).
 bool haveSpecial(std::string_view text);
 
-// A name the server gives for a picture of the game ("yangzhou" of "city/yangzhou.png"), when it is a
-// plain file name: 1 to 64 ASCII letters, digits, '_' or '-' (a whole number counts by its digits).
-// Nothing otherwise, so a value from the server can never reach outside the folder it is put in.
-std::optional<std::string> plainFileName(const Value& name);
-
 // The text without leading and trailing blanks (ASCII white space and the ideographic space).
 std::string trimBlanks(std::string_view text);
 // True when the text is empty or only blanks.

@@ -63,6 +63,36 @@ void sendQuickFight() {
   net::getInstance().sendPacket(CMD_QUICK_FIGHT, "{}");
 }
 
+void sendHomePage() {
+  ENGINE_LOG_INFO("Enter homepage。发送进入主页包裹请求：sendPacket(CMD_HOME_PAGE)");
+  net::getInstance().sendPacket(CMD_HOME_PAGE, "{}");
+}
+
+void sendWorldBossJoin() {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_JOIN, "{}", true);
+}
+
+void sendVipQuery() {
+  net::getInstance().sendPacket(CMD_VIP_QUERY, "{}", true);
+}
+
+void sendSevendayGift() {
+  net::getInstance().sendPacket(CMD_SEVENDAY_GIFT, "{}", true);
+}
+
+void sendSevendayLimitBuy() {
+  net::getInstance().sendPacket(CMD_SEVENDAY_LIMIT_BUY, "{}", true);
+}
+
+void sendPerformAttack(int kind) {
+  if (std::optional<std::string> body = Body().field("kind", kind).str())
+    net::getInstance().sendPacket(CMD_PERFORM_ATTACK, *body);
+}
+
+void sendPerformHeal() {
+  net::getInstance().sendPacket(CMD_PERFORM_HEAL, "{}");
+}
+
 bool sendLookCharacter(const Value& id) {
   return sendBody(CMD_LOOK_CHARACTER, Body().bare("id", id).str());
 }

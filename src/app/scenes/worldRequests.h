@@ -35,6 +35,22 @@ bool sendBossFight(const Value& kind);
 bool sendBossSweep(const Value& kind);
 // CMD_QUICK_FIGHT "{}": the paid quick fight.
 void sendQuickFight();
+
+// ---- The hall
+// CMD_HOME_PAGE "{}": every hall asks for the home-page state (lanterns, red points) when it is made,
+// without the wait overlay; the answers are state messages applied whenever they come.
+void sendHomePage();
+// The hall's lantern requests, each "{}" with the connection's wait overlay, which the reply removes.
+void sendWorldBossJoin();
+void sendVipQuery();
+void sendSevendayGift();
+void sendSevendayLimitBuy();
+
+// ---- The fight view's special skills
+// A special skill of kind 1 to 3: "{kind=<kind>}".
+void sendPerformAttack(int kind);
+// The heal: "{}".
+void sendPerformHeal();
 // ---- Exploration: the list of characters present and the dialog card
 // A look at a character of the list: "{id=<Id>}", the id unquoted as received. False, and nothing
 // sent, when the id cannot be written so that it reads back the same.

@@ -7,6 +7,8 @@
 #include "app/scenes/layer/fight/mapViewLayer.h"
 #include "app/scenes/layer/fight/npcListLayer.h"
 #include "app/scenes/layer/fight/npcLookLayer.h"
+#include "app/scenes/layer/fight/peopleLayer.h"
+#include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/detailLayer.h"
 #include "app/scenes/layer/popups/openNewLayer.h"
@@ -17,6 +19,10 @@
 
 void registerWorldScreens() {
   moduleRegistry& modules = moduleRegistry::getInstance();
+  // The hall keeps the main scene (weakly) to pass it on to what it opens.
+  modules.registerModule("app/scenes/layer/hallLayer", mainScene::pageFactory([](mainScene* main) {
+                           return engine::Ref<engine::Node>(engine::make<hallScene>(main));
+                         }));
   // The fight view keeps nothing of the main scene: everything it needs is in the player data.
   modules.registerModule("app/scenes/layer/fight/fightLayer", mainScene::pageFactory([](mainScene*) {
                            return engine::Ref<engine::Node>(engine::make<fightLayer>());
@@ -33,6 +39,11 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/profitLayer",
                          mainScene::profitFactory([](int mode, const Value& record) {
                            return engine::Ref<engine::Node>(engine::make<profitLayer>(mode, record));
+                         }));
+  // The combatant cards of the fight view's pages.
+  modules.registerModule("app/scenes/layer/fight/peopleLayer",
+                         cardFactory([](const combatant& who, fightLayer* view) {
+                           return engine::Ref<engine::Node>(engine::make<peopleLayer>(who, view));
                          }));
   // The panels of exploration, opened by the fight view.
   registerScreen<mapViewLayer>("app/scenes/layer/fight/mapViewLayer");
