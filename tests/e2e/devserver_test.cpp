@@ -656,13 +656,15 @@ TEST_F(DevServer, TheFightTabShowsTheCardsAndGreysTheFallenBandit) {
 // A special skill on the default play: used during the fight, the server hears it, the countdown
 // runs and the button comes back.
 TEST_F(DevServer, ASkillUsedDuringTheFightReachesTheServerAndComesBack) {
-  startDefault();
+  // Without the timed lines: a feature notice would cover the button.
+  startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   main->openTab(TAG_FIGHT);
   step(0);
   auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
   ASSERT_NE(view, nullptr);
+  closeOfflineReport(main);
   engine::Button* skill = view->getSkillButton(1);
   // Touches reach the main scene once its fade is over.
   ASSERT_TRUE(until([&] { return engine::Director::instance().getRunningScene() == main; }, 100));
