@@ -46,6 +46,11 @@ TEST_F(CharacterWorld, ListsCarryTheListFieldsAndTheDetailRepliesTheWholeRecord)
             (list{{CMD_EQUIP_LIST,
                    "{Boots={ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,"
                    "particle={value=3,max_value=8}},Ring={}}"}}));
+  const list bag = handle(CMD_ITEM_LIST, "{}");
+  ASSERT_EQ(bag.size(), 1u);
+  EXPECT_EQ(bag[0].first, CMD_ITEM_LIST);
+  EXPECT_EQ(rec(bag[0].second.c_str())["item2101"]["Count"].asInt(), 12);
+  EXPECT_FALSE(rec(bag[0].second.c_str())["item2101"].has("short"));
   const list detail = handle(CMD_EQUIP_DETAIL, "{ItemID=1043}");
   ASSERT_EQ(detail.size(), 1u);
   EXPECT_EQ(detail[0].first, CMD_EQUIP_DETAIL);

@@ -88,6 +88,10 @@ void equipList(World&, const World::request& r, World::outbox& out) {
   out.reply(CMD_EQUIP_LIST, r.player.worn);
 }
 
+void itemList(World&, const World::request& r, World::outbox& out) {
+  out.reply(CMD_ITEM_LIST, r.player.bag);
+}
+
 void equipDetail(World&, const World::request& r, World::outbox& out) {
   const std::optional<long long> id = idOf(r.data["ItemID"]);
   if (!id) return;
@@ -275,6 +279,7 @@ void giveStartItems(WorldPlayer& p, const Value& worn, const Value& bag) {
 
 void addCharacterWorld(World& world) {
   world.on(CMD_EQUIP_LIST, equipList);
+  world.on(CMD_ITEM_LIST, itemList);
   world.on(CMD_EQUIP_DETAIL, equipDetail);
   world.on(CMD_ITEM_DETAIL, itemDetail);
   world.on(CMD_ITEM_LOCK, itemLock);
