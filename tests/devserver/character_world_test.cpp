@@ -134,18 +134,17 @@ TEST(CharacterUse, AStackShrinksOrGoesAndAPouchGivesItsSilver) {
                   {CMD_HINT_WINDOW, "{message='使用了 金创药 ×10'}"}}));
   // Neither more than the stack, nor a count that is no whole number above 0, nor equipment, nor an
   // item without CanUse.
-  for (const char* body : {"{ItemID=2201,count=3}", "{ItemID=2201,count=0}", "{ItemID=2201,count=1.5}",
-                           "{ItemID=2201}", "{ItemID=2002,count=1}", "{ItemID=2401,count=1}",
-                           "{ItemID=9999,count=1}"})
+  for (const char* body :
+       {"{ItemID=2201,count=3}", "{ItemID=2201,count=0}", "{ItemID=2201,count=1.5}", "{ItemID=2201}",
+        "{ItemID=2002,count=1}", "{ItemID=2401,count=1}", "{ItemID=9999,count=1}"})
     EXPECT_TRUE(use(body).empty()) << body;
   EXPECT_EQ(use("{ItemID=2201,count=2}"),
             (list{{CMD_ITEM_DEL, "{ItemID=2201}"}, {CMD_HINT_WINDOW, "{message='使用了 金创药 ×2'}"}}));
   EXPECT_FALSE(world.player("a").bag.has("item2201"));
   // CanUse counts whatever its value; the pouch's gives reach the character.
-  EXPECT_EQ(use("{ItemID=2301,count=1}"),
-            (list{{CMD_ITEM_DEL, "{ItemID=2301}"},
-                  {CMD_BASE_CHANGED, "{silver=1500}"},
-                  {CMD_HINT_WINDOW, "{message='使用了 钱袋 ×1'}"}}));
+  EXPECT_EQ(use("{ItemID=2301,count=1}"), (list{{CMD_ITEM_DEL, "{ItemID=2301}"},
+                                                {CMD_BASE_CHANGED, "{silver=1500}"},
+                                                {CMD_HINT_WINDOW, "{message='使用了 钱袋 ×1'}"}}));
   EXPECT_EQ(world.player("a").character["silver"].asInt(), 1500);
 }
 

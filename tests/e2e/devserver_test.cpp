@@ -431,7 +431,9 @@ TEST_F(DevServer, TheBagUsesTheDrugAndPutsOnAPieceFromTheEquipmentTab) {
   ASSERT_NE(page->getLayout(), nullptr);
   auto id = [&](int n) { return engine::findByTag(page->cell(n), itemCell::FRAME)->getName(); };
   auto shown = [&](engine::Node* root, int tag) { return engine::findByTag(root, tag)->isVisible(); };
-  auto text = [](engine::Node* root, int tag) { return engine::findByTag<engine::Text>(root, tag)->getString(); };
+  auto text = [](engine::Node* root, int tag) {
+    return engine::findByTag<engine::Text>(root, tag)->getString();
+  };
   EXPECT_TRUE(page->cell(12)->isVisible());
   EXPECT_FALSE(page->cell(13)->isVisible());
   ASSERT_EQ(id(8), "2201");  // the drug, twelve of them

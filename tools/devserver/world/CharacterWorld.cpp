@@ -1,9 +1,9 @@
 // The character's items: the worn list and the bag as the lists carry them, each item's detail, the
-// lock, taking off and putting on, selling, breaking up and using a stack. Every change is sent as the list message
-// the client applies (CMD_EQUIP_DEL, CMD_EQUIP_ADD, CMD_ITEM_DEL, CMD_ITEM_ADD, CMD_BASE_CHANGED)
-// before the command's own answer. What a real server refuses is refused here with no answer at all:
-// an item the player does not have, a locked item sold or broken up, something that is no equipment
-// put on.
+// lock, taking off and putting on, selling, breaking up and using a stack. Every change is sent as
+// the list message the client applies (CMD_EQUIP_DEL, CMD_EQUIP_ADD, CMD_ITEM_DEL, CMD_ITEM_ADD,
+// CMD_BASE_CHANGED, CMD_RED_POINTS) before the command's own answer. What a real server refuses is
+// refused here with no answer at all: an item the player does not have, a locked item sold or broken
+// up, something that is no equipment put on, a stack that cannot be used.
 #include <algorithm>
 #include <optional>
 #include <string>

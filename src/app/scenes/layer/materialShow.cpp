@@ -45,10 +45,13 @@ materialShow::materialShow(engine::Node* parent, Value id, std::function<void()>
   layout = addCentredLayout(this, LAYOUT);
   if (engine::Node* cell = engine::findByTag(layout, TAG_CELL)) itemCell::setStars(cell, 0);
   for (int tag : {TAG_USE_ONE, TAG_USE_TEN, TAG_USE_ALL}) show(layout, tag, false);
-  touchButton::attach(engine::findByTag(layout, TAG_USE_ONE), [this](engine::Widget*, int) { use(Value(1)); });
-  touchButton::attach(engine::findByTag(layout, TAG_USE_TEN), [this](engine::Widget*, int) { use(Value(TEN)); });
+  touchButton::attach(engine::findByTag(layout, TAG_USE_ONE),
+                      [this](engine::Widget*, int) { use(Value(1)); });
+  touchButton::attach(engine::findByTag(layout, TAG_USE_TEN),
+                      [this](engine::Widget*, int) { use(Value(TEN)); });
   touchButton::attach(engine::findByTag(layout, TAG_USE_ALL), [this](engine::Widget*, int) { useAll(); });
-  touchButton::attach(engine::findByTag(layout, TAG_SELL), [this](engine::Widget*, int) { sendItemSell(itemId); });
+  touchButton::attach(engine::findByTag(layout, TAG_SELL),
+                      [this](engine::Widget*, int) { sendItemSell(itemId); });
   touchButton::attach(engine::findByTag(layout, TAG_LOCK), [this](engine::Widget*, int) { onLockPressed(); });
   touchButton::attach(engine::findByTag(layout, TAG_CLOSE), [this](engine::Widget*, int) { close(); });
 

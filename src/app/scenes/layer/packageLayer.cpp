@@ -110,9 +110,12 @@ void packageLayer::onCellTap(engine::Widget* button) {
   }
   materialOpen = true;
   engine::WeakRef<engine::Node> self(this);
-  addChild(engine::make<materialShow>(this, id, [self] {
-             if (auto* page = dynamic_cast<packageLayer*>(self.get())) page->onMaterialClosed();
-           }).get(),
+  addChild(engine::make<materialShow>(this, id,
+                                      [self] {
+                                        if (auto* page = dynamic_cast<packageLayer*>(self.get()))
+                                          page->onMaterialClosed();
+                                      })
+               .get(),
            ZORDER_UI);
 }
 

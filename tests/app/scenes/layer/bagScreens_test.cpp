@@ -44,7 +44,8 @@ class BagScreens : public screentest::ScreenFixture {
   void bag(const std::string& list = BAG) { playerData::getInstance().setItemList(rec(list)); }
   // A bag of one material with its detail known.
   void oneMaterial(const std::string& fields) {
-    bag("{item1={ItemID=2201,SortIdx=300001,ImageIdx=111,bordercolor=1,short='金创药',price=50" + fields + "}}");
+    bag("{item1={ItemID=2201,SortIdx=300001,ImageIdx=111,bordercolor=1,short='金创药',price=50" + fields +
+        "}}");
   }
   std::string text(engine::Node* root, int tag) {
     auto* t = engine::findByTag<engine::Text>(root, tag);
@@ -70,8 +71,9 @@ class BagScreens : public screentest::ScreenFixture {
   // The use buttons shown, as "one ten all".
   std::string useButtons(materialShow* popup) {
     std::string out;
-    const std::pair<int, const char*> buttons[] = {
-        {materialShow::TAG_USE_ONE, "one"}, {materialShow::TAG_USE_TEN, "ten"}, {materialShow::TAG_USE_ALL, "all"}};
+    const std::pair<int, const char*> buttons[] = {{materialShow::TAG_USE_ONE, "one"},
+                                                   {materialShow::TAG_USE_TEN, "ten"},
+                                                   {materialShow::TAG_USE_ALL, "all"}};
     for (auto [tag, name] : buttons)
       if (visible(popup->getLayout(), tag)) out += out.empty() ? name : std::string(" ") + name;
     return out;
@@ -127,8 +129,8 @@ TEST_F(BagScreens, EachTabShowsItsRecordsInBagOrderAndHidesTheRestOfTheCells) {
 TEST_F(BagScreens, FortyMaterialsShowTheFirstThirtyTwoInBagOrder) {
   std::string list = "{";
   for (int i = 40; i >= 1; --i)
-    list += "item" + std::to_string(i) + "={ItemID=" + std::to_string(3000 + i) + ",SortIdx=" + std::to_string(i) +
-            ",ImageIdx=101,bordercolor=1,Count=2},";
+    list += "item" + std::to_string(i) + "={ItemID=" + std::to_string(3000 + i) +
+            ",SortIdx=" + std::to_string(i) + ",ImageIdx=101,bordercolor=1,Count=2},";
   bag(list + "}");
   packageLayer* page = open<packageLayer>(nullptr);
   EXPECT_EQ(shownCells(page), 32);
@@ -209,7 +211,8 @@ TEST_F(BagScreens, ThePopupAsksForAnUnknownDetailAndDrawsOnlyItsOwn) {
   EXPECT_EQ(text(popup->getLayout(), materialShow::TAG_LOCK_CAPTION), "锁 定");
   EXPECT_EQ(useButtons(popup), "one ten");
   // Its cell shows no stars.
-  for (int tag : itemCell::STARS) EXPECT_FALSE(visible(engine::findByTag(popup->getLayout(), materialShow::TAG_CELL), tag));
+  for (int tag : itemCell::STARS)
+    EXPECT_FALSE(visible(engine::findByTag(popup->getLayout(), materialShow::TAG_CELL), tag));
   EXPECT_EQ(sent(), std::vector<Msg>{});
 }
 
@@ -240,7 +243,8 @@ TEST_F(BagScreens, TheUseButtonsFollowCanUseAndTheCountBeforeAndAfterAChange) {
       playerData::getInstance().addItemToList(
           rec(std::string("{ItemID=2201,SortIdx=300001,Count=") + c.added + "}"));
       deliver(CMD_ITEM_ADD, std::string("{ItemID=2201,Count=") + c.added + "}");
-      EXPECT_EQ(text(engine::findByTag(popup->getLayout(), materialShow::TAG_CELL), itemCell::COUNT), c.countText)
+      EXPECT_EQ(text(engine::findByTag(popup->getLayout(), materialShow::TAG_CELL), itemCell::COUNT),
+                c.countText)
           << c.fields;
     }
     EXPECT_EQ(useButtons(popup), c.after) << c.fields;
@@ -269,7 +273,8 @@ TEST_F(BagScreens, UseSendsOneTenOrTheWholeStackOnceUntilTheAnswer) {
   // Use-all sends nothing for a stack that is no whole count of at least one.
   step(1.1);
   for (const char* count : {"0", "1.5", "'x'"}) {
-    playerData::getInstance().addItemToList(rec(std::string("{ItemID=2201,SortIdx=300001,Count=") + count + "}"));
+    playerData::getInstance().addItemToList(
+        rec(std::string("{ItemID=2201,SortIdx=300001,Count=") + count + "}"));
     tap(popup->getLayout(), materialShow::TAG_USE_ALL);
   }
   EXPECT_EQ(sent(), std::vector<Msg>{});
@@ -350,8 +355,8 @@ TEST_F(BagScreens, ListMessagesWaitForThePopupWhichRedrawsThePageOnceWhenItClose
 TEST_F(BagScreens, TheEquipmentMarkerFollowsTheRedPoints) {
   bag();
   packageLayer* page = open<packageLayer>(nullptr);
-  engine::Node* marker =
-      engine::findByTag(engine::findByTag(page->getLayout(), packageLayer::TAG_EQUIPMENT), packageLayer::TAG_RED_POINT);
+  engine::Node* marker = engine::findByTag(engine::findByTag(page->getLayout(), packageLayer::TAG_EQUIPMENT),
+                                           packageLayer::TAG_RED_POINT);
   ASSERT_NE(marker, nullptr);
   EXPECT_FALSE(marker->isVisible());
   playerData::getInstance().saveRedpoint(rec("{name='bag_equip',enable=1}"));
