@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../ScreenFixture.h"
+#include "../MainFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/scenes/layer/equipShow.h"
@@ -365,6 +366,21 @@ TEST_F(BagScreens, TheEquipmentMarkerFollowsTheRedPoints) {
   playerData::getInstance().saveRedpoint(rec("{name='bag_equip',enable=0}"));
   deliver(CMD_RED_POINTS, "{name='bag_equip',enable=0}");
   EXPECT_FALSE(marker->isVisible());
+}
+
+class BagOnTheMainScene : public maintest::MainFixture {};
+
+TEST_F(BagOnTheMainScene, Tab74MakesTheBagPageWhoseExitGoesBack) {
+  playerData::getInstance().setItemList(rec(BAG));
+  ASSERT_NE(enterMain(), nullptr);
+  tapTab(TAG_PACKAGE);
+  auto* bag = dynamic_cast<packageLayer*>(main->prelayer.get());
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_ITEM_LIST, "{}"}}));
+  tap(bag->getLayout(), TAG_EXIT);
+  EXPECT_EQ(dynamic_cast<packageLayer*>(main->prelayer.get()), nullptr);
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->module, "hallLayer");
 }
 
 }  // namespace
