@@ -38,6 +38,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   // Every subsystem of the world, once.
   addMainWorld(*this);
   addFightWorld(*this);
+  addTollgateWorld(*this);
   addCharacterWorld(*this);
 }
 
