@@ -20,6 +20,10 @@ void sendEquipList() {
   net::getInstance().sendPacket(CMD_EQUIP_LIST, "{}");
 }
 
+void sendItemList(bool wait) {
+  net::getInstance().sendPacket(CMD_ITEM_LIST, "{}", wait);
+}
+
 bool sendEquipDetail(const Value& itemId) {
   return sendItem(CMD_EQUIP_DETAIL, itemId, true);
 }
@@ -42,6 +46,14 @@ bool sendItemBroke(const Value& itemId) {
 
 bool sendItemSell(const Value& itemId) {
   return sendItem(CMD_ITEM_SELL, itemId, false);
+}
+
+bool sendItemUse(const Value& itemId, const Value& count) {
+  if (!itemId.isNumber() || !count.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("ItemID", itemId).field("count", count).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(CMD_ITEM_USE, *body);
+  return true;
 }
 
 bool sendItemLock(const Value& itemId, int kind, int lock) {

@@ -7,6 +7,8 @@ class Value;
 
 // CMD_EQUIP_LIST "{}", without the wait overlay.
 void sendEquipList();
+// CMD_ITEM_LIST "{}", under the wait overlay when `wait`.
+void sendItemList(bool wait);
 // CMD_EQUIP_DETAIL / CMD_ITEM_DETAIL "{ItemID=<id>}" under the wait overlay.
 bool sendEquipDetail(const Value& itemId);
 bool sendItemDetail(const Value& itemId);
@@ -15,6 +17,8 @@ bool sendEquipTakeoff(const Value& itemId);
 bool sendItemEquip(const Value& itemId);
 bool sendItemBroke(const Value& itemId);
 bool sendItemSell(const Value& itemId);
+// CMD_ITEM_USE "{ItemID=<id>,count=<n>}", without the wait overlay.
+bool sendItemUse(const Value& itemId, const Value& count);
 // CMD_ITEM_LOCK "{itemid=<id>, kind=<1 bag|2 worn>, lock=<0|1>}".
 inline constexpr int LOCK_KIND_BAG = 1;
 inline constexpr int LOCK_KIND_WORN = 2;
