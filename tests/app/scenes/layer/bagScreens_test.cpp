@@ -8,6 +8,7 @@
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/scenes/layer/equipShow.h"
+#include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/materialShow.h"
 #include "app/scenes/layer/packageLayer.h"
 #include "app/ui/itemCell.h"
@@ -379,8 +380,7 @@ TEST_F(BagOnTheMainScene, Tab74MakesTheBagPageWhoseExitGoesBack) {
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_ITEM_LIST, "{}"}}));
   tap(bag->getLayout(), TAG_EXIT);
   EXPECT_EQ(dynamic_cast<packageLayer*>(main->prelayer.get()), nullptr);
-  ASSERT_NE(page(), nullptr);
-  EXPECT_EQ(page()->module, "hallLayer");
+  EXPECT_NE(dynamic_cast<hallScene*>(main->prelayer.get()), nullptr);
 }
 
 }  // namespace
