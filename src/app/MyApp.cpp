@@ -9,6 +9,7 @@
 #include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/layer/itemScreens.h"
 #include "app/scenes/layer/roleScreens.h"
 #include "app/scenes/layer/worldScreens.h"
 #include "app/scenes/loginScene.h"
@@ -62,6 +63,7 @@ void MyApp::registerScenes() {
                 [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<mainScene>()); });
   registerRoleScreens();
   registerWorldScreens();
+  registerItemScreens();
 }
 
 MyApp::~MyApp() {

@@ -81,8 +81,10 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   for (const char* key :
        {"hp", "max_hp", "mp", "max_mp", "exp", "next_exp", "silver", "gold", "score", "Head_Image"})
     EXPECT_GT(record[key].asNumber(), 0) << key;
-  EXPECT_EQ(link->got[6].data, "{}");
-  EXPECT_EQ(link->got[7].data, "{}");
+  // The lists carry the list fields of the scenario's items; the details stay for the detail replies.
+  EXPECT_EQ(link->body(6)["Boots"]["ItemID"].asInt(), 1043);
+  EXPECT_FALSE(link->body(6)["Boots"].has("ext1"));
+  EXPECT_EQ(link->body(7)["item2101"]["Count"].asInt(), 12);
   EXPECT_EQ(link->body(8)["name"].asString(), "main_bag");
   EXPECT_EQ(link->body(8)["enable"].asInt(), 1);
   EXPECT_EQ(link->body(9)["top"].asInt(), 1);
