@@ -2,6 +2,7 @@
 
 #include "app/common/moduleRegistry.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/mainScene.h"
 
 void registerWorldScreens() {
@@ -9,5 +10,9 @@ void registerWorldScreens() {
   // The fight view keeps nothing of the main scene: everything it needs is in the player data.
   modules.registerModule("app/scenes/layer/fight/fightLayer", mainScene::pageFactory([](mainScene*) {
                            return engine::Ref<engine::Node>(engine::make<fightLayer>());
+                         }));
+  // The skills page (tab mainScene::TAG_SKILL) goes back to the hall or the fight view through the main scene.
+  modules.registerModule("app/scenes/layer/skillLayer", mainScene::pageFactory([](mainScene* main) {
+                           return engine::Ref<engine::Node>(engine::make<skillLayer>(main));
                          }));
 }
