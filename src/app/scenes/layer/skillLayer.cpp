@@ -55,7 +55,7 @@ skillLayer::skillLayer(engine::Node* parent) : myLayer(NAME), parent(parent) {
                       [this](engine::Widget*, int) { scrollBy(-SCROLL_STEP_PERCENT); });
   touchButton::attach(engine::findByTag(layout, TAG_RIGHT),
                       [this](engine::Widget*, int) { scrollBy(SCROLL_STEP_PERCENT); });
-  touchButton::attach(engine::findByTag(layout, TAG_EXIT), [this](engine::Widget*, int) { onExit(); });
+  touchButton::attach(engine::findByTag(layout, TAG_EXIT), [this](engine::Widget*, int) { onExitPressed(); });
   touchButton::attach(engine::findByTag(layout, TAG_HELP), [this](engine::Widget*, int) { onHelp(); });
   touchButton::attach(engine::findByTag(layout, TAG_UPGRADE), [this](engine::Widget*, int) { onUpgrade(); });
   // The activate button has the click and the tutorial's touch only.
@@ -281,7 +281,7 @@ void skillLayer::onUpgrade() {
   if (!sendSkillUpgrade(skills[static_cast<std::size_t>(selectitem)]["long"])) upgradeGuard.release();
 }
 
-void skillLayer::onExit() {
+void skillLayer::onExitPressed() {
   if (auto* main = dynamic_cast<mainScene*>(parent.get())) main->returnToMainPage();
 }
 

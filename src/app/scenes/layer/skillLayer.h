@@ -115,7 +115,7 @@ class skillLayer : public myLayer, public mainPage {
   void highlight(std::size_t index, bool on);
   void scrollBy(float percent);
   void onUpgrade();
-  void onExit();
+  void onExitPressed();
   void onHelp();
   void setArrows(bool shown);
 
