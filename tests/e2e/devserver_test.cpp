@@ -18,6 +18,8 @@
 #include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
+#include "app/scenes/layer/skillLayer.h"
+#include "app/ui/labelScore.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/mainScene.h"
@@ -343,6 +345,37 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   // Level 15 is past the exploration's level: no level tip.
   tap(layout, fightLayer::TAG_EXPLORE);
   for (const std::string& t : tips()) EXPECT_EQ(t.find(fightLayer::FOUND_TIP), std::string::npos) << t;
+}
+
+// The skills tab on the default play: the character's six skills, the heart method (the third, the
+// one whose proficiency is full) selected with its cost; its upgrade raises its level and, the
+// proficiency spent, takes the upgrade button away.
+TEST_F(DevServer, TheSkillsTabShowsTheSixSkillsAndAnUpgradeRaisesTheLevel) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  step(1.1);  // the fade into the main scene ends: touches reach it from now on
+  main->openTab(mainScene::TAG_SKILL);
+  step(0);
+  auto* page = dynamic_cast<skillLayer*>(main->currentPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(until([&] { return page->cardCount() == 6; }, 100));
+  EXPECT_EQ(page->selected(), 2);
+  auto text = [&](engine::Node* root, int tag) { return engine::findByTag<engine::Text>(root, tag)->getString(); };
+  EXPECT_EQ(text(page->card(2), skillLayer::TAG_NAME), "太极心法");
+  EXPECT_EQ(text(page->card(2), skillLayer::TAG_LEVEL), "15");
+  EXPECT_EQ(text(page->getLayout(), skillLayer::TAG_COST), "升级消耗:2400银两");
+
+  // The welcome dialogs of the play lie over the page; they are put away, and the score banner of
+  // the play's second record has gone, before the press.
+  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) >= 2 && childrenOf<labelScore>(main).empty(); }, 300));
+  for (myLayer* popup : childrenOf<myLayer>(main))
+    if (popup->isModal()) popup->removeFromParent();
+  step(0);
+  tap(page->getLayout(), skillLayer::TAG_UPGRADE);
+  ASSERT_TRUE(until([&] { return text(page->card(2), skillLayer::TAG_LEVEL) == "16"; }, 100));
+  EXPECT_EQ(text(page->card(2), skillLayer::TAG_PROFICIENCY), "0/1000");
+  EXPECT_FALSE(engine::findByTag(page->getLayout(), skillLayer::TAG_UPGRADE)->isVisible());
 }
 
 }  // namespace
