@@ -19,7 +19,6 @@
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/skillLayer.h"
-#include "app/ui/labelScore.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/mainScene.h"
@@ -366,9 +365,9 @@ TEST_F(DevServer, TheSkillsTabShowsTheSixSkillsAndAnUpgradeRaisesTheLevel) {
   EXPECT_EQ(text(page->card(2), skillLayer::TAG_LEVEL), "15");
   EXPECT_EQ(text(page->getLayout(), skillLayer::TAG_COST), "升级消耗:2400银两");
 
-  // The welcome dialogs of the play lie over the page; they are put away, and the score banner of
-  // the play's second record has gone, before the press.
-  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) >= 2 && childrenOf<labelScore>(main).empty(); }, 300));
+  // The play's timed pushes raise dialogs over the page: once the last has come (the third notice
+  // line, 6 seconds in), they are put away before the press.
+  ASSERT_TRUE(until([&] { return readCount(CMD_MSG_SCROLL) >= 3; }, 300));
   for (myLayer* popup : childrenOf<myLayer>(main))
     if (popup->isModal()) popup->removeFromParent();
   step(0);
