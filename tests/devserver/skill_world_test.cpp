@@ -44,7 +44,8 @@ TEST_F(SkillWorld, TheListNumbersTheSkillsInTheirOrder) {
 TEST_F(SkillWorld, AnUpgradeTakesTheSilverThenChangesTheSkill) {
   EXPECT_EQ(handle(CMD_SKILL_UPG, "{long='太极 心法'}"),
             (list{{CMD_BASE_CHANGED, "{silver=600}"},
-                  {CMD_SKILL_CHG, "{long='太极 心法',level=16,exp=0,max_exp=1000,need_silver=3000,can_upgrade=0}"}}));
+                  {CMD_SKILL_CHG,
+                   "{long='太极 心法',level=16,exp=0,max_exp=1000,need_silver=3000,can_upgrade=0}"}}));
   EXPECT_EQ(world.player("a").character["silver"].asInt(), 600);
   // The list carries the changed skill in its place.
   const list again = handle(CMD_SKILL_LIST, "{}");

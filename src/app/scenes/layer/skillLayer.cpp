@@ -62,7 +62,8 @@ skillLayer::skillLayer(engine::Node* parent) : myLayer(NAME), parent(parent) {
   touchButton::attach(engine::findByTag(layout, TAG_ACTIVATE));
   if (list) {
     list->addEventListener([this](engine::ListView* sender, engine::ListView::EventType type) {
-      if (type == engine::ListView::EventType::ON_SELECTED_ITEM_END) onCardTouched(sender->getCurSelectedIndex());
+      if (type == engine::ListView::EventType::ON_SELECTED_ITEM_END)
+        onCardTouched(sender->getCurSelectedIndex());
     });
   }
   for (int tag : {TAG_ACTIVATE, TAG_COST, TAG_UPGRADE}) setShown(layout, tag, false);
@@ -137,7 +138,8 @@ void skillLayer::buildCards() {
   if (!firstSelection && selectitem >= 0) {
     for (std::size_t i = 0; i < skills.size() && !kept; ++i)
       if (!selectedName.isNil() && skills[i]["long"] == selectedName) kept = i;
-    if (!kept && !skills.empty()) kept = std::min<std::size_t>(static_cast<std::size_t>(selectitem), skills.size() - 1);
+    if (!kept && !skills.empty())
+      kept = std::min<std::size_t>(static_cast<std::size_t>(selectitem), skills.size() - 1);
   }
   cards.clear();
   if (list) {
@@ -211,7 +213,8 @@ void skillLayer::showSelected() {
   const bool upgradable = s["can_upgrade"].flag();
   for (int tag : {TAG_COST, TAG_UPGRADE}) setShown(layout, tag, upgradable);
   for (int tag : {TAG_FRONT_MARKER, TAG_BACK_MARKER}) setShown(c, tag, upgradable);
-  if (upgradable) setText(layout, TAG_COST, std::string(COST_PREFIX) + s["need_silver"].asString() + COST_SUFFIX);
+  if (upgradable)
+    setText(layout, TAG_COST, std::string(COST_PREFIX) + s["need_silver"].asString() + COST_SUFFIX);
   const Value& select = s["select"];
   setShown(layout, TAG_ACTIVATE, select.isNumber() && select.asNumber() == 0);
 }
@@ -242,8 +245,9 @@ void skillLayer::turnCard(std::size_t index) {
     front->setVisible(!toBack);
     back->setVisible(toBack);
   });
-  auto turn = engine::Sequence::create(engine::OrbitY::create(TURN_HALF_SECONDS, toBack ? 0 : 180, 90, 1.0f), swap,
-                                       engine::OrbitY::create(TURN_HALF_SECONDS, 90, toBack ? 180 : 0, 1.0f));
+  auto turn =
+      engine::Sequence::create(engine::OrbitY::create(TURN_HALF_SECONDS, toBack ? 0 : 180, 90, 1.0f), swap,
+                               engine::OrbitY::create(TURN_HALF_SECONDS, 90, toBack ? 180 : 0, 1.0f));
   turn->setTag(ACTION_TURN);
   turner->runAction(turn);
 }
@@ -269,7 +273,8 @@ void skillLayer::scrollBy(float percent) {
   const float range = -list->minOffset().x;
   if (!(range > 0)) return;
   const float at = -list->getInnerContainerPosition().x / range * 100;
-  list->scrollToPercentHorizontal(std::clamp(at + percent, 0.0f, 100.0f), static_cast<float>(SCROLL_SECONDS), true);
+  list->scrollToPercentHorizontal(std::clamp(at + percent, 0.0f, 100.0f), static_cast<float>(SCROLL_SECONDS),
+                                  true);
 }
 
 void skillLayer::onUpgrade() {
@@ -286,7 +291,8 @@ void skillLayer::onExitPressed() {
 }
 
 void skillLayer::onHelp() {
-  if (engine::Scene* scene = currentScene()) scene->addChild(engine::make<helpLayer>(HELP_PAGE).get(), ZORDER_TIP);
+  if (engine::Scene* scene = currentScene())
+    scene->addChild(engine::make<helpLayer>(HELP_PAGE).get(), ZORDER_TIP);
 }
 
 void skillLayer::setArrows(bool shown) {

@@ -1,4 +1,4 @@
-// The skills page of the bottom menu (tab mainScene::TAG_SKILL): the character's skills as a horizontal row of
+// The skills page of the bottom menu (tab mainScene::TAG_SKILL): the character's skills as a row of
 // cards (name, level, proficiency, type, icon, the special move), the selected card pulsing. A touch
 // on another card moves the selection; a touch on the selected card turns it over to its description
 // and back. For a skill the server lets upgrade, the page shows the upgrade button with its silver
@@ -125,7 +125,8 @@ class skillLayer : public myLayer, public mainPage {
   engine::Ref<engine::Widget> templ;
   std::vector<cardRecord> cards;
   long selectitem = -1;
-  Value selectedName;  // the `long` of the selected skill, to keep the selection when the cards are made again
+  // The `long` of the selected skill: the selection stays with it when the cards are made again.
+  Value selectedName;
   bool firstSelection = true;
   pressGuard upgradeGuard{this};
 };

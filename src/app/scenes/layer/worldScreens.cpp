@@ -11,7 +11,7 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/fight/fightLayer", mainScene::pageFactory([](mainScene*) {
                            return engine::Ref<engine::Node>(engine::make<fightLayer>());
                          }));
-  // The skills page (tab mainScene::TAG_SKILL) goes back to the hall or the fight view through the main scene.
+  // The skills page (tab 73) goes back to the hall or the fight view through the main scene.
   modules.registerModule("app/scenes/layer/skillLayer", mainScene::pageFactory([](mainScene* main) {
                            return engine::Ref<engine::Node>(engine::make<skillLayer>(main));
                          }));

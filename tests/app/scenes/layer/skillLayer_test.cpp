@@ -28,7 +28,8 @@ std::string listOf(const std::vector<int>& upgrades) {
   std::string body = "{";
   for (std::size_t i = 0; i < upgrades.size(); ++i) {
     if (i) body += ",";
-    body += "item" + std::to_string(i + 1) + "=" + skill(names[i], upgrades[i], 1000 * static_cast<int>(i + 1));
+    body +=
+        "item" + std::to_string(i + 1) + "=" + skill(names[i], upgrades[i], 1000 * static_cast<int>(i + 1));
   }
   return body + "}";
 }
@@ -87,8 +88,8 @@ TEST_F(SkillPage, ConstructionEmptiesTheListAsksForItAndStartsTheSecondGuide) {
   // Before the reply: the layout as loaded, without the template and without the controls.
   EXPECT_EQ(engine::findByTag(skills->getLayout(), skillLayer::TAG_CARD), nullptr);
   ASSERT_NE(skills->cardTemplate(), nullptr);
-  for (int tag : {skillLayer::TAG_UPGRADE, skillLayer::TAG_COST, skillLayer::TAG_ACTIVATE, skillLayer::TAG_LEFT,
-                  skillLayer::TAG_RIGHT})
+  for (int tag : {skillLayer::TAG_UPGRADE, skillLayer::TAG_COST, skillLayer::TAG_ACTIVATE,
+                  skillLayer::TAG_LEFT, skillLayer::TAG_RIGHT})
     EXPECT_FALSE(shown(tag)) << tag;
 
   deliver(CMD_SKILL_LIST, listOf({0, 0}));
@@ -117,11 +118,8 @@ TEST_F(SkillPage, TheFirstUpgradableSkillIsSelectedOrElseTheFirst) {
     const char* cost;  // nullptr: button and label hidden
   };
   const Case cases[] = {
-      {{0, 0, 1}, 2, "升级消耗:3000银两"},
-      {{0, 0, 0}, 0, nullptr},
-      {{1, 0, 1}, 0, "升级消耗:1000银两"},
-      {{0, 1, 1, 1}, 1, "升级消耗:2000银两"},
-      {{2, 0}, 0, nullptr},  // only 1 is on
+      {{0, 0, 1}, 2, "升级消耗:3000银两"},    {{0, 0, 0}, 0, nullptr}, {{1, 0, 1}, 0, "升级消耗:1000银两"},
+      {{0, 1, 1, 1}, 1, "升级消耗:2000银两"}, {{2, 0}, 0, nullptr},  // only 1 is on
   };
   for (const Case& c : cases) {
     ASSERT_NE(openWithList(listOf(c.upgrades)), nullptr);
@@ -189,8 +187,9 @@ TEST_F(SkillPage, TheHighlightPulsesOnlyOnTheSelectedCard) {
   touchCard(1);
   EXPECT_EQ(glow->getActionByTag(skillLayer::ACTION_PULSE), nullptr);
   EXPECT_FALSE(glow->isVisible());
-  EXPECT_NE(engine::findByTag(skills->card(1), skillLayer::TAG_HIGHLIGHT)->getActionByTag(skillLayer::ACTION_PULSE),
-            nullptr);
+  EXPECT_NE(
+      engine::findByTag(skills->card(1), skillLayer::TAG_HIGHLIGHT)->getActionByTag(skillLayer::ACTION_PULSE),
+      nullptr);
 }
 
 TEST_F(SkillPage, ArrowsShowWithMoreThanFourSkillsAndStepAQuarterOfTheRange) {
@@ -238,7 +237,8 @@ TEST_F(SkillPage, ANameThatWouldNotReadBackBareGoesQuoted) {
   deliver(CMD_SKILL_CHG, "{long='太极 剑法'}");
   touchCard(1);
   pressUpgrade();
-  EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_SKILL_UPG, "{long='太极 剑法'}"}, {CMD_SKILL_UPG, "{long='a,b}'}"}}));
+  EXPECT_EQ(sent(),
+            (std::vector<Msg>{{CMD_SKILL_UPG, "{long='太极 剑法'}"}, {CMD_SKILL_UPG, "{long='a,b}'}"}}));
 }
 
 TEST_F(SkillPage, AChangeThatEndsTheUpgradeHidesTheButtonAndTheCost) {
@@ -252,7 +252,8 @@ TEST_F(SkillPage, AChangeThatEndsTheUpgradeHidesTheButtonAndTheCost) {
 }
 
 TEST_F(SkillPage, TheSpecialMoveTheActivateButtonAndTheIcon) {
-  ASSERT_NE(openWithList("{item1=" + skill("甲", 0, 0, ",perform=''") + ",item2={long='乙',select=0,image='../x'}," +
+  ASSERT_NE(openWithList("{item1=" + skill("甲", 0, 0, ",perform=''") +
+                         ",item2={long='乙',select=0,image='../x'}," +
                          "item3=" + skill("丙", 0, 0, ",select=0,image='skill_fist'") + "}"),
             nullptr);
   // "" and a missing perform alike: neither the move nor its caption.
@@ -348,12 +349,13 @@ TEST(SkillKeys, TheListIsReadFromOneUpToTheFirstGap) {
       {"{item1={long='a'},item12={long='l'}}", {"a"}},
       {"{item123={long='x'},item0={long='z'},it1={long='y'},item1x={long='w'},item-1={long='v'}}", {}},
       {"{item1={long='a'},abcd1={long='second'},item2={long='b'}}", {"a", "b"}},  // first of a number
-      {"{item1={long='a'},item2=5,item3={long='c'}}", {"a"}},                      // no record: a gap
+      {"{item1={long='a'},item2=5,item3={long='c'}}", {"a"}},                     // no record: a gap
       {"{n=1,item1={long='a'}}", {"a"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;
-    for (const Value& s : skillLayer::skillsOf(*parsePayloadRecord(c.reply))) names.push_back(s["long"].asString());
+    for (const Value& s : skillLayer::skillsOf(*parsePayloadRecord(c.reply)))
+      names.push_back(s["long"].asString());
     EXPECT_EQ(names, c.names) << c.reply;
   }
   std::string ninetyNine = "{";
@@ -377,7 +379,8 @@ TEST(SkillKeys, TheIconIsAPlainNameInTheCommonFolder) {
       {"{image=7}", std::nullopt},
       {"{}", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(skillLayer::iconPath(*parsePayloadRecord(c.skill)), c.path) << c.skill;
+  for (const Case& c : cases)
+    EXPECT_EQ(skillLayer::iconPath(*parsePayloadRecord(c.skill)), c.path) << c.skill;
 }
 
 }  // namespace
