@@ -22,11 +22,14 @@ class CharacterWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     Value worn = Value::table();
-    worn.set("Boots", rec("{ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,particle={value=3,max_value=8},"
-                          "short='踏雪靴',ext1={name='闪避',value=6},exp=30,price=1200}"));
+    worn.set(
+        "Boots",
+        rec("{ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,particle={value=3,max_value=8},"
+            "short='踏雪靴',ext1={name='闪避',value=6},exp=30,price=1200}"));
     worn.set("Ring", Value::table());
     Value bag = Value::table();
-    bag.push(rec("{ItemID=2002,SortIdx=100061,ImageIdx=61,Lock=0,type=7,level=14,short='碧玉指环',price=3000}"));
+    bag.push(
+        rec("{ItemID=2002,SortIdx=100061,ImageIdx=61,Lock=0,type=7,level=14,short='碧玉指环',price=3000}"));
     bag.push(rec("{ItemID=2003,SortIdx=100012,ImageIdx=12,Lock=1,type=9,level=0,short='朴刀',price=400}"));
     bag.push(rec("{ItemID=2101,SortIdx=200201,ImageIdx=101,Count=12,Lock=0,short='强化石',price=100}"));
     world.setStartItems(worn, bag);
@@ -40,8 +43,9 @@ class CharacterWorld : public ::testing::Test {
 
 TEST_F(CharacterWorld, ListsCarryTheListFieldsAndTheDetailRepliesTheWholeRecord) {
   EXPECT_EQ(handle(CMD_EQUIP_LIST, "{}"),
-            (list{{CMD_EQUIP_LIST, "{Boots={ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,"
-                                   "particle={value=3,max_value=8}},Ring={}}"}}));
+            (list{{CMD_EQUIP_LIST,
+                   "{Boots={ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,"
+                   "particle={value=3,max_value=8}},Ring={}}"}}));
   const list detail = handle(CMD_EQUIP_DETAIL, "{ItemID=1043}");
   ASSERT_EQ(detail.size(), 1u);
   EXPECT_EQ(detail[0].first, CMD_EQUIP_DETAIL);
@@ -62,9 +66,11 @@ TEST_F(CharacterWorld, TheLockFollowsItsKindAndIsAnsweredWithTheIdAsSent) {
             (list{{CMD_ITEM_LOCK, "{itemid=1043,kind=2,lock=1}"}}));
   EXPECT_EQ(me().worn["Boots"]["Lock"].asInt(), 1);
   // The wrong kind for the item, an unknown item or a lock that is neither 0 nor 1: no answer.
-  for (const char* body : {"{itemid=1043,kind=1,lock=0}", "{itemid=77,kind=2,lock=0}", "{itemid=1043,kind=2,lock=5}"})
+  for (const char* body :
+       {"{itemid=1043,kind=1,lock=0}", "{itemid=77,kind=2,lock=0}", "{itemid=1043,kind=2,lock=5}"})
     EXPECT_TRUE(handle(CMD_ITEM_LOCK, body).empty()) << body;
-  EXPECT_EQ(handle(CMD_ITEM_LOCK, "{itemid=2003,kind=1,lock=0}"), (list{{CMD_ITEM_LOCK, "{itemid=2003,kind=1,lock=0}"}}));
+  EXPECT_EQ(handle(CMD_ITEM_LOCK, "{itemid=2003,kind=1,lock=0}"),
+            (list{{CMD_ITEM_LOCK, "{itemid=2003,kind=1,lock=0}"}}));
   EXPECT_EQ(me().bag["item2003"]["Lock"].asInt(), 0);
 }
 
@@ -106,10 +112,11 @@ TEST_F(CharacterWorld, SellingAndBreakingUpRefuseALockedItem) {
 
 TEST(CharacterScenario, WornAndBagLinesAreChecked) {
   std::string error;
-  EXPECT_TRUE(devserver::Scenario::parse("worn Boots {ItemID=1,type=9}\nworn Ring {}\nbag {ItemID=2}\n", &error))
+  EXPECT_TRUE(
+      devserver::Scenario::parse("worn Boots {ItemID=1,type=9}\nworn Ring {}\nbag {ItemID=2}\n", &error))
       << error;
-  for (const char* bad : {"worn Hat {ItemID=1,type=9}", "worn Boots {ItemID=1,type=2}", "worn Boots {ItemID=",
-                          "bag {Count=2}"}) {
+  for (const char* bad : {"worn Hat {ItemID=1,type=9}", "worn Boots {ItemID=1,type=2}",
+                          "worn Boots {ItemID=", "bag {Count=2}"}) {
     EXPECT_FALSE(devserver::Scenario::parse(bad, &error)) << bad;
     EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
   }

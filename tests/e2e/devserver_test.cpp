@@ -17,16 +17,22 @@
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/equipLayer.h"
+#include "app/scenes/layer/equipShow.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/mainScene.h"
 #include "app/scenes/selectScene.h"
+#include "app/ui/equipSlots.h"
+#include "app/ui/itemCell.h"
+#include "app/ui/itemDetailPanel.h"
 #include "app/ui/warnTip.h"
 #include "engine/core/WallClock.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 
 extern char** environ;
@@ -375,6 +381,70 @@ TEST_F(DevServer, TheSkillsTabShowsTheSixSkillsAndAnUpgradeRaisesTheLevel) {
   ASSERT_TRUE(until([&] { return text(page->card(2), skillLayer::TAG_LEVEL) == "16"; }, 100));
   EXPECT_EQ(text(page->card(2), skillLayer::TAG_PROFICIENCY), "0/1000");
   EXPECT_FALSE(engine::findByTag(page->getLayout(), skillLayer::TAG_UPGRADE)->isVisible());
+}
+
+// The equipment page of tab 72 on the default character: the slots and the sheet as the world serves
+// them, the boots' popup drawn from their detail, the lock and the take-off.
+TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > 0 && readCount(CMD_CHAR_ATTRIB) > 0; }));
+  const std::size_t lists = readCount(CMD_EQUIP_LIST);
+  // The cover kept while the tutorial may start goes after a second.
+  step(1.1);
+  app().tapNode(main->tabButton(TAG_EQUIP));
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > lists; }));
+  auto* page = dynamic_cast<equipLayer*>(main->currentPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->getLayout(), nullptr);
+  auto name = [&](const char* slot) {
+    return engine::findByTag(page->slotCell(slot), itemCell::FRAME)->getName();
+  };
+  auto lockShown = [&](const char* slot) {
+    return engine::findByTag(page->slotCell(slot), itemCell::LOCK)->isVisible();
+  };
+  auto text = [](engine::Node* root, int tag) {
+    return engine::findByTag<engine::Text>(root, tag)->getString();
+  };
+  EXPECT_EQ(name("Boots"), "1043");
+  EXPECT_EQ(name("Weapon"), "1001");
+  EXPECT_EQ(name("Ring"), "0");
+  EXPECT_EQ(name("Armlet"), "0");
+  EXPECT_TRUE(lockShown("Helmet"));
+  EXPECT_FALSE(lockShown("Boots"));
+  EXPECT_EQ(text(page->getLayout(), 1187), "15");
+  EXPECT_EQ(text(page->getLayout(), 1184), "青云");
+  EXPECT_EQ(text(page->getLayout(), 1189), "3200/8000");
+
+  // The boots: their detail is asked for and drawn.
+  app().tapNode(engine::findByTag(page->slotCell("Boots"), itemCell::FRAME));
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_DETAIL) > 0; }));
+  std::vector<equipShow*> shown = childrenOf<equipShow>(main);
+  ASSERT_EQ(shown.size(), 1u);
+  equipShow* popup = shown[0];
+  ASSERT_NE(popup->getLayout(), nullptr);
+  EXPECT_EQ(text(popup->getLayout(), itemDetailTags::NAME), "踏雪靴");
+  EXPECT_EQ(text(popup->getLayout(), itemDetailTags::LUCK_LABEL), "30/90");
+  EXPECT_EQ(text(popup->getLayout(), itemDetailTags::PRICE), "1200");
+
+  // Locked: the popup's caption and the slot's mark.
+  app().tapNode(engine::findByTag(popup->getLayout(), equipShow::TAG_LOCK));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LOCK) > 0; }));
+  EXPECT_EQ(text(popup->getLayout(), equipShow::TAG_LOCK_CAPTION), "解 锁");
+  EXPECT_TRUE(lockShown("Boots"));
+
+  // Taken off: the popup closes, the slot turns empty, and a tap on it says to equip first.
+  app().tapNode(engine::findByTag(popup->getLayout(), equipShow::TAG_WEAR));
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_DEL) > 0 && readCount(CMD_ITEM_ADD) > 0; }));
+  EXPECT_TRUE(childrenOf<equipShow>(main).empty());
+  EXPECT_EQ(name("Boots"), "0");
+  EXPECT_FALSE(lockShown("Boots"));
+  app().tapNode(engine::findByTag(page->slotCell("Boots"), itemCell::FRAME));
+  step(0);
+  ASSERT_FALSE(tips().empty());
+  EXPECT_EQ(tips().back(), EMPTY_SLOT_TIP);
+  EXPECT_TRUE(childrenOf<equipShow>(main).empty());
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string* er
     } else if (word == "bag") {
       std::string body = rest(in);
       std::optional<Value> item = parsePayloadRecord(body);
-      if (!item || !item->get("ItemID").isNumber()) return fail("the bag item is not a record with an ItemID");
+      if (!item || !item->get("ItemID").isNumber())
+        return fail("the bag item is not a record with an ItemID");
       s.bag.push_back(std::move(body));
     } else if (word == "skill") {
       std::string body = rest(in);

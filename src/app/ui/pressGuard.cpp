@@ -7,7 +7,13 @@ pressGuard::pressGuard(engine::Node* owner, double seconds) : owner(owner), seco
 bool pressGuard::take() {
   if (holding) return false;
   holding = true;
-  if (owner && seconds > 0) timer = owner->scheduleOnce([this](double) { holding = false; timer = {}; }, seconds);
+  if (owner && seconds > 0)
+    timer = owner->scheduleOnce(
+        [this](double) {
+          holding = false;
+          timer = {};
+        },
+        seconds);
   return true;
 }
 

@@ -66,10 +66,8 @@ TEST(itemDetailRules, LuckAndLock) {
   };
   const Case cases[] = {
       {"{exp=30,level=8}", "30/90", 33.33f},  // two stars: 50 + 40
-      {"{exp=0,level=0}", "0/50", 0},
-      {"{exp=150,level=47}", "150/150", 100},
-      {"{exp=30}", std::nullopt, 0},
-      {"{level=8}", std::nullopt, 0},
+      {"{exp=0,level=0}", "0/50", 0},        {"{exp=150,level=47}", "150/150", 100},
+      {"{exp=30}", std::nullopt, 0},         {"{level=8}", std::nullopt, 0},
   };
   for (const Case& c : cases) {
     std::optional<luckFigure> luck = luckDisplay(rec(c.detail));
@@ -117,9 +115,10 @@ TEST_F(PanelTest, APanelDrawsEveryFieldItHasAndLeavesTheRest) {
   engine::Node* cell = engine::findByTag(popup.get(), itemDetailTags::CELL);
   ASSERT_NE(cell, nullptr);
   engine::findByTag(cell, itemCell::STARS[0])->setVisible(true);
-  itemDetailPanel(popup.get(), rec("{short='踏雪靴',typename='靴子',level=12,main={name='身法',value=24},"
-                                   "ext1={name='闪避',value=6},ext3={name='速度',value=5},"
-                                   "particle={value=3,max_value=8},long='轻便',bordercolor=3,ImageIdx=81,score=260}"));
+  itemDetailPanel(popup.get(),
+                  rec("{short='踏雪靴',typename='靴子',level=12,main={name='身法',value=24},"
+                      "ext1={name='闪避',value=6},ext3={name='速度',value=5},"
+                      "particle={value=3,max_value=8},long='轻便',bordercolor=3,ImageIdx=81,score=260}"));
   EXPECT_EQ(text(popup.get(), itemDetailTags::NAME), "踏雪靴");
   EXPECT_EQ(text(popup.get(), itemDetailTags::CLASS_LINE), "   靴子（二阶）");
   EXPECT_EQ(text(popup.get(), itemDetailTags::MAIN_CAPTION), "身法：");
@@ -131,14 +130,15 @@ TEST_F(PanelTest, APanelDrawsEveryFieldItHasAndLeavesTheRest) {
   EXPECT_EQ(text(popup.get(), itemDetailTags::DESCRIPTION), "轻便");
   EXPECT_EQ(text(popup.get(), itemDetailTags::SCORE), "260");
   EXPECT_EQ(stars(popup.get(), itemDetailTags::STARS), 0);  // level 12: step 2, no star
-  EXPECT_EQ(stars(cell, itemCell::STARS), 0);                // the cell's own stars are hidden
+  EXPECT_EQ(stars(cell, itemCell::STARS), 0);               // the cell's own stars are hidden
   EXPECT_EQ(engine::findByTag<engine::Button>(cell, itemCell::FRAME)->getNormalImage(), "item/3.png");
   EXPECT_EQ(engine::findByTag<engine::ImageView>(cell, itemCell::ICON)->getImageName(), "item/81.png");
   EXPECT_NE(cell->getChildByTag(ITEM_PARTICLE_GLOW_TAG), nullptr);
 
   // A later detail at level 5 without typename: five stars, the class line kept; a max_value of 0
   // leaves the figure; an image number that is no whole number leaves the image.
-  itemDetailPanel(popup.get(), rec("{level=5,particle={value=1,max_value=0},ImageIdx='../x',bordercolor=2.5}"));
+  itemDetailPanel(popup.get(),
+                  rec("{level=5,particle={value=1,max_value=0},ImageIdx='../x',bordercolor=2.5}"));
   EXPECT_EQ(stars(popup.get(), itemDetailTags::STARS), 5);
   EXPECT_EQ(text(popup.get(), itemDetailTags::CLASS_LINE), "   靴子（二阶）");
   EXPECT_EQ(text(popup.get(), itemDetailTags::QUALITY), "37.5%");
@@ -167,11 +167,11 @@ TEST_F(PanelTest, TheSlotRule) {
     bool effect;
   };
   const Case cases[] = {
-      {"Boots", "1043", "item/3.png", 2, true, false},  // step 1: no glow
+      {"Boots", "1043", "item/3.png", 2, true, false},                  // step 1: no glow
       {"Weapon", "123456789012345678", "item/5.png", 5, false, false},  // no particle: no effect
       {"Cloth", "1012", "item/3.png", 0, false, true},
-      {"Ring", "0", "item/8.png", 0, false, false},     // an empty record
-      {"Armlet", "0", "item/8.png", 0, false, false},   // a missing slot
+      {"Ring", "0", "item/8.png", 0, false, false},    // an empty record
+      {"Armlet", "0", "item/8.png", 0, false, false},  // a missing slot
   };
   for (const Case& c : cases) {
     engine::Node* cell = nullptr;
@@ -188,7 +188,8 @@ TEST_F(PanelTest, TheSlotRule) {
     EXPECT_EQ(engine::findByTag(cell, itemCell::LOCK)->isVisible(), c.lock) << c.slot;
     EXPECT_EQ(cell->getChildByTag(ITEM_PARTICLE_GLOW_TAG) != nullptr, c.effect) << c.slot;
     if (c.name == "0") {
-      EXPECT_EQ(engine::findByTag<engine::ImageView>(cell, itemCell::ICON)->getImageName(), "common/empty_bk.png");
+      EXPECT_EQ(engine::findByTag<engine::ImageView>(cell, itemCell::ICON)->getImageName(),
+                "common/empty_bk.png");
     }
     // The id goes back as it was written, every digit.
     Value id = itemIdOf(frame);
@@ -212,7 +213,8 @@ TEST_F(PanelTest, TheMergeKeepsNoSuccessAndMakesNoList) {
   EXPECT_FALSE(pd.itemList.has_value());
 
   pd.setEquipList(rec("{Boots={ItemID=1043,level=8}}"));
-  std::optional<mergedDetail> merged = mergeEquipDetail(rec("{ItemID=1043,level=9,success=1,ext1={value=1}}"));
+  std::optional<mergedDetail> merged =
+      mergeEquipDetail(rec("{ItemID=1043,level=9,success=1,ext1={value=1}}"));
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged->slot, "Boots");
   EXPECT_EQ(merged->record["level"].asInt(), 9);

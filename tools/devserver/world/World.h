@@ -30,8 +30,8 @@ struct WorldPlayer {
   bool hasRole = false;  // a character with a name exists (made before the server ran, or created)
   // The character record as CMD_CHAR_ATTRIB carries it: attributes and currencies (silver, gold).
   Value character = Value::table();
-  Value worn = Value::table();    // slot name ("Weapon", ...) -> item record
-  Value bag = Value::table();     // "item<ItemID>" -> item record
+  Value worn = Value::table();  // slot name ("Weapon", ...) -> item record
+  Value bag = Value::table();   // "item<ItemID>" -> item record
   // "item<ItemID>" -> what the item's detail adds to its list record (name, attributes, price, ...);
   // the detail replies send both together, the lists only the list record.
   Value itemDetails = Value::table();

@@ -66,7 +66,8 @@ void equipLayer::onUpdateProp() {
     if (const Value* v = prop.find(f.field)) setText(layout, f.tag, v->asString());
   // The gender only for the two values it has.
   const int gender = prop["gender"].asInt(0);
-  if (prop["gender"].isNumber() && (gender == 1 || gender == 2)) setText(layout, TAG_GENDER, gender == 1 ? "男" : "女");
+  if (prop["gender"].isNumber() && (gender == 1 || gender == 2))
+    setText(layout, TAG_GENDER, gender == 1 ? "男" : "女");
   if (prop.has("exp") && prop.has("next_exp"))
     setText(layout, TAG_EXP, prop["exp"].asString() + "/" + prop["next_exp"].asString());
   // The portrait only with a frame of the loaded sheets.
@@ -114,7 +115,8 @@ void equipLayer::onExitPressed() {
 }
 
 void equipLayer::onHelp() {
-  if (engine::Scene* scene = currentScene()) scene->addChild(engine::make<helpLayer>(HELP_PAGE).get(), ZORDER_TIP);
+  if (engine::Scene* scene = currentScene())
+    scene->addChild(engine::make<helpLayer>(HELP_PAGE).get(), ZORDER_TIP);
 }
 
 bool equipLayer::addChild(engine::Node* child, int z) {

@@ -39,9 +39,9 @@ class equipLayer : public myLayer, public mainPage {
     const char* field;
   };
   static constexpr sheetField SHEET[] = {
-      {1183, "score"},   {1184, "short"}, {1186, "family"}, {1187, "level"},  {1188, "age"},
-      {1190, "max_hp"},  {1191, "max_mp"}, {1192, "str"},   {1193, "dex"},    {1194, "con"},
-      {1195, "cou"},     {1196, "com"},   {1197, "eff_mp"}, {1198, "Damage"}, {1199, "Defense"}};
+      {1183, "score"},  {1184, "short"},  {1186, "family"}, {1187, "level"},  {1188, "age"},
+      {1190, "max_hp"}, {1191, "max_mp"}, {1192, "str"},    {1193, "dex"},    {1194, "con"},
+      {1195, "cou"},    {1196, "com"},    {1197, "eff_mp"}, {1198, "Damage"}, {1199, "Defense"}};
 
   // `parent`: the main scene (held weakly; its return leads back to the hall or the fight view).
   explicit equipLayer(engine::Node* parent);

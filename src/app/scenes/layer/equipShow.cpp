@@ -147,10 +147,11 @@ void equipShow::onItemLock(const Value& reply) {
   const int kind = reply["kind"].asInt(0);
   if (kind == LOCK_KIND_BAG && pd.itemList) pd.updateItemInfo(reply);
   if (kind == LOCK_KIND_WORN && pd.equipList) pd.updateEquipInfo(reply);
-  if (!layout || !sameItem(reply["itemid"], itemId)) return;
+  if (!sameItem(reply["itemid"], itemId)) return;
   lockGuard.release();
   const Value& lock = reply["lock"];
-  if (lock.isNumber()) showLock(lock);
+  // Before the first draw there is nothing to show; the draw reads the lock from the record.
+  if (layout && lock.isNumber()) showLock(lock);
 }
 
 void equipShow::onWear() {

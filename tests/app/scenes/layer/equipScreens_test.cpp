@@ -72,7 +72,8 @@ TEST_F(EquipScreens, TheModeAndTheLevelDecideTheButtons) {
       {FLAG_PACKAGE, 47, false, false, true, true, "装 备"},
   };
   for (const Case& c : cases) {
-    const std::string record = "{ItemID=7,type=9,level=" + std::to_string(c.level) + ",short='靴',ext1={value=1}}";
+    const std::string record =
+        "{ItemID=7,type=9,level=" + std::to_string(c.level) + ",short='靴',ext1={value=1}}";
     wornList("{Boots=" + record + "}");
     playerData::getInstance().setItemList(rec("{item7=" + record + "}"));
     equipShow* shown = open<equipShow>(stage, c.flag, Value(7));
@@ -90,7 +91,8 @@ TEST_F(EquipScreens, TheModeAndTheLevelDecideTheButtons) {
 
 TEST_F(EquipScreens, AKnownDetailDrawsAtOnceAndAnUnknownOneIsAskedFor) {
   wornList();
-  playerData::getInstance().setItemList(rec("{item1={ItemID=2002,SortIdx=1,short='碧玉指环'},item2={ItemID=2003,SortIdx=2}}"));
+  playerData::getInstance().setItemList(
+      rec("{item1={ItemID=2002,SortIdx=1,short='碧玉指环'},item2={ItemID=2003,SortIdx=2}}"));
   // Worn without ext1: asked for; bag with short alone: known.
   equipShow* worn = open<equipShow>(stage, FLAG_EQUIP, Value(1043));
   EXPECT_EQ(worn->getLayout(), nullptr);
@@ -110,8 +112,9 @@ TEST_F(EquipScreens, AKnownDetailDrawsAtOnceAndAnUnknownOneIsAskedFor) {
   ASSERT_NE(worn->getLayout(), nullptr);
   EXPECT_EQ(text(worn->getLayout(), itemDetailTags::NAME), "踏雪靴");
   EXPECT_EQ(text(worn->getLayout(), itemDetailTags::LUCK_LABEL), "30/90");
-  EXPECT_NEAR(engine::findByTag<engine::LoadingBar>(worn->getLayout(), itemDetailTags::LUCK_BAR)->getPercent(), 33.3,
-              0.1);
+  EXPECT_NEAR(
+      engine::findByTag<engine::LoadingBar>(worn->getLayout(), itemDetailTags::LUCK_BAR)->getPercent(), 33.3,
+      0.1);
   EXPECT_EQ(text(worn->getLayout(), itemDetailTags::PRICE), "1200");
   EXPECT_EQ(text(worn->getLayout(), equipShow::TAG_LOCK_CAPTION), "锁 定");
   deliver(CMD_EQUIP_DETAIL, "{ItemID=1043,short='踏雪靴·改',level=9}");
@@ -165,14 +168,15 @@ TEST_F(EquipScreens, TheActionsSendTheirBodyAndClose) {
   for (const Case& c : cases) {
     equipShow* shown = open<equipShow>(stage, c.flag, Value(c.id));
     tap(shown->getLayout(), c.tag);
-    EXPECT_EQ(shown->getParent(), nullptr) << c.tag;
+    EXPECT_TRUE(childrenOf<equipShow>(stage).empty()) << c.tag;
     EXPECT_EQ(sent(), c.sent) << c.tag;
   }
   EXPECT_EQ(guideLog.back(), "touch 775");
 }
 
 TEST_F(EquipScreens, EnhanceHandsACopyOfTheRecordToItsPageOnTheParent) {
-  moduleRegistry::getInstance().registerModule("test/strongLayer", makeScreen<myLayer>(std::string("strongLayer")));
+  moduleRegistry::getInstance().registerModule("test/strongLayer",
+                                               makeScreen<myLayer>(std::string("strongLayer")));
   std::vector<Value> requests;
   moduleRegistry::getInstance().registerModule(
       "test/refreshLayer", screenFactory([&requests](const Value& reply) {
@@ -260,8 +264,8 @@ TEST_F(EquipScreens, TheTutorialSeesThePageThePopupAndTheTouches) {
   tap(page->slotCell("Boots"), itemCell::FRAME);
   ASSERT_NE(popup(), nullptr);
   tap(popup()->getLayout(), equipShow::TAG_ENHANCE);
-  EXPECT_EQ(guideLog, (std::vector<std::string>{"layer equipLayer", "touch 4183",
-                                                "layer equipShow", "touch 9217"}));
+  EXPECT_EQ(guideLog,
+            (std::vector<std::string>{"layer equipLayer", "touch 4183", "layer equipShow", "touch 9217"}));
 }
 
 }  // namespace
