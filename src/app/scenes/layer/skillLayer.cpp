@@ -174,8 +174,12 @@ void skillLayer::drawCards() {
     setText(c, TAG_PROFICIENCY, s["exp"].asString() + "/" + s["max_exp"].asString());
     setText(c, TAG_TYPE, s["sktype"].asString());
     setText(c, TAG_DESC, DESC_INDENT + s["desc"].asString());
-    if (std::optional<std::string> icon = iconPath(s))
-      if (auto* image = engine::findByTag<engine::ImageView>(c, TAG_ICON)) image->loadTexture(*icon);
+    // A name that is no plain file name shows no icon rather than the template's.
+    if (auto* image = engine::findByTag<engine::ImageView>(c, TAG_ICON)) {
+      const std::optional<std::string> icon = iconPath(s);
+      if (icon) image->loadTexture(*icon);
+      image->setVisible(icon.has_value());
+    }
     // A skill without a special move (no field, or "") shows neither the move nor its caption.
     const std::string perform = s["perform"].asString();
     setShown(c, TAG_PERFORM, !perform.empty());

@@ -262,6 +262,9 @@ TEST_F(SkillPage, TheSpecialMoveTheActivateButtonAndTheIcon) {
     EXPECT_FALSE(cardShows(i, skillLayer::TAG_PERFORM_CAPTION)) << i;
   }
   EXPECT_TRUE(cardShows(2, skillLayer::TAG_PERFORM));
+  // The icon only for a plain name.
+  EXPECT_TRUE(cardShows(2, skillLayer::TAG_ICON));
+  EXPECT_FALSE(cardShows(1, skillLayer::TAG_ICON));
   EXPECT_FALSE(shown(skillLayer::TAG_ACTIVATE));  // select 1
   touchCard(1);
   EXPECT_TRUE(shown(skillLayer::TAG_ACTIVATE));  // select 0
