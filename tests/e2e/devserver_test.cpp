@@ -32,6 +32,7 @@
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
+#include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/mainScene.h"
@@ -751,6 +752,39 @@ TEST_F(DevServer, TheBagUsesTheDrugAndPutsOnAPieceFromTheEquipmentTab) {
   EXPECT_TRUE(childrenOf<equipShow>(main).empty());
   EXPECT_FALSE(page->cell(3)->isVisible());
   EXPECT_EQ((*playerData::getInstance().equipList)["Armlet"]["ItemID"].asInt(), 2001);
+}
+
+// The skills tab on the default play: the character's six skills, the heart method (the third, the
+// one whose proficiency is full) selected with its cost; its upgrade raises its level and, the
+// proficiency spent, takes the upgrade button away.
+TEST_F(DevServer, TheSkillsTabShowsTheSixSkillsAndAnUpgradeRaisesTheLevel) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  step(1.1);  // the fade into the main scene ends: touches reach it from now on
+  main->openTab(mainScene::TAG_SKILL);
+  step(0);
+  auto* page = dynamic_cast<skillLayer*>(main->currentPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(until([&] { return page->cardCount() == 6; }, 100));
+  EXPECT_EQ(page->selected(), 2);
+  auto text = [&](engine::Node* root, int tag) {
+    return engine::findByTag<engine::Text>(root, tag)->getString();
+  };
+  EXPECT_EQ(text(page->card(2), skillLayer::TAG_NAME), "太极心法");
+  EXPECT_EQ(text(page->card(2), skillLayer::TAG_LEVEL), "15");
+  EXPECT_EQ(text(page->getLayout(), skillLayer::TAG_COST), "升级消耗:2400银两");
+
+  // The play's timed pushes raise dialogs over the page: once the last has come (the third notice
+  // line, 6 seconds in), they are put away before the press.
+  ASSERT_TRUE(until([&] { return readCount(CMD_MSG_SCROLL) >= 3; }, 300));
+  for (myLayer* popup : childrenOf<myLayer>(main))
+    if (popup->isModal()) popup->removeFromParent();
+  step(0);
+  tap(page->getLayout(), skillLayer::TAG_UPGRADE);
+  ASSERT_TRUE(until([&] { return text(page->card(2), skillLayer::TAG_LEVEL) == "16"; }, 100));
+  EXPECT_EQ(text(page->card(2), skillLayer::TAG_PROFICIENCY), "0/1000");
+  EXPECT_FALSE(engine::findByTag(page->getLayout(), skillLayer::TAG_UPGRADE)->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/scenes/itemRequests.h"
 
 #include "app/common/Body.h"
+#include "app/common/ParseScriptData.h"
 #include "app/common/cmd.h"
 #include "app/common/net.h"
 
@@ -62,5 +63,20 @@ bool sendItemLock(const Value& itemId, int kind, int lock) {
       Body().separator(", ").bare("itemid", itemId).field("kind", kind).field("lock", lock).str();
   if (!body) return false;
   net::getInstance().sendPacket(CMD_ITEM_LOCK, *body);
+  return true;
+}
+
+void sendSkillList() {
+  net::getInstance().sendPacket(CMD_SKILL_LIST, "{}", true);
+}
+
+bool sendSkillUpgrade(const Value& name) {
+  std::optional<std::string> body;
+  if (name.isString() && !isBareText(name.textView()))
+    body = Body().quoted("long", name.textView()).str();
+  else if (name.isString() || name.isNumber())
+    body = Body().bare("long", name).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(CMD_SKILL_UPG, *body);
   return true;
 }

@@ -23,3 +23,9 @@ bool sendItemUse(const Value& itemId, const Value& count);
 inline constexpr int LOCK_KIND_BAG = 1;
 inline constexpr int LOCK_KIND_WORN = 2;
 bool sendItemLock(const Value& itemId, int kind, int lock);
+
+// CMD_SKILL_LIST "{}" under the wait overlay.
+void sendSkillList();
+// CMD_SKILL_UPG "{long=<name>}": the name bare when it reads back as itself, quoted otherwise (a name
+// with a blank or a comma). False, and nothing sent, when the name is neither a text nor a number.
+bool sendSkillUpgrade(const Value& name);

@@ -12,6 +12,7 @@
 #include "app/scenes/layer/popups/successTip.h"
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
+#include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/mainScene.h"
 
 void registerWorldScreens() {
@@ -41,5 +42,9 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/fight/peopleLayer",
                          cardFactory([](const combatant& who, fightLayer* view) {
                            return engine::Ref<engine::Node>(engine::make<peopleLayer>(who, view));
+                         }));
+  // The skills page (tab 73) goes back to the hall or the fight view through the main scene.
+  modules.registerModule("app/scenes/layer/skillLayer", mainScene::pageFactory([](mainScene* main) {
+                           return engine::Ref<engine::Node>(engine::make<skillLayer>(main));
                          }));
 }
