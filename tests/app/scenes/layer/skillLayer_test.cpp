@@ -7,6 +7,7 @@
 
 #include "../MainFixture.h"
 #include "app/common/guideManager.h"
+#include "app/scenes/layer/hallLayer.h"
 #include "app/ui/helpLayer.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -335,8 +336,7 @@ TEST_F(SkillPage, ExitReturnsToTheHallAndHelpOpensTheSkillPage) {
   childrenOf<helpLayer>(main).front()->removeFromParent();
   tap(skills->getLayout(), TAG_EXIT);
   EXPECT_EQ(dynamic_cast<skillLayer*>(main->currentPage()), nullptr);
-  ASSERT_NE(page(), nullptr);
-  EXPECT_EQ(page()->module, "hallLayer");
+  EXPECT_NE(dynamic_cast<hallScene*>(main->currentPage()), nullptr);
 }
 
 TEST(SkillKeys, TheListIsReadFromOneUpToTheFirstGap) {
