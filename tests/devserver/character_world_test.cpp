@@ -46,6 +46,11 @@ TEST_F(CharacterWorld, ListsCarryTheListFieldsAndTheDetailRepliesTheWholeRecord)
             (list{{CMD_EQUIP_LIST,
                    "{Boots={ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,"
                    "particle={value=3,max_value=8}},Ring={}}"}}));
+  const list bag = handle(CMD_ITEM_LIST, "{}");
+  ASSERT_EQ(bag.size(), 1u);
+  EXPECT_EQ(bag[0].first, CMD_ITEM_LIST);
+  EXPECT_EQ(rec(bag[0].second.c_str())["item2101"]["Count"].asInt(), 12);
+  EXPECT_FALSE(rec(bag[0].second.c_str())["item2101"].has("short"));
   const list detail = handle(CMD_EQUIP_DETAIL, "{ItemID=1043}");
   ASSERT_EQ(detail.size(), 1u);
   EXPECT_EQ(detail[0].first, CMD_EQUIP_DETAIL);
@@ -76,16 +81,20 @@ TEST_F(CharacterWorld, TheLockFollowsItsKindAndIsAnsweredWithTheIdAsSent) {
 
 TEST_F(CharacterWorld, TakingOffAndPuttingOnMoveTheItemWithTheListMessages) {
   const list off = handle(CMD_EQUIP_TAKEOFF, "{ItemID=1043}");
-  ASSERT_EQ(off.size(), 2u);
+  ASSERT_EQ(off.size(), 3u);
   EXPECT_EQ(off[0], (message{CMD_EQUIP_DEL, "{ItemID=1043}"}));
   EXPECT_EQ(off[1].first, CMD_ITEM_ADD);
+  // The bag's equipment marker comes on, and goes off when a piece is put on.
+  EXPECT_EQ(off[2], (message{CMD_RED_POINTS, "{name='bag_equip',enable=1}"}));
   EXPECT_EQ(me().worn["Boots"].fieldCount(), 0u);
   EXPECT_EQ(me().bag["item1043"]["level"].asInt(), 8);
   EXPECT_TRUE(handle(CMD_EQUIP_TAKEOFF, "{ItemID=1043}").empty());
   // Back on; then another pair (2003) into the same slot sends the worn one back to the bag.
-  ASSERT_EQ(handle(CMD_ITEM_EQUIP, "{ItemID=1043}").size(), 2u);
+  const list on = handle(CMD_ITEM_EQUIP, "{ItemID=1043}");
+  ASSERT_EQ(on.size(), 3u);
+  EXPECT_EQ(on[2], (message{CMD_RED_POINTS, "{name='bag_equip',enable=0}"}));
   const list swap = handle(CMD_ITEM_EQUIP, "{ItemID=2003}");
-  ASSERT_EQ(swap.size(), 4u);
+  ASSERT_EQ(swap.size(), 5u);
   EXPECT_EQ(swap[0], (message{CMD_ITEM_DEL, "{ItemID=2003}"}));
   EXPECT_EQ(swap[1], (message{CMD_EQUIP_DEL, "{ItemID=1043}"}));
   EXPECT_EQ(swap[2].first, CMD_ITEM_ADD);
@@ -108,6 +117,35 @@ TEST_F(CharacterWorld, SellingAndBreakingUpRefuseALockedItem) {
   EXPECT_EQ(rec(broke[1].second.c_str())["ItemID"].asInt(), 2102);
   EXPECT_EQ(rec(broke[1].second.c_str())["SortIdx"].asInt(), 200201);
   EXPECT_EQ(rec(handle(CMD_ITEM_DETAIL, "{ItemID=2102}").at(0).second.c_str())["short"].asString(), "强化石");
+}
+
+TEST(CharacterUse, AStackShrinksOrGoesAndAPouchGivesItsSilver) {
+  World world{1};
+  Value bag = Value::table();
+  bag.push(rec("{ItemID=2201,SortIdx=300001,ImageIdx=111,Count=12,Lock=0,CanUse=1,short='金创药'}"));
+  bag.push(rec("{ItemID=2301,SortIdx=300101,Count=1,Lock=0,CanUse=0,gives={silver=1000},short='钱袋'}"));
+  bag.push(rec("{ItemID=2401,SortIdx=400001,Count=4,Lock=0,short='残片'}"));
+  bag.push(rec("{ItemID=2002,SortIdx=100061,type=7,level=1,CanUse=1}"));
+  world.setStartItems(Value::table(), bag);
+  world.player("a").character.set("silver", Value(500));
+  auto use = [&](const char* body) { return world.handle("a", CMD_ITEM_USE, body); };
+  EXPECT_EQ(use("{ItemID=2201,count=10}"),
+            (list{{CMD_ITEM_ADD, "{ItemID=2201,SortIdx=300001,ImageIdx=111,Count=2,Lock=0}"},
+                  {CMD_HINT_WINDOW, "{message='使用了 金创药 ×10'}"}}));
+  // Neither more than the stack, nor a count that is no whole number above 0, nor equipment, nor an
+  // item without CanUse.
+  for (const char* body :
+       {"{ItemID=2201,count=3}", "{ItemID=2201,count=0}", "{ItemID=2201,count=1.5}", "{ItemID=2201}",
+        "{ItemID=2002,count=1}", "{ItemID=2401,count=1}", "{ItemID=9999,count=1}"})
+    EXPECT_TRUE(use(body).empty()) << body;
+  EXPECT_EQ(use("{ItemID=2201,count=2}"),
+            (list{{CMD_ITEM_DEL, "{ItemID=2201}"}, {CMD_HINT_WINDOW, "{message='使用了 金创药 ×2'}"}}));
+  EXPECT_FALSE(world.player("a").bag.has("item2201"));
+  // CanUse counts whatever its value; the pouch's gives reach the character.
+  EXPECT_EQ(use("{ItemID=2301,count=1}"), (list{{CMD_ITEM_DEL, "{ItemID=2301}"},
+                                                {CMD_BASE_CHANGED, "{silver=1500}"},
+                                                {CMD_HINT_WINDOW, "{message='使用了 钱袋 ×1'}"}}));
+  EXPECT_EQ(world.player("a").character["silver"].asInt(), 1500);
 }
 
 TEST(CharacterScenario, WornAndBagLinesAreChecked) {

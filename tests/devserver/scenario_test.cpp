@@ -130,6 +130,9 @@ TEST(ScenarioReader, ReportsTheLineItCannotRead) {
       {"role test 青云", "line 2: role needs an account, a name, a gender and a sect"},
       {"character {level=", "line 2: the character is not a readable record"},
       {"seed -3", "line 2: seed needs a whole number"},
+      {"skill {level=3}", "line 2: the skill is not a record with a name (long)"},
+      {"skill {long=''}", "line 2: the skill is not a record with a name (long)"},
+      {"skill {long='a'}\nskill {long='a',level=2}", "line 3: the skill is given twice"},
   };
   for (const bad& c : cases) {
     std::string error;

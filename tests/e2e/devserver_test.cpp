@@ -26,12 +26,15 @@
 #include "app/scenes/layer/fight/npcLookLayer.h"
 #include "app/scenes/layer/fight/peopleLayer.h"
 #include "app/scenes/layer/hallLayer.h"
+#include "app/scenes/layer/materialShow.h"
+#include "app/scenes/layer/packageLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/openNewLayer.h"
 #include "app/scenes/layer/popups/successTip.h"
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
+#include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/mainScene.h"
@@ -658,13 +661,15 @@ TEST_F(DevServer, TheFightTabShowsTheCardsAndGreysTheFallenBandit) {
 // A special skill on the default play: used during the fight, the server hears it, the countdown
 // runs and the button comes back.
 TEST_F(DevServer, ASkillUsedDuringTheFightReachesTheServerAndComesBack) {
-  startDefault();
+  // Without the timed lines: a feature notice would cover the button.
+  startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   main->openTab(TAG_FIGHT);
   step(0);
   auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
   ASSERT_NE(view, nullptr);
+  closeOfflineReport(main);
   engine::Button* skill = view->getSkillButton(1);
   // Touches reach the main scene once its fade is over.
   ASSERT_TRUE(until([&] { return engine::Director::instance().getRunningScene() == main; }, 100));
@@ -679,6 +684,109 @@ TEST_F(DevServer, ASkillUsedDuringTheFightReachesTheServerAndComesBack) {
   // Back once the countdown is over and a fight is on (at the latest with the next round's start).
   EXPECT_TRUE(until([&] { return skill->isEnabled(); }, 200));
   EXPECT_FALSE(view->getSkillCount(1)->isVisible());
+}
+
+TEST_F(DevServer, TheBagUsesTheDrugAndPutsOnAPieceFromTheEquipmentTab) {
+  // Without the timed lines: a feature notice would cover the page's taps.
+  startWith(playWith(folder, {"at "}, ""));
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LIST) > 0 && readCount(CMD_CHAR_ATTRIB) > 0; }));
+  const std::size_t lists = readCount(CMD_ITEM_LIST);
+  step(1.1);  // past the cover kept while the tutorial may start
+  closeOfflineReport(main);
+  app().tapNode(main->tabButton(TAG_PACKAGE));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LIST) > lists; }));
+  auto* page = dynamic_cast<packageLayer*>(main->currentPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->getLayout(), nullptr);
+  auto id = [&](int n) { return engine::findByTag(page->cell(n), itemCell::FRAME)->getName(); };
+  auto shown = [&](engine::Node* root, int tag) { return engine::findByTag(root, tag)->isVisible(); };
+  auto text = [](engine::Node* root, int tag) {
+    return engine::findByTag<engine::Text>(root, tag)->getString();
+  };
+  EXPECT_TRUE(page->cell(12)->isVisible());
+  EXPECT_FALSE(page->cell(13)->isVisible());
+  ASSERT_EQ(id(8), "2201");  // the drug, twelve of them
+  EXPECT_EQ(text(page->cell(8), itemCell::COUNT), "x12");
+
+  // Its popup after the detail: use ten leaves two, and use-all takes the place of use-ten.
+  app().tapNode(engine::findByTag(page->cell(8), itemCell::FRAME));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_DETAIL) > 0; }));
+  std::vector<materialShow*> popups = childrenOf<materialShow>(page);
+  ASSERT_EQ(popups.size(), 1u);
+  materialShow* popup = popups[0];
+  EXPECT_EQ(text(popup->getLayout(), materialShow::TAG_NAME), "金创药");
+  EXPECT_EQ(text(popup->getLayout(), materialShow::TAG_PRICE), "50银两");
+  ASSERT_TRUE(shown(popup->getLayout(), materialShow::TAG_USE_TEN));
+  const std::size_t adds = readCount(CMD_ITEM_ADD);
+  app().tapNode(engine::findByTag(popup->getLayout(), materialShow::TAG_USE_TEN));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_ADD) > adds && readCount(CMD_HINT_WINDOW) > 0; }));
+  EXPECT_EQ(text(engine::findByTag(popup->getLayout(), materialShow::TAG_CELL), itemCell::COUNT), "x2");
+  EXPECT_FALSE(shown(popup->getLayout(), materialShow::TAG_USE_TEN));
+  ASSERT_TRUE(shown(popup->getLayout(), materialShow::TAG_USE_ALL));
+  EXPECT_EQ(text(page->cell(8), itemCell::COUNT), "x12");  // the page waits for the popup
+
+  // Use-all: the stack goes, the popup closes and the bag is drawn without it.
+  app().tapNode(engine::findByTag(popup->getLayout(), materialShow::TAG_USE_ALL));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_DEL) > 0; }));
+  EXPECT_TRUE(childrenOf<materialShow>(page).empty());
+  EXPECT_FALSE(page->isMaterial());
+  EXPECT_EQ(id(8), "2202");
+  EXPECT_FALSE(page->cell(12)->isVisible());
+
+  // The equipment tab: the armlet's popup in bag mode puts it on.
+  app().tapNode(engine::findByTag(page->getLayout(), packageLayer::TAG_EQUIPMENT));
+  step(0);
+  ASSERT_TRUE(page->cell(3)->isVisible());
+  EXPECT_FALSE(page->cell(4)->isVisible());
+  ASSERT_EQ(id(2), "2001");
+  const std::size_t details = readCount(CMD_ITEM_DETAIL);
+  app().tapNode(engine::findByTag(page->cell(2), itemCell::FRAME));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_DETAIL) > details; }));
+  std::vector<equipShow*> pieces = childrenOf<equipShow>(main);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0]->getFlag(), FLAG_PACKAGE);
+  ASSERT_NE(pieces[0]->getLayout(), nullptr);
+  EXPECT_EQ(text(pieces[0]->getLayout(), itemDetailTags::NAME), "铁护腕");
+  app().tapNode(engine::findByTag(pieces[0]->getLayout(), equipShow::TAG_WEAR));
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_ADD) > 0; }));
+  EXPECT_TRUE(childrenOf<equipShow>(main).empty());
+  EXPECT_FALSE(page->cell(3)->isVisible());
+  EXPECT_EQ((*playerData::getInstance().equipList)["Armlet"]["ItemID"].asInt(), 2001);
+}
+
+// The skills tab on the default play: the character's six skills, the heart method (the third, the
+// one whose proficiency is full) selected with its cost; its upgrade raises its level and, the
+// proficiency spent, takes the upgrade button away.
+TEST_F(DevServer, TheSkillsTabShowsTheSixSkillsAndAnUpgradeRaisesTheLevel) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  step(1.1);  // the fade into the main scene ends: touches reach it from now on
+  main->openTab(mainScene::TAG_SKILL);
+  step(0);
+  auto* page = dynamic_cast<skillLayer*>(main->currentPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(until([&] { return page->cardCount() == 6; }, 100));
+  EXPECT_EQ(page->selected(), 2);
+  auto text = [&](engine::Node* root, int tag) {
+    return engine::findByTag<engine::Text>(root, tag)->getString();
+  };
+  EXPECT_EQ(text(page->card(2), skillLayer::TAG_NAME), "太极心法");
+  EXPECT_EQ(text(page->card(2), skillLayer::TAG_LEVEL), "15");
+  EXPECT_EQ(text(page->getLayout(), skillLayer::TAG_COST), "升级消耗:2400银两");
+
+  // The play's timed pushes raise dialogs over the page: once the last has come (the third notice
+  // line, 6 seconds in), they are put away before the press.
+  ASSERT_TRUE(until([&] { return readCount(CMD_MSG_SCROLL) >= 3; }, 300));
+  for (myLayer* popup : childrenOf<myLayer>(main))
+    if (popup->isModal()) popup->removeFromParent();
+  step(0);
+  tap(page->getLayout(), skillLayer::TAG_UPGRADE);
+  ASSERT_TRUE(until([&] { return text(page->card(2), skillLayer::TAG_LEVEL) == "16"; }, 100));
+  EXPECT_EQ(text(page->card(2), skillLayer::TAG_PROFICIENCY), "0/1000");
+  EXPECT_FALSE(engine::findByTag(page->getLayout(), skillLayer::TAG_UPGRADE)->isVisible());
 }
 
 TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {

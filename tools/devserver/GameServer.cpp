@@ -48,6 +48,9 @@ GameServer::GameServer(Scenario s, int loginPort, int areaPort, Clock* given)
   for (const auto& [slot, body] : scenario.worn) worn.set(slot, *parsePayloadRecord(body));
   for (const std::string& body : scenario.bag) bag.push(*parsePayloadRecord(body));
   theWorld.setStartItems(std::move(worn), std::move(bag));
+  Value skills = Value::table();
+  for (const std::string& body : scenario.skills) skills.push(*parsePayloadRecord(body));
+  theWorld.setStartSkills(std::move(skills));
   for (const auto& [account, r] : scenario.roles) {
     roleSteps.preset(account, {r.name, r.gender, r.family});
     theWorld.setRole(account, r.name, r.gender, r.family);

@@ -170,6 +170,15 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string* er
       if (!item || !item->get("ItemID").isNumber())
         return fail("the bag item is not a record with an ItemID");
       s.bag.push_back(std::move(body));
+    } else if (word == "skill") {
+      std::string body = rest(in);
+      std::optional<Value> sk = parsePayloadRecord(body);
+      if (!sk || !sk->get("long").isString() || sk->get("long").textView().empty())
+        return fail("the skill is not a record with a name (long)");
+      for (const std::string& other : s.skills)
+        if (parsePayloadRecord(other)->get("long") == sk->get("long")) return fail("the skill is given twice");
+      if (s.skills.size() >= 99) return fail("at most 99 skills");
+      s.skills.push_back(std::move(body));
     } else if (word == "seed") {
       std::string n;
       in >> n;

@@ -16,6 +16,8 @@
 //   worn <slot> <body>             an item every character starts with in that slot ("Boots", ...;
 //                                  "{}" for an empty slot): the whole record, detail fields included
 //   bag <body>                     an item every character starts with in the bag (a whole record)
+//   skill <body>                   a skill every character starts with, in list order (a record
+//                                  with a text `long`, its name, given once)
 //   seed <n>                       the seed of the world's drawn outcomes (1 when not given)
 //   reply <REQUEST> [<key>=<value>] <CMD_NAME> <body>
 //                                  when the client sends REQUEST (whose field <key> reads as
@@ -92,6 +94,7 @@ struct Scenario {
   std::string character;              // start record of a character ("{}": the world's own)
   std::vector<std::pair<std::string, std::string>> worn;  // slot -> whole item record, in file order
   std::vector<std::string> bag;                           // whole item records, in file order
+  std::vector<std::string> skills;                        // skill records, in list order
   std::uint64_t seed = 1;
   std::vector<reply> replies;
   std::vector<timed> timeds;  // in time order (file order for equal times)

@@ -138,6 +138,16 @@ bool isBlankText(std::string_view text) {
   return trimBlanks(text).empty();
 }
 
+std::optional<std::string> plainFileName(std::string_view text) {
+  if (text.empty() || text.size() > 64 || text.front() == '.') return std::nullopt;
+  for (char c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                       c == '-' || c == '.';
+    if (!plain) return std::nullopt;
+  }
+  return std::string(text);
+}
+
 bool fontCanDraw(std::string_view text, const std::string& fontName) {
   std::shared_ptr<engine::Font> font = engine::FontCache::shared().get(fontName, 20);
   return !font || font->canDraw(text);

@@ -44,3 +44,7 @@ std::optional<Value> knownDetail(int flag, const Value& itemId) {
   if (!record) return std::nullopt;
   return *record;
 }
+
+bool sameItem(const Value& a, const Value& b) {
+  return a.isNumber() && b.isNumber() && a.asInt64(-1) == b.asInt64(-2);
+}

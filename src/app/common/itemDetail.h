@@ -27,3 +27,7 @@ std::optional<mergedDetail> mergeItemDetail(const Value& detail);
 // A copy of the record of item `itemId` whose detail is known: worn (FLAG_EQUIP) when it has `ext1`,
 // bag (FLAG_PACKAGE) when it has `ext1` or `short`. Nothing otherwise.
 std::optional<Value> knownDetail(int flag, const Value& itemId);
+
+// True when two item ids name the same item: both numbers of equal value (the text of a received id
+// is read exactly, beyond 2^53).
+bool sameItem(const Value& a, const Value& b);

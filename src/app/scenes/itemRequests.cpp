@@ -1,6 +1,7 @@
 #include "app/scenes/itemRequests.h"
 
 #include "app/common/Body.h"
+#include "app/common/ParseScriptData.h"
 #include "app/common/cmd.h"
 #include "app/common/net.h"
 
@@ -18,6 +19,10 @@ bool sendItem(int msg, const Value& itemId, bool wait) {
 
 void sendEquipList() {
   net::getInstance().sendPacket(CMD_EQUIP_LIST, "{}");
+}
+
+void sendItemList(bool wait) {
+  net::getInstance().sendPacket(CMD_ITEM_LIST, "{}", wait);
 }
 
 bool sendEquipDetail(const Value& itemId) {
@@ -44,11 +49,34 @@ bool sendItemSell(const Value& itemId) {
   return sendItem(CMD_ITEM_SELL, itemId, false);
 }
 
+bool sendItemUse(const Value& itemId, const Value& count) {
+  if (!itemId.isNumber() || !count.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("ItemID", itemId).field("count", count).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(CMD_ITEM_USE, *body);
+  return true;
+}
+
 bool sendItemLock(const Value& itemId, int kind, int lock) {
   if (!itemId.isNumber()) return false;
   std::optional<std::string> body =
       Body().separator(", ").bare("itemid", itemId).field("kind", kind).field("lock", lock).str();
   if (!body) return false;
   net::getInstance().sendPacket(CMD_ITEM_LOCK, *body);
+  return true;
+}
+
+void sendSkillList() {
+  net::getInstance().sendPacket(CMD_SKILL_LIST, "{}", true);
+}
+
+bool sendSkillUpgrade(const Value& name) {
+  std::optional<std::string> body;
+  if (name.isString() && !isBareText(name.textView()))
+    body = Body().quoted("long", name.textView()).str();
+  else if (name.isString() || name.isNumber())
+    body = Body().bare("long", name).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(CMD_SKILL_UPG, *body);
   return true;
 }

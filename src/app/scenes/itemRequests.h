@@ -7,6 +7,8 @@ class Value;
 
 // CMD_EQUIP_LIST "{}", without the wait overlay.
 void sendEquipList();
+// CMD_ITEM_LIST "{}", under the wait overlay when `wait`.
+void sendItemList(bool wait);
 // CMD_EQUIP_DETAIL / CMD_ITEM_DETAIL "{ItemID=<id>}" under the wait overlay.
 bool sendEquipDetail(const Value& itemId);
 bool sendItemDetail(const Value& itemId);
@@ -15,7 +17,15 @@ bool sendEquipTakeoff(const Value& itemId);
 bool sendItemEquip(const Value& itemId);
 bool sendItemBroke(const Value& itemId);
 bool sendItemSell(const Value& itemId);
+// CMD_ITEM_USE "{ItemID=<id>,count=<n>}", without the wait overlay.
+bool sendItemUse(const Value& itemId, const Value& count);
 // CMD_ITEM_LOCK "{itemid=<id>, kind=<1 bag|2 worn>, lock=<0|1>}".
 inline constexpr int LOCK_KIND_BAG = 1;
 inline constexpr int LOCK_KIND_WORN = 2;
 bool sendItemLock(const Value& itemId, int kind, int lock);
+
+// CMD_SKILL_LIST "{}" under the wait overlay.
+void sendSkillList();
+// CMD_SKILL_UPG "{long=<name>}": the name bare when it reads back as itself, quoted otherwise (a name
+// with a blank or a comma). False, and nothing sent, when the name is neither a text nor a number.
+bool sendSkillUpgrade(const Value& name);

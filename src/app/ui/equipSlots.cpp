@@ -29,6 +29,12 @@ void setEquip(engine::Node* cell, const char* slot, bool freshEmitter) {
     return;
   }
   // 3. A filled slot.
+  drawEquipRecord(cell, record, freshEmitter);
+}
+
+void drawEquipRecord(engine::Node* cell, const Value& record, bool freshEmitter) {
+  if (!cell) return;
+  itemCell::clear(cell);
   itemCell::setFrameAndIcon(cell, record);
   if (auto* button = engine::findByTag<engine::Button>(cell, itemCell::FRAME))
     button->setName(record["ItemID"].asString("0"));

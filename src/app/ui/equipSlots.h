@@ -50,6 +50,10 @@ inline constexpr const char* EMPTY_SLOT_TIP = "请先到背包进行装备！";
 // running border spark (the re-roll page's redraw after a detail).
 void setEquip(engine::Node* cell, const char* slot, bool freshEmitter = true);
 
+// The same rule for one piece of equipment given as its record (a worn piece or a bag record with
+// `type`): the stars only with `level`, the effect only with `level` and `particle`.
+void drawEquipRecord(engine::Node* cell, const Value& record, bool freshEmitter = true);
+
 // The worn record of `slot`, copied; an empty record for a slot that is missing or empty, or while no
 // worn list has come.
 Value wornRecord(const char* slot);

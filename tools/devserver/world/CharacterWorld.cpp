@@ -1,9 +1,9 @@
 // The character's items: the worn list and the bag as the lists carry them, each item's detail, the
-// lock, taking off and putting on, selling and breaking up. Every change is sent as the list message
-// the client applies (CMD_EQUIP_DEL, CMD_EQUIP_ADD, CMD_ITEM_DEL, CMD_ITEM_ADD, CMD_BASE_CHANGED)
-// before the command's own answer. What a real server refuses is refused here with no answer at all:
-// an item the player does not have, a locked item sold or broken up, something that is no equipment
-// put on.
+// lock, taking off and putting on, selling, breaking up and using a stack. Every change is sent as
+// the list message the client applies (CMD_EQUIP_DEL, CMD_EQUIP_ADD, CMD_ITEM_DEL, CMD_ITEM_ADD,
+// CMD_BASE_CHANGED, CMD_RED_POINTS) before the command's own answer. What a real server refuses is
+// refused here with no answer at all: an item the player does not have, a locked item sold or broken
+// up, something that is no equipment put on, a stack that cannot be used.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -88,6 +88,10 @@ void equipList(World&, const World::request& r, World::outbox& out) {
   out.reply(CMD_EQUIP_LIST, r.player.worn);
 }
 
+void itemList(World&, const World::request& r, World::outbox& out) {
+  out.reply(CMD_ITEM_LIST, r.player.bag);
+}
+
 void equipDetail(World&, const World::request& r, World::outbox& out) {
   const std::optional<long long> id = idOf(r.data["ItemID"]);
   if (!id) return;
@@ -125,6 +129,15 @@ void itemLock(World&, const World::request& r, World::outbox& out) {
   out.reply(CMD_ITEM_LOCK, reply);
 }
 
+// The bag's marker of equipment: on when a piece came into the bag by a take-off, off once one is
+// put on.
+void bagMarker(bool on, World::outbox& out) {
+  Value marker = Value::table();
+  marker.set("name", Value("bag_equip"));
+  marker.set("enable", Value(on ? 1 : 0));
+  out.change(CMD_RED_POINTS, marker);
+}
+
 void equipTakeoff(World&, const World::request& r, World::outbox& out) {
   const std::optional<long long> id = idOf(r.data["ItemID"]);
   if (!id) return;
@@ -134,6 +147,7 @@ void equipTakeoff(World&, const World::request& r, World::outbox& out) {
   r.player.worn.set(*slot, Value::table());
   out.change(CMD_EQUIP_DEL, idBody("ItemID", item["ItemID"]));
   addToBag(r.player, item, out);
+  bagMarker(true, out);
 }
 
 void itemEquip(World&, const World::request& r, World::outbox& out) {
@@ -152,6 +166,7 @@ void itemEquip(World&, const World::request& r, World::outbox& out) {
   }
   r.player.worn.set(slot, item);
   out.change(CMD_EQUIP_ADD, item);
+  bagMarker(false, out);
 }
 
 // Selling and breaking up ask nothing on the client, so a locked item is what protects it here.
@@ -201,6 +216,41 @@ void itemBroke(World&, const World::request& r, World::outbox& out) {
   addToBag(r.player, fresh, out);
 }
 
+// Using some of a stack that its detail marks usable (CanUse): the stack shrinks (CMD_ITEM_ADD) or
+// goes (CMD_ITEM_DEL), each one used adds the detail's `gives` to the character ({silver=1000}: a
+// pouch; CMD_BASE_CHANGED with the new figures), and a hint names what was used. A count that is no
+// whole number from 1 to the stack's, equipment, or an item that cannot be used: no answer.
+void itemUse(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  const std::optional<long long> count = idOf(r.data["count"]);
+  if (!id || !count) return;
+  const Value* found = bagItem(r.player, *id);
+  if (!found || found->has("type")) return;
+  const Value item = *found;
+  const Value detail = detailOf(r.player, item);
+  const long long stack = item["Count"].asInt64(1);
+  if (!detail.has("CanUse") || *count > stack) return;
+  if (*count == stack) {
+    r.player.itemDetails.erase(bagKey(item["ItemID"]));
+    removeFromBag(r.player, item["ItemID"], out);
+  } else {
+    Value rest = item;
+    rest.set("Count", Value(stack - *count));
+    addToBag(r.player, rest, out);
+  }
+  Value change = Value::table();
+  for (const Value::Field& f : detail["gives"].fields()) {
+    if (!f.key.isString() || !f.value.isNumber()) continue;
+    const long long now = r.player.character[f.key.textView()].asInt64(0) + f.value.asInt64(0) * *count;
+    r.player.character.set(f.key.textView(), Value(now));
+    change.set(f.key.textView(), Value(now));
+  }
+  if (change.fieldCount() > 0) out.change(CMD_BASE_CHANGED, change);
+  Value hint = Value::table();
+  hint.set("message", Value("使用了 " + detail["short"].asString("物品") + " ×" + std::to_string(*count)));
+  out.change(CMD_HINT_WINDOW, hint);
+}
+
 }  // namespace
 
 void giveStartItems(WorldPlayer& p, const Value& worn, const Value& bag) {
@@ -229,6 +279,7 @@ void giveStartItems(WorldPlayer& p, const Value& worn, const Value& bag) {
 
 void addCharacterWorld(World& world) {
   world.on(CMD_EQUIP_LIST, equipList);
+  world.on(CMD_ITEM_LIST, itemList);
   world.on(CMD_EQUIP_DETAIL, equipDetail);
   world.on(CMD_ITEM_DETAIL, itemDetail);
   world.on(CMD_ITEM_LOCK, itemLock);
@@ -236,6 +287,7 @@ void addCharacterWorld(World& world) {
   world.on(CMD_ITEM_EQUIP, itemEquip);
   world.on(CMD_ITEM_SELL, itemSell);
   world.on(CMD_ITEM_BROKE, itemBroke);
+  world.on(CMD_ITEM_USE, itemUse);
 }
 
 }  // namespace devserver

@@ -23,4 +23,9 @@ void addCharacterWorld(World& world);
 // list fields, the details the rest; the next item id follows the highest one given.
 void giveStartItems(WorldPlayer& player, const Value& worn, const Value& bag);
 
+// The character's skills: the list and the upgrade (SkillWorld.cpp).
+void addSkillWorld(World& world);
+// A new character's skills from the scenario's skill lines (a list of records, in list order).
+void giveStartSkills(WorldPlayer& player, const Value& skills);
+
 }  // namespace devserver

@@ -40,6 +40,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addFightWorld(*this);
   addTollgateWorld(*this);
   addCharacterWorld(*this);
+  addSkillWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {
@@ -59,7 +60,7 @@ std::vector<World::message> World::handle(const std::string& account, std::uint3
   const bool readable = data.has_value();
   if (!readable) data = Value::table();
   outbox out;
-  found->second(*this, request{player(account), msg, *data, readable}, out);
+  found->second(*this, request{player(account), msg, *data, readable, body}, out);
   std::vector<message> all = std::move(out.changes);
   for (auto& r : out.replies) all.push_back(std::move(r));
   return all;
@@ -80,6 +81,7 @@ WorldPlayer& World::player(const std::string& account) {
     it->second.account = account;
     it->second.character = startRecord;
     giveStartItems(it->second, startWorn, startBag);
+    giveStartSkills(it->second, startSkills);
   }
   return it->second;
 }
@@ -92,6 +94,10 @@ const WorldPlayer* World::find(const std::string& account) const {
 void World::setStartItems(Value worn, Value bag) {
   startWorn = std::move(worn);
   startBag = std::move(bag);
+}
+
+void World::setStartSkills(Value skills) {
+  startSkills = std::move(skills);
 }
 
 void World::setRole(const std::string& account, const std::string& name, int gender,

@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct WorldPlayer {
   // "item<ItemID>" -> what the item's detail adds to its list record (name, attributes, price, ...);
   // the detail replies send both together, the lists only the list record.
   Value itemDetails = Value::table();
-  Value skills = Value::table();  // skill records by their `long`
+  Value skills = Value::table();  // skill records by their `long`, in list order
   Value quests = Value::table();
   Value mail = Value::table();     // mail `idx` -> mail record
   Value friends = Value::table();  // person `idx` -> person record
@@ -57,6 +58,7 @@ class World {
     std::uint32_t msg;
     const Value& data;  // the parsed body (an empty table when it was not a record)
     bool readable;      // the body was a readable record
+    std::string_view body = {};  // the body as sent (for the bare texts the client writes unquoted)
   };
   using handler = std::function<void(World&, const request&, outbox&)>;
   using watcher = std::function<void(World&, WorldPlayer&, Value& body)>;
@@ -81,6 +83,9 @@ class World {
   // The items every new character starts with: `worn` slot name -> whole record, `bag` a list of
   // whole records (list fields and detail fields together). Players made earlier keep theirs.
   void setStartItems(Value worn, Value bag);
+  // The skills every new character starts with, a list of skill records in list order. Players made
+  // earlier keep theirs.
+  void setStartSkills(Value skills);
   // Gives the account's character a name, gender and sect.
   void setRole(const std::string& account, const std::string& name, int gender, const std::string& sectCode);
 
@@ -90,6 +95,7 @@ class World {
   Value startRecord;
   Value startWorn = Value::table();
   Value startBag = Value::table();
+  Value startSkills = Value::table();
   std::map<std::uint32_t, handler> handlers;
   std::map<std::uint32_t, std::vector<watcher>> watchers;
   std::map<std::string, WorldPlayer> players;

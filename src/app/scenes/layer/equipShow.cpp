@@ -17,12 +17,6 @@
 
 namespace {
 
-// Item ids are whole numbers; two ids are the same item when their values are equal (the text of a
-// received id is read exactly, beyond 2^53).
-bool sameItem(const Value& a, const Value& b) {
-  return a.isNumber() && b.isNumber() && a.asInt64(-1) == b.asInt64(-2);
-}
-
 void setCaption(engine::Node* layout, int tag, const char* text) {
   if (auto* caption = engine::findByTag<engine::Text>(layout, tag)) caption->setString(text);
 }

@@ -2,6 +2,7 @@
 
 #include "app/common/moduleRegistry.h"
 #include "app/scenes/layer/equipLayer.h"
+#include "app/scenes/layer/packageLayer.h"
 #include "app/scenes/mainScene.h"
 
 void registerItemScreens() {
@@ -9,5 +10,10 @@ void registerItemScreens() {
   moduleRegistry::getInstance().registerModule(
       "app/scenes/layer/equipLayer", mainScene::pageFactory([](mainScene* main) {
         return engine::Ref<engine::Node>(engine::make<equipLayer>(main));
+      }));
+  // The bag page, a page of the bottom menu (tab TAG_PACKAGE).
+  moduleRegistry::getInstance().registerModule(
+      "app/scenes/layer/packageLayer", mainScene::pageFactory([](mainScene* main) {
+        return engine::Ref<engine::Node>(engine::make<packageLayer>(main));
       }));
 }

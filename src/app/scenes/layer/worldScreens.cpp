@@ -15,6 +15,7 @@
 #include "app/scenes/layer/popups/successTip.h"
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
+#include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/mainScene.h"
 
 void registerWorldScreens() {
@@ -44,6 +45,10 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/fight/peopleLayer",
                          cardFactory([](const combatant& who, fightLayer* view) {
                            return engine::Ref<engine::Node>(engine::make<peopleLayer>(who, view));
+                         }));
+  // The skills page (tab 73) goes back to the hall or the fight view through the main scene.
+  modules.registerModule("app/scenes/layer/skillLayer", mainScene::pageFactory([](mainScene* main) {
+                           return engine::Ref<engine::Node>(engine::make<skillLayer>(main));
                          }));
   // The panels of exploration, opened by the fight view.
   registerScreen<mapViewLayer>("app/scenes/layer/fight/mapViewLayer");
