@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/baseScene.h"
 #include "app/common/net.h"
-#include "app/scenes/baseScene.h"
 #include "engine/core/Logger.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/common/Value.h"
+#include "app/common/errorTrap.h"
 #include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/scenes/initScene.h"
@@ -35,6 +36,9 @@ MyApp::MyApp(std::string version, bool showUpgradeLog, std::shared_ptr<AgentBrid
     : version(appVersionText() + "." + version),
       showUpgradeLog(showUpgradeLog),
       bridge(bridge ? std::move(bridge) : std::make_shared<agentShellBridge>()) {
+  // What the screens and the error trap take from the shell, handed to them rather than looked up.
+  setShellAgent(this->bridge);
+  errorTrap::shared().setVersionText(this->version);
   // The engine settings apply before any screen of the game is built.
   applyConfiguration();
   registerScenes();
@@ -58,6 +62,11 @@ void MyApp::registerScenes() {
 MyApp::~MyApp() {
   // The watchers run for the whole life of the shell; they must not outlive it.
   for (engine::TimerId id : watchers) unscheduleGlobal(id);
+  // A newer shell may already stand in this one's place.
+  if (instance() == this) {
+    setShellAgent(nullptr);
+    errorTrap::shared().setVersionText({});
+  }
 }
 
 MyApp* MyApp::instance() {

@@ -10,32 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/sdk/shellBridge.h"
 #include "engine/core/Ids.h"
 #include "framework/mvc/AppBase.h"
 
 class MyApp : public AppBase {
  public:
-  // What the shell asks of the channel SDK bridge. The defaults are the desktop's, which has no SDK:
-  // no channel id, no flags, and every call does nothing.
-  class AgentBridge {
-   public:
-    virtual ~AgentBridge() = default;
-    virtual void init() {}
-    virtual std::optional<std::string> getChannelId() { return std::nullopt; }
-    virtual bool getSwitchAccount() { return false; }
-    virtual void resetSwitchAccount() {}
-    virtual std::optional<int> getLoginResult() { return std::nullopt; }
-    virtual void resetLoginResult() {}
-    // The SDK's code for a failed login, compared with getLoginResult().
-    virtual int loginFailedCode() const { return -1; }
-    virtual bool getSwitchAccountFail() { return false; }
-    virtual void resetSwitchAccountFail() {}
-    virtual bool getLogoutSuccess() { return false; }
-    virtual void resetLogoutSuccess() {}
-    virtual void logout() {}
-    virtual void logError(int errorId, const std::string& text) {}
-    virtual void exit() {}
-  };
+  // What the shell asks of the channel SDK bridge (app/sdk/shellBridge.h).
+  using AgentBridge = shellBridge;
 
   // version: the version of the scripts and resources ("0.0.0" on a direct start); showUpgradeLog:
   // true when the updater has just applied an update. Without a bridge the run's `agent` is used.

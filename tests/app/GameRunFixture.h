@@ -30,5 +30,13 @@ class GameRunFixture : public ::testing::Test {
     engine::Logger::setLevel(engine::LogLevel::Debug);
   }
 
+  // Whether a console line of the test holds `part` (what happened is then checked; no test waits
+  // on a console line).
+  bool loggedLine(const std::string& part) const {
+    for (const auto& l : logged)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
   std::vector<std::string> logged;
 };

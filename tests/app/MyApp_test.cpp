@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GameRunFixture.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "config.h"
 #include "engine/app/Application.h"
 #include "engine/core/Files.h"

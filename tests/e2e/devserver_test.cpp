@@ -203,7 +203,8 @@ TEST_F(DevServer, ANewCharacterIsCreatedJoinsASectReadsTheNoticesAndAsksForTheWo
     step(0);
   }
   // After a notice board the world is entered at once.
-  ASSERT_TRUE(until([&] { return loggedLine("enter mainScene: that scene is not part of this build yet"); }));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ENTER_WORLD) > 0; }));
+  EXPECT_TRUE(loggedLine("enter mainScene: that scene is not part of this build yet"));
 }
 
 // The default play's account without a character goes along the new character's road.

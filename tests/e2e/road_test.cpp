@@ -65,7 +65,8 @@ TEST_F(Road, ARefusedLoginShowsTheTipClearsTheSavedLoginAndEmptiesThePassword) {
 
   // The next press asks for a password instead of sending a digest of the stand-in.
   press(layer->getLayout(), loginLayer::TAG_LOGIN);
-  EXPECT_EQ(tipsOn(layer), std::vector<std::string>{"密码不能为空"});
+  // The tips stand on the scene: the refusal's, then this one.
+  EXPECT_EQ(tipsOn(current()), (std::vector<std::string>{"您输入的密码错误", "密码不能为空"}));
   EXPECT_EQ(sentBody(login, CMD_LOGIN), "");
 }
 

@@ -3,12 +3,12 @@
 #include <bit>
 #include <exception>
 
-#include "app/MyApp.h"
 #include "app/common/cmd.h"
 #include "config.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
+#include "framework/mvc/AppBase.h"
 
 errorTrap& errorTrap::shared() {
   static errorTrap* trap = new errorTrap();  // never destroyed: errors may arise during exit
@@ -21,7 +21,7 @@ void errorTrap::install() {
 }
 
 void errorTrap::resetForTesting() {
-  sendPacket = nullptr;
+  packetSender = nullptr;
   sdkErrorLog = nullptr;
   seen.clear();
   untracked = 0;
@@ -36,7 +36,7 @@ std::string errorTrap::reportText(const std::string& version, const std::string&
 }
 
 std::string errorTrap::currentVersion() {
-  if (MyApp* shell = MyApp::instance()) return shell->getVersion().first;
+  if (const std::string& text = shared().versionText; !text.empty()) return text;
   return std::to_string(buildFlags().APP_VERSION) + ".unknown";
 }
 
@@ -104,8 +104,8 @@ void errorTrap::handle(const std::string& what, const std::string& stack) {
       }
       ++reports;
       const std::string text = reportText(currentVersion(), what, stack);
-      if (sendPacket) {
-        sendPacket(CMD_CLIENT_LOG, text);
+      if (packetSender) {
+        packetSender(CMD_CLIENT_LOG, text);
       } else {
         ENGINE_LOG_WARN("error report not sent: there is no connection yet");
       }
@@ -119,8 +119,8 @@ void errorTrap::handle(const std::string& what, const std::string& stack) {
       device.alert(currentVersion(), message, {kContinue, kQuit}, [this](int button) {
         alertShowing = false;
         if (button != 2) return;
-        if (MyApp* shell = MyApp::instance()) {
-          shell->exit();
+        if (app) {
+          app->exit();
         } else {
           engine::Device::shared().requestExit();
         }

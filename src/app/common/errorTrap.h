@@ -39,7 +39,7 @@ class errorTrap {
   // Handles one error. Never throws.
   void onError(const std::string& what, const std::string& stack) noexcept;
 
-  void setPacketSender(PacketSender sender) { sendPacket = std::move(sender); }
+  void setPacketSender(PacketSender sender) { packetSender = std::move(sender); }
   void setSdkErrorLog(SdkErrorLog log) { sdkErrorLog = std::move(log); }
 
   // The body of the report: "{version=<version>,errorStack=<error>\n<stack>}", unquoted as the server
@@ -47,9 +47,10 @@ class errorTrap {
   static std::string reportText(const std::string& version, const std::string& what,
                                 const std::string& stack);
 
-  // The version text of the application shell, or, before the shell exists, the application version
-  // code followed by ".unknown".
+  // The version text of the application shell, which the shell hands in when it is made (and takes
+  // back, empty, when it goes); before that, the application version code followed by ".unknown".
   static std::string currentVersion();
+  void setVersionText(std::string text) { versionText = std::move(text); }
 
   bool alertOpen() const { return alertShowing; }
   int reportsSent() const { return reports; }
@@ -65,8 +66,9 @@ class errorTrap {
   // Counts the error; returns its count so far.
   long countOccurrence(const std::string& key);
 
-  PacketSender sendPacket;
+  PacketSender packetSender;
   SdkErrorLog sdkErrorLog;
+  std::string versionText;
   std::map<std::string, long> seen;  // error text and stack -> times seen
   long untracked = 0;
   int reports = 0;

@@ -3,15 +3,14 @@
 #include "app/common/guideManager.h"
 #include "app/common/net.h"
 #include "app/data/playerData.h"
-#include "engine/core/Logger.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
 
-myLayer::myLayer(std::string name, bool showModel, bool netListener, bool withMask, bool close) {
-  if (showModel || withMask) mask = addMask(this);
-  if (showModel) {
+myLayer::myLayer(std::string name, screenForm form) : form(form) {
+  if (form.mask || form.modal) mask = addMask(this);
+  if (form.modal) {
     std::function<void()> onEnded;
-    if (close) {
+    if (form.closesOnOutsideTouch) {
       onEnded = [this] {
         if (getParent()) removeFromParent();
       };
@@ -19,7 +18,7 @@ myLayer::myLayer(std::string name, bool showModel, bool netListener, bool withMa
     modal = takeTouches(this, std::move(onEnded));
   }
   // The connection keeps a weak handle: a screen that is destroyed is never called again.
-  if (netListener) net::getInstance().addLayerEventListener(this);
+  if (form.listens) net::getInstance().addLayerEventListener(this);
   layerName = std::move(name);
   guideManager::getInstance().dispatchMessage(guideEvent::layer(layerName));
 }
@@ -52,9 +51,9 @@ void myLayer::onRefreshRedpoint() {
   }
 }
 
-bool myLayer::onRecive(int msg, const std::string& data) {
-  ENGINE_LOG_DEBUG("%s onRecive msg: %d", layerName.c_str(), msg);
-  return false;
+bool myLayer::onMessage(const incomingMessage& message) {
+  if (std::optional<bool> handled = answer(message)) return *handled;
+  return onRecive(message.msg, message.data);
 }
 
 void myLayer::removeEventListener() {

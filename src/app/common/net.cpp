@@ -10,18 +10,18 @@
 
 #include "app/common/Frame.h"
 #include "app/common/ParseScriptData.h"
+#include "app/common/baseScene.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/errorTrap.h"
 #include "app/common/stream.h"
-#include "app/scenes/baseScene.h"
+#include "app/ui/screenKit.h"
 #include "config.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/Logger.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "framework/mvc/AppBase.h"
 #include "framework/net/SocketTCP.h"
 #include "framework/scheduler.h"
 
@@ -33,16 +33,6 @@ using engine::LogLevel;
 const char* const kStatusEvents[] = {SocketTCP::EVENT_CONNECTED, SocketTCP::EVENT_CLOSE,
                                      SocketTCP::EVENT_CLOSED, SocketTCP::EVENT_CONNECT_FAILURE,
                                      SocketTCP::EVENT_OFFLINE};
-
-// The message being dispatched (a serial, 0 between messages) and the last one whose body a handler
-// logged: every handler logs the body it reads, but one message read by the scene and by layers is
-// written once.
-std::uint64_t dispatching = 0, lastDispatch = 0, loggedDispatch = 0;
-struct DispatchMark {
-  std::uint64_t outer = dispatching;
-  DispatchMark() { dispatching = ++lastDispatch; }
-  ~DispatchMark() { dispatching = outer; }
-};
 
 // Bytes of one data event shown on the console at most; the rest is only counted.
 constexpr std::size_t kShownBytes = 512;
@@ -80,11 +70,6 @@ std::string printable(std::string_view bytes) {
   }
   if (bytes.size() > kShownBytes) out += "...";
   return out;
-}
-
-// The current scene of the shell (the one last entered), or nullptr.
-engine::Scene* currentScene() {
-  return app ? app->getCurrentScene() : nullptr;
 }
 
 // The scene the engine shows at this moment: during a fade, the one fading out.
@@ -275,17 +260,24 @@ std::size_t net::nextEntry(std::uint64_t serial) const {
 // ---- Receiving
 
 void net::dispatchMessage(int msg, const std::string& data) {
-  const DispatchMark mark;
+  ++dispatched;
+  const incomingMessage message(msg, data);
+  struct observed {
+    const dispatchObserver& fn;
+    const incomingMessage& message;
+    ~observed() {
+      if (fn) fn(message);
+    }
+  } afterWalk{observer, message};
   engine::Ref<engine::Scene> scene(currentScene());
   if (!scene) {
     ENGINE_LOG_WARN("current scene is not init!");
     return;
   }
   const bool detail = logs(LogLevel::Debug);
-  if (logs(LogLevel::Info))
-    ENGINE_LOG_INFO("dispatchMessage msg: %d, scene: %s", msg, className(scene.get()).c_str());
+  if (logs(LogLevel::Info)) ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
   if (baseScene* handler = baseScene::from(scene.get())) {
-    engine::guarded("message handler", [&] { handler->onRecive(msg, data); });
+    engine::guarded("message handler", [&] { handler->onMessage(message); });
   }
 
   // Entries are visited by registration order rather than by position: the list may grow, shrink or
@@ -304,7 +296,7 @@ void net::dispatchMessage(int msg, const std::string& data) {
       gone.push_back(serial);
     } else {
       if (detail) ENGINE_LOG_DEBUG("dispatchMessage msg: %d -> %s", msg, className(layer.get()).c_str());
-      engine::guarded("message handler", [&] { stop = listener->onRecive(msg, data); });
+      engine::guarded("message handler", [&] { stop = listener->onMessage(message); });
     }
     if (stop) break;
     i = (i < layerList.size() && layerList[i].serial == serial) ? i + 1 : nextEntry(serial);
@@ -381,7 +373,7 @@ void net::openReconnectDialog() {
     }
     reconnect();
   };
-  ui().warnTip(std::nullopt, again, {}, true, false, RECONNECT_COUNTDOWN);
+  ui().warnTip(std::nullopt, again, {}, screenForm::shaded, RECONNECT_COUNTDOWN);
 }
 
 void net::onStatus(const engine::Event& event) {
@@ -420,13 +412,5 @@ void net::resetForTesting() {
   layerList.clear();
   heartBeatCount = MAX_BEATCOUNT_COUNT;
   uiHooks = std::make_shared<netUiHooks>();
-}
-
-std::optional<Value> readMessage(int msg, const std::string& data) {
-  const bool first = dispatching == 0 || dispatching != loggedDispatch;
-  loggedDispatch = dispatching;
-  if (first) ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
-  std::optional<Value> body = ParseScriptData(data);
-  if (!body && first) ENGINE_LOG_INFO("%s", TEXT_UNREADABLE_BODY);
-  return body;
+  observer = {};
 }

@@ -18,12 +18,14 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/common/Value.h"
+#include "app/common/incomingMessage.h"
 #include "app/common/netListener.h"
 #include "app/common/netUiHooks.h"
 #include "engine/core/EventSource.h"
@@ -85,8 +87,16 @@ class net {
   void removeLayerEventListener(const engine::Node* layer);
 
   // The dispatch walk: the current scene, then the registered layers in registration order, until a
-  // layer returns true. Layers that no longer exist are passed over and dropped after the walk.
+  // layer returns true. Layers that no longer exist are passed over and dropped after the walk. Every
+  // handler of the walk is handed the same incomingMessage, so the body is read once at most; the walk
+  // writes "msg: %d, data: %s" once.
   void dispatchMessage(int msg, const std::string& data);
+
+  // Messages handed to the walk so far in this run (the heartbeat reply is not one). Tests wait on it.
+  std::uint64_t messagesDispatched() const { return dispatched; }
+  // Sees every message once its walk is over. One observer; an empty function removes it.
+  using dispatchObserver = std::function<void(const incomingMessage& message)>;
+  void setDispatchObserver(dispatchObserver fn) { observer = std::move(fn); }
 
   // The listeners on the client: bytes arrived, and every change of the link.
   void onData(const engine::Event& event);
@@ -141,11 +151,7 @@ class net {
 
   std::vector<layerEntry> layerList;
   std::uint64_t nextSerial = 1;
+  std::uint64_t dispatched = 0;
+  dispatchObserver observer;
   std::shared_ptr<netUiHooks> uiHooks;
 };
-
-// The convention of every message handler around the payload parser: logs "msg: %d, data: %s",
-// parses, and on an unreadable body logs "数据无法解析" and gives nothing (the parser has made its
-// failure report). The handler then returns without acting on the message. One message read by
-// several handlers (the scene and its layers) is logged by the first of them only.
-std::optional<Value> readMessage(int msg, const std::string& data);

@@ -12,7 +12,7 @@ engine::WeakRef<engine::Node> netUiHooks::netTipLayer(engine::Node*, const std::
 void netUiHooks::removeNetTipLayers(const SocketTCP&) {}
 
 void netUiHooks::warnTip(const std::optional<std::string>& msg, std::function<void()>, std::function<void()>,
-                         bool, bool, std::optional<int>) {
+                         screenForm, std::optional<int>) {
   ENGINE_LOG_INFO("warnTip (not shown): %s", msg ? msg->c_str() : "是否重连?");
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/common/screenForm.h"
 #include "engine/core/RefCounted.h"
 
 namespace engine {
@@ -36,12 +37,12 @@ class netUiHooks {
   // The confirm dialog: one at a time (a newer one removes an older one without running its
   // callbacks), added to the current scene, asking `msg` or "是否重连?" when there is none. Confirm
   // runs callbackT, cancel runs callbackF (either may be empty: the button then only closes the
-  // dialog). showMask: a black half-opacity layer behind it. showModel: it takes every touch and an
-  // outside touch closes it; without it touches outside its buttons go to what lies beneath. secends:
+  // dialog). form: as warnTip's (screenForm::shaded: the mask, touches pass; screenForm::popup: the
+  // mask, every touch taken, an outside touch closes it). secends:
   // a countdown shown from that number down to 0, once a second, after which the dialog confirms by
   // itself; a dialog with a countdown is drawn above the connection overlays.
   virtual void warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT,
-                       std::function<void()> callbackF, bool showMask, bool showModel,
+                       std::function<void()> callbackF, screenForm form,
                        std::optional<int> secends);
 
   // A floating message on `parent` at drawing order `zOrder` that fades in, stays and removes itself.

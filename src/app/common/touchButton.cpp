@@ -20,7 +20,9 @@ bool touchButton::attach(engine::Node* widget, Callback touchCallback, std::opti
         break;
       case engine::TouchEventType::ENDED: {
         sender->setColor(COLOR_NORMAL);
-        const int tag = sender->getTag();
+        // The tutorial hears the touch before the callback runs: a callback that opens a screen makes
+        // that screen announce itself, and the guide must see the touch that ended its step first.
+        guideManager::getInstance().dispatchMessage(guideEvent::touch(sender->getTag()));
         if (touchCallback) {
           touchCallback(sender, TOUCH_ENDED);
           if (playerData::getInstance().soundPlay) engine::Audio::shared().playEffect(CLICK_SOUND);
@@ -30,7 +32,6 @@ bool touchButton::attach(engine::Node* widget, Callback touchCallback, std::opti
             sender->scheduleOnce([sender](double) { enableButton::setEnabledEx(sender, true); }, *delay);
           }
         }
-        guideManager::getInstance().dispatchMessage(guideEvent::touch(tag));
         break;
       }
       case engine::TouchEventType::CANCELED:

@@ -2,13 +2,17 @@
 // event and, for one button, a short lock-out after a press.
 //
 //   touch began      tint COLOR_TOUCH
-//   touch ended      tint COLOR_NORMAL; with a callback: the callback (button, TOUCH_ENDED), then the
-//                    click sound when sound effects are on, then the lock-out when a delay is given;
-//                    with or without a callback, last, the tutorial's touch event with the button's tag
+//   touch ended      tint COLOR_NORMAL; first, with or without a callback, the tutorial's touch event
+//                    with the button's tag; then with a callback: the callback (button, TOUCH_ENDED),
+//                    the click sound when sound effects are on, and the lock-out when a delay is given
 //   touch cancelled  tint COLOR_NORMAL (the finger slid off: nothing runs)
 //
-// The callback may close the screen the button is on: the button lives until the press is handled,
-// so the sound and the tutorial event still follow.
+// The touch event comes before the callback so that a screen the callback opens announces itself after
+// the touch that opened it. The callback may close the screen the button is on: the button lives until
+// the press is handled, so the sound still follows.
+//
+// The behaviour is a touch listener of the button; a listener added later with addTouchEventListener
+// runs after it and leaves it in place.
 #pragma once
 
 #include <functional>

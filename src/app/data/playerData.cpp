@@ -5,6 +5,7 @@
 
 #include "app/common/Body.h"
 #include "app/common/ParseScriptData.h"
+#include "app/common/numberedEntries.h"
 #include "app/data/friendData.h"
 #include "app/data/recordNumbers.h"
 #include "engine/core/EventSource.h"
@@ -62,17 +63,6 @@ const std::vector<PropDefault>& propDefaults() {
       {"Head_Image", Value(1)}, {"areaid", Value(0)}, {"FreeRemain", Value(0)},
   };
   return defaults;
-}
-
-// The number written by a text of decimal digits only, or nothing.
-std::optional<int> digitsOf(std::string_view s) {
-  if (s.empty()) return std::nullopt;
-  int n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
 }
 
 // A short console form of a value.
@@ -471,9 +461,8 @@ void playerData::setRegistList(const Value& t) {
     if (!f.key.isString()) continue;
     const std::string_view key = f.key.textView();
     if (key.find("item") != std::string_view::npos) {
-      // "item" and the day number: the 5th and 6th characters.
-      const std::string_view digits = key.size() > 4 ? key.substr(4, 2) : std::string_view();
-      if (const auto day = digitsOf(digits)) registList.setKey(Value(*day), f.value);
+      // "item" and the day number, up to two digits.
+      if (const auto day = numberedKey::of("item", 2, 0).numberOf(key)) registList.setKey(Value(*day), f.value);
       continue;
     }
     for (const char* name : {"CanRegist", "TotalCount", "FreeRemain"}) {
@@ -493,8 +482,8 @@ void playerData::setSceneList(const Value& t) {
     if (!f.key.isString()) continue;
     const std::string_view key = f.key.textView();
     if (key.find("Button") != std::string_view::npos) {
-      // "Button" and one digit: the 7th character.
-      if (const auto n = key.size() > 6 ? digitsOf(key.substr(6, 1)) : std::nullopt) where.setKey(Value(*n), f.value);
+      // "Button" and one digit.
+      if (const auto n = numberedKey::of("Button", 1, 0).numberOf(key)) where.setKey(Value(*n), f.value);
     } else if (key.find("direction") != std::string_view::npos) {
       const auto dir = wholeNumberOf(f.value["dir"]);
       if (f.value.isTable() && dir) direction.setKey(Value(*dir), f.value);

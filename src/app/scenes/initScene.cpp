@@ -1,24 +1,33 @@
 #include "app/scenes/initScene.h"
 
-#include "app/MyApp.h"
 #include "app/common/Body.h"
 #include "app/common/RichLabel.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/functions.h"
 #include "app/common/net.h"
+#include "app/common/screenFactory.h"
 #include "app/data/playerData.h"
 #include "app/scenes/layer/setLayer.h"
+#include "app/scenes/roadRequests.h"
 #include "app/scenes/sceneCommon.h"
-#include "app/ui/tipLayer.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/Timeline.h"
 #include "engine/ui/Widget.h"
+#include "framework/mvc/AppBase.h"
 #include "framework/net/SocketTCP.h"
 #include "framework/scheduler.h"
 
 initScene::initScene() {
   setName("initScene");
+  onReply(CMD_WHO_ARE_YOU, &initScene::onWhoAreYou);
+  onReply(CMD_HINT_WINDOW, &initScene::onHintWindow);
+  onReply(CMD_CHOICE_FAMILY, &initScene::onChoiceFamily);
+  onReply(CMD_DIALOG_LIST, &initScene::addPage);
+  onReply(CMD_NOTIFY_SHOW, &initScene::onNotifyShow);
+  onReply(CMD_ENTER_WORLD, &initScene::onEnterWorld);
+  onReply(CMD_LEAVE_WORLD, &initScene::onLeaveWorld);
   layout = addCentredLayout(this, LAYOUT);
   tip = engine::findByTag(layout.get(), TAG_TIP);
   if (tip) tip->setVisible(false);
@@ -26,12 +35,10 @@ initScene::initScene() {
   scene = addCentredLayout(this, DIALOG_LAYOUT, 1);
   scene->setVisible(false);
   if (auto* timeline = engine::Timeline::of(scene.get())) timeline->gotoFrameAndPlay(0, true);
-  touchArea = dynamic_cast<engine::Widget*>(engine::findByTag(scene.get(), TAG_TOUCH));
+  touchArea = engine::findByTag<engine::Widget>(scene.get(), TAG_TOUCH);
   if (auto* area = touchArea.get()) {
     area->setTouchEnabled(false);
-    area->addTouchEventListener([this](engine::Widget*, engine::TouchEventType type) {
-      if (type == engine::TouchEventType::ENDED) onPageTouched();
-    });
+    onTapped(area, [this] { onPageTouched(); });
   }
   listenBackKey(this, true);
 }
@@ -40,46 +47,31 @@ initScene::~initScene() {
   unscheduleGlobal(enterTimer);
 }
 
-void initScene::onRecive(int msg, const std::string& data) {
-  std::optional<Value> reply = readMessage(msg, data);
-  if (!reply) return;
-  switch (msg) {
-    case CMD_WHO_ARE_YOU:
-      openScreen("createRoleLayer", scene.get(), *reply);
-      break;
-    case CMD_HINT_WINDOW:
-      addChild(engine::make<tipLayer>((*reply)["message"].asString("")).get(), ZORDER_TIP);
-      break;
-    case CMD_CHOICE_FAMILY:
-      openScreen("selectFamilyLayer", scene.get(), *reply);
-      break;
-    case CMD_DIALOG_LIST:
-      addPage(*reply);
-      break;
-    case CMD_NOTIFY_SHOW:
-      notify = true;
-      // Above the dialogue view (z 1), which would otherwise cover the board and take its touches.
-      openScreen("upgradeLog", this, *reply, 2);
-      break;
-    case CMD_ENTER_WORLD:
-      enterWorld();
-      break;
-    case CMD_LEAVE_WORLD:
-      // Through the settings dialog's one way out: a quit still waiting for this answer is called off.
-      setLayer::endProgram();
-      break;
-    default:
-      break;
-  }
+void initScene::onWhoAreYou(const Value& reply) {
+  openScreen("createRoleLayer", scene.get(), reply);
 }
 
-void initScene::openScreen(const char* module, engine::Node* parent, const Value& reply, int z) {
-  const screenFactory* make = reloadModule<screenFactory>(module);
-  if (!make || !*make) {
-    ENGINE_LOG_WARN("initScene: the screen %s is not part of this build yet", module);
-    return;
-  }
-  if (engine::Ref<engine::Node> screen = (*make)(reply)) parent->addChild(screen.get(), z);
+void initScene::onHintWindow(const Value& reply) {
+  showTip(reply["message"].asString(""));
+}
+
+void initScene::onChoiceFamily(const Value& reply) {
+  openScreen("selectFamilyLayer", scene.get(), reply);
+}
+
+void initScene::onNotifyShow(const Value& reply) {
+  notify = true;
+  // Above the dialogue view (z 1), which would otherwise cover the board and take its touches.
+  openScreen("upgradeLog", this, reply, 2);
+}
+
+void initScene::onEnterWorld(const Value&) {
+  enterWorld();
+}
+
+void initScene::onLeaveWorld(const Value&) {
+  // Through the settings dialog's one way out: a quit still waiting for this answer is called off.
+  setLayer::endProgram();
 }
 
 void initScene::addPage(const Value& reply) {
@@ -132,8 +124,7 @@ void initScene::enterWorld() {
         me->enterTimer = {};
         // The player may have been sent back to the login meanwhile: only the scene that is still
         // current goes on into the world.
-        MyApp* shell = MyApp::instance();
-        if (!shell || shell->getCurrentScene() != me) return;
+        if (!app || app->getCurrentScene() != me) return;
         enterRoadScene("mainScene", {}, ENTER_FADE);
       },
       ENTER_DELAY);

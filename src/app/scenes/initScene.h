@@ -4,12 +4,11 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <string>
 
 #include "app/common/RichLabel.h"
 #include "app/common/Value.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "engine/core/Ids.h"
 #include "engine/ui/Widget.h"
 
@@ -30,10 +29,6 @@ class initScene : public baseScene {
   static constexpr double ENTER_FADE = 1;
   static constexpr double ENTER_FADE_AFTER_NOTICE = 0.1;
 
-  // How the screens that the server opens here are built: registered as modules under these names
-  // ("createRoleLayer", "selectFamilyLayer", "upgradeLog") and handed the reply.
-  using screenFactory = std::function<engine::Ref<engine::Node>(const Value& reply)>;
-
   struct page {
     int npcimg = 0;
     std::string msg;
@@ -42,7 +37,6 @@ class initScene : public baseScene {
   initScene();
   ~initScene() override;
 
-  void onRecive(int msg, const std::string& data) override;
   void onStatus(const engine::Event& event) override;
 
   // The end of a touch on the dialogue's touch area: the next page, or the answer that all are read.
@@ -58,9 +52,16 @@ class initScene : public baseScene {
   bool isEntering() const { return enterTimer.valid(); }
 
  private:
+  // The answers of the area server. The screens it opens here are found by module name
+  // ("createRoleLayer", "selectFamilyLayer", "upgradeLog") and handed the reply.
+  void onWhoAreYou(const Value& reply);
+  void onHintWindow(const Value& reply);
+  void onChoiceFamily(const Value& reply);
   void addPage(const Value& reply);
+  void onNotifyShow(const Value& reply);
+  void onEnterWorld(const Value& reply);
+  void onLeaveWorld(const Value& reply);
   void drawFirstPage();
-  void openScreen(const char* module, engine::Node* parent, const Value& reply, int z = 0);
   void enterWorld();
 
   engine::Ref<engine::Node> layout;

@@ -1,23 +1,21 @@
 #include "app/scenes/loginLayer.h"
 
-#include "app/common/constants.h"
 #include "app/common/functions.h"
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"
-#include "app/scenes/loginScene.h"
-#include "app/scenes/sceneCommon.h"
-#include "app/ui/tipLayer.h"
+#include "app/scenes/roadRequests.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Digest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextField.h"
 
-loginLayer::loginLayer() : myLayer("loginLayer", true) {
+loginLayer::loginLayer() : myLayer("loginLayer", screenForm::popup) {
   layout = addCentredLayout(this, LAYOUT);
-  account = dynamic_cast<engine::TextField*>(engine::findByTag(layout.get(), TAG_ACCOUNT));
-  password = dynamic_cast<engine::TextField*>(engine::findByTag(layout.get(), TAG_PASSWORD));
-  for (int tag : {TAG_CLOSE, TAG_HELP}) {
+  account = engine::findByTag<engine::TextField>(layout.get(), TAG_ACCOUNT);
+  password = engine::findByTag<engine::TextField>(layout.get(), TAG_PASSWORD);
+  for (int tag : {TAG_EXIT, TAG_HELP}) {
     if (engine::Node* n = engine::findByTag(layout.get(), tag)) n->setVisible(false);
   }
   if (!account.get() || !password.get()) {
@@ -60,10 +58,6 @@ loginLayer::loginLayer() : myLayer("loginLayer", true) {
                       [this](engine::Widget*, int) { onQuickLogin(); });
 }
 
-void loginLayer::tip(const std::string& text) {
-  addChild(engine::make<tipLayer>(text).get(), ZORDER_TIP);
-}
-
 void loginLayer::onLogin() {
   if (!account.get() || !password.get()) return;
   const std::string user = account.get()->getString();
@@ -72,15 +66,18 @@ void loginLayer::onLogin() {
   // The stand-in shown for a digest that is no longer saved is not a password the player typed.
   if (showingSaved && pd.loginInfo.passwd.empty()) typed.clear();
   // An account of blanks is no account: the server would only refuse it.
-  if (isBlankText(user)) return tip(TEXT_NO_ACCOUNT);
-  if (typed.empty()) return tip(TEXT_NO_PASSWORD);
+  const bool noAccount = isBlankText(user);
+  if (noAccount || typed.empty()) {
+    showTip(noAccount ? TEXT_NO_ACCOUNT : TEXT_NO_PASSWORD);
+    return;
+  }
   if (pd.loginInfo.passwd.empty()) pd.setLoginInfo(user, engine::Digest::md5Hex(typed));
-  loginScene::sendLogin(user, pd.loginInfo.passwd, Value(1));
+  sendLogin(user, pd.loginInfo.passwd, Value(1));
 }
 
 void loginLayer::onQuickLogin() {
   const std::string device = engine::Device::shared().installId();
-  loginScene::sendLogin(device, engine::Digest::md5Hex(device), Value(1));
+  sendLogin(device, engine::Digest::md5Hex(device), Value(1));
 }
 
 void loginLayer::clearPassword() {

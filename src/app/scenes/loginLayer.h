@@ -15,8 +15,6 @@ class loginLayer : public myLayer {
   static constexpr int TAG_PASSWORD = 258;
   static constexpr int TAG_LOGIN = 295;
   static constexpr int TAG_QUICK = 294;
-  static constexpr int TAG_CLOSE = 1000;
-  static constexpr int TAG_HELP = 1001;
   // What the password field shows for a saved digest; it is never a password.
   static constexpr const char* SAVED_PASSWORD = "******";
   static constexpr const char* TEXT_NO_ACCOUNT = "账号不能为空";
@@ -34,8 +32,6 @@ class loginLayer : public myLayer {
   engine::Node* getLayout() const { return layout.get(); }
 
  private:
-  void tip(const std::string& text);
-
   engine::Ref<engine::Node> layout;
   engine::WeakRef<engine::TextField> account;
   engine::WeakRef<engine::TextField> password;

@@ -1,7 +1,6 @@
 #include "app/scenes/loginScene.h"
 
 #include "app/MyApp.h"
-#include "app/common/Body.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/enableButton.h"
@@ -11,9 +10,10 @@
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
 #include "app/scenes/loginLayer.h"
+#include "app/scenes/roadRequests.h"
 #include "app/scenes/sceneCommon.h"
 #include "app/sdk/agentManager.h"
-#include "app/ui/tipLayer.h"
+#include "app/ui/screenKit.h"
 #include "config.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Logger.h"
@@ -69,13 +69,14 @@ loginScene::loginScene() : comefrom(1) {
   loadConfig();
   if (!pd.setList.music) engine::Audio::shared().playBackgroundMusic(MUSIC, true);
 
+  onReply(CMD_LOGIN, &loginScene::onLogin);
   layout = addCentredLayout(this, LAYOUT);
-  if (auto* version = dynamic_cast<engine::Text*>(engine::findByTag(layout.get(), TAG_VERSION))) {
+  if (auto* version = engine::findByTag<engine::Text>(layout.get(), TAG_VERSION)) {
     std::string text = "Ver ";
     if (MyApp* shell = MyApp::instance()) text += shell->getVersion().first;
     version->setString(text);
   }
-  auto* button = dynamic_cast<engine::Button*>(engine::findByTag(layout.get(), TAG_LOGIN));
+  auto* button = engine::findByTag<engine::Button>(layout.get(), TAG_LOGIN);
   if (button) {
     loginButton = button;
     touchButton::attach(button, [this](engine::Widget*, int) { onLoginButton(); });
@@ -150,31 +151,20 @@ void loginScene::stopPoll() {
   loginPoll = {};
 }
 
-bool loginScene::sendLogin(const std::string& passport, const std::string& digest, const Value& from) {
-  std::optional<std::string> body =
-      Body().quoted("Passport", passport).quoted("pwd", digest).bare("ComeFrom", from).str();
-  if (!body) return false;
-  net::getInstance().sendPacket(CMD_LOGIN, *body);
-  return true;
-}
-
 void loginScene::refused() {
   playerData::getInstance().setLoginInfo("", "");
-  addChild(engine::make<tipLayer>(TEXT_REFUSED).get(), ZORDER_TIP);
+  showTip(TEXT_REFUSED);
   if (loginLayer* layer = getAccountLayer()) layer->clearPassword();
   // The channel login disabled the button; a refusal must not leave it so for good.
   channelLoginSent = false;
   if (auto* b = loginButton.get()) enableButton::setEnabledEx(b, true);
 }
 
-void loginScene::onRecive(int msg, const std::string& data) {
-  std::optional<Value> reply = readMessage(msg, data);
-  if (!reply) return;
-  if (msg != CMD_LOGIN) return;
+void loginScene::onLogin(const Value& reply) {
   // Only a Result of 1 is an acceptance; a reply without one is a refusal.
-  if ((*reply)["Result"].asNumber(0) != 1) return refused();
+  if (reply["Result"].asNumber(0) != 1) return refused();
   if (channelLoginSent) friendData::getInstance().bindOwner(user);
-  enterRoadScene("selectScene", *reply);
+  enterRoadScene("selectScene", reply);
 }
 
 void loginScene::onStatus(const engine::Event& event) {

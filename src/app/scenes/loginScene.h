@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/common/Value.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "engine/core/Ids.h"
 #include "engine/ui/Button.h"
 
@@ -31,15 +31,12 @@ class loginScene : public baseScene {
   ~loginScene() override;
 
   void onEnter() override;
-  void onRecive(int msg, const std::string& data) override;
   void onStatus(const engine::Event& event) override;
+  // The answer to CMD_LOGIN.
+  void onLogin(const Value& reply);
 
   // The login button: the account layer, the channel login, or nothing, by platform.
   void onLoginButton();
-
-  // Writes CMD_LOGIN with the passport and digest as quoted texts and the origin bare, and sends it.
-  // A body that cannot be written is not sent (false).
-  static bool sendLogin(const std::string& passport, const std::string& digest, const Value& comefrom);
 
   // Where the login server is: the build's address and port unless changed (tests, the local server).
   static void setLoginServer(std::string host, int port);

@@ -1,6 +1,7 @@
 #include "app/scenes/logoScene.h"
 
 #include "app/scenes/sceneCommon.h"
+#include "app/ui/screenKit.h"
 #include "engine/scene/Actions.h"
 
 logoScene::logoScene() {

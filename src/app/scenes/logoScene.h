@@ -2,7 +2,7 @@
 // fades out over a second, and the login scene follows with a one-second fade.
 #pragma once
 
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 
 class logoScene : public baseScene {
  public:

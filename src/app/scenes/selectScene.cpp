@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <any>
 #include <cctype>
-#include <map>
 
-#include "app/common/Body.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/myLayer.h"
 #include "app/common/net.h"
+#include "app/common/numberedEntries.h"
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"
+#include "app/scenes/roadRequests.h"
 #include "app/scenes/sceneCommon.h"
-#include "app/ui/tipLayer.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -28,31 +28,10 @@ constexpr float AREA_FONT_SIZE = 30;
 constexpr float AREA_WIDTH = 300;
 constexpr float AREA_HEIGHT = 64;
 
-// A key's text, or nothing for a key that is not a name.
-std::optional<std::string_view> keyText(const Value& key) {
-  if (!key.isString()) return std::nullopt;
-  return key.textView();
-}
-
-// The recent-area slot a key of the login reply stands for: its eleventh character, 1 to 5.
-int recentSlot(const Value& key) {
-  auto text = keyText(key);
-  if (!text || text->size() < 11) return 0;
-  const char c = (*text)[10];
-  return c >= '1' && c <= '5' ? c - '0' : 0;
-}
-
-// The list number a key of the area list stands for: its fifth to seventh characters, when they are
-// digits and nothing else.
-std::optional<long> listNumber(const Value& key) {
-  auto text = keyText(key);
-  if (!text || text->size() < 5) return std::nullopt;
-  std::string_view digits = text->substr(4, 3);
-  if (digits.empty() ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  return std::stol(std::string(digits));
-}
+// The recent areas of the login reply, "RecentArea1" to "RecentArea5", and the numbered entries of the
+// area list, "Area001" and on.
+constexpr numberedKey RECENT_AREA = numberedKey::of("RecentArea", 1, 1, 5);
+constexpr numberedKey LISTED_AREA = numberedKey::of("Area", 3);
 
 bool isAreaRecord(const Value& v) {
   return v.isTable() && v.has("Idx");
@@ -75,40 +54,44 @@ bool usablePort(const Value& v) {
   return port >= 1 && port <= 65535 && port == static_cast<double>(static_cast<int>(port));
 }
 
-void showTip(engine::Node* scene, const std::string& text) {
-  if (!text.empty()) scene->addChild(engine::make<tipLayer>(text).get(), ZORDER_TIP);
+// The server's message of a refusal, when it gave one.
+void showMessage(const Value& reply) {
+  const std::string text = reply["Message"].asString("");
+  if (!text.empty()) showTip(text);
 }
 
 }  // namespace
 
 selectScene::selectScene(const Value& loginReply) {
   setName("selectScene");
+  onReply(CMD_SELECT_AREA, &selectScene::onSelectArea);
+  onReply(CMD_AREA_LIST, &selectScene::showAreaList);
+  onReply(CMD_RECONNECT, &selectScene::onReconnect);
   layout = addCentredLayout(this, LAYOUT);
   areaLayout = addCentredLayout(layout.get(), AREA_LAYOUT, 1);
   // The area layout sits in the scene's layout, whose corner is its origin.
   areaLayout->setPosition(layout->getContentSize().width / 2, layout->getContentSize().height / 2);
   for (int n = 1; n <= 5; ++n) {
-    slots[n - 1] = dynamic_cast<engine::Button*>(engine::findByTag(areaLayout.get(), TAG_SLOTS[n - 1]));
+    slots[n - 1] = engine::findByTag<engine::Button>(areaLayout.get(), TAG_SLOTS[n - 1]);
     if (engine::Button* b = slot(n)) b->setVisible(false);
   }
 
-  for (const auto& field : loginReply.fields()) {
-    const int n = recentSlot(field.key);
-    if (n == 0 || !isAreaRecord(field.value)) continue;
+  for (const numberedEntry& entry : numberedEntries(loginReply, RECENT_AREA)) {
+    const int n = static_cast<int>(entry.number);
+    if (!isAreaRecord(*entry.value)) continue;
     engine::Button* button = slot(n);
     if (!button) continue;
-    const Value& area = field.value;
+    const Value& area = *entry.value;
     button->setVisible(true);
     button->setPressedActionEnabled(true);
     button->setTitleText(area["Name"].asString(""));
     button->setTag(area["Idx"].asInt(0));
     // The id goes back exactly as it came, whatever fits in a tag.
     Value id = area["Idx"];
-    button->addTouchEventListener([this, id](engine::Widget* sender, engine::TouchEventType type) {
-      if (type != engine::TouchEventType::ENDED) return;
-      auto* touched = static_cast<engine::Button*>(sender);
-      if (touched == prebtn.get()) return;
-      highlight(touched, id);
+    engine::WeakRef<engine::Button> touched(button);
+    onTapped(button, [this, touched, id] {
+      engine::Button* b = touched.get();
+      if (b && b != prebtn.get()) highlight(b, id);
     });
     if (n == 1) highlight(button, id);
   }
@@ -133,10 +116,6 @@ void selectScene::highlight(engine::Button* button, const Value& areaId) {
   selectedid = areaId;
 }
 
-void selectScene::sendSelectArea(const Value& areaId) {
-  if (auto body = Body().bare("AreaID", areaId).str()) net::getInstance().sendPacket(CMD_SELECT_AREA, *body);
-}
-
 void selectScene::showAreaList(const Value& reply) {
   auto mask = engine::LayerColor::create(engine::Color4B{0, 0, 0, 128});
   // The mask darkens what lies below; the list on it keeps its own colour and opacity.
@@ -149,39 +128,37 @@ void selectScene::showAreaList(const Value& reply) {
 
   engine::WeakRef<engine::Node> listHandle = mask.get();
   auto choose = [listHandle](const Value& id) {
-    return [listHandle, id](engine::Widget*, engine::TouchEventType type) {
-      if (type != engine::TouchEventType::ENDED) return;
+    return [listHandle, id] {
       sendSelectArea(id);
       if (auto* m = listHandle.get()) m->removeFromParent();
     };
   };
 
-  if (auto* last = dynamic_cast<engine::Button*>(engine::findByTag(list.get(), TAG_LAST_AREA))) {
+  if (auto* last = engine::findByTag<engine::Button>(list.get(), TAG_LAST_AREA)) {
     const Value& area = reply["LastSelectArea"];
     if (isAreaRecord(area)) {
       last->setTag(area["Idx"].asInt(0));
       last->setTitleText(area["Name"].asString(""));
-      last->addTouchEventListener(choose(area["Idx"]));
+      onTapped(last, choose(area["Idx"]));
     } else {
       last->setVisible(false);
     }
   }
 
-  auto* view = dynamic_cast<engine::ListView*>(engine::findByTag(list.get(), TAG_LIST));
+  auto* view = engine::findByTag<engine::ListView>(list.get(), TAG_LIST);
   if (!view) {
     ENGINE_LOG_WARN("selectScene: the area list has no list view");
     return;
   }
   view->removeAllItems();
-  std::map<long, const Value*> areas;
-  for (const auto& field : reply.fields()) {
-    std::optional<long> number = listNumber(field.key);
-    if (!number || !isAreaRecord(field.value)) continue;
-    areas.emplace(*number, &field.value);
-  }
-  // Ascending from 1; the numbering is taken to be without gaps, so the list ends at the first gap.
-  for (long n = 1; areas.count(n); ++n) {
-    const Value& area = *areas[n];
+  // Ascending from 1; the numbering is taken to be without gaps, so the list ends at the first gap (the
+  // first of two entries with one number counts).
+  long expected = 1;
+  for (const numberedEntry& entry : numberedEntries(reply, LISTED_AREA)) {
+    if (!isAreaRecord(*entry.value) || entry.number < expected) continue;
+    if (entry.number > expected) break;
+    ++expected;
+    const Value& area = *entry.value;
     const std::string name = area["Name"].asString("");
     auto button = engine::Button::create(AREA_NORMAL, AREA_PRESS);
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -193,7 +170,7 @@ void selectScene::showAreaList(const Value& reply) {
     button->setTitleText(name);
     button->setName(name);
     button->setTag(area["Idx"].asInt(0));
-    button->addTouchEventListener(choose(area["Idx"]));
+    onTapped(button.get(), choose(area["Idx"]));
     view->pushBackCustomItem(button.get());
   }
 }
@@ -205,25 +182,17 @@ void selectScene::onSelectArea(const Value& reply) {
   // Only a reply that says it accepted and names a usable server and a session is followed: anything
   // else would move the player to a server that cannot take them.
   const bool accepted = (result.isNumber() || result.isString()) && result.asNumber(0) != 0;
-  if (!accepted) return showTip(this, reply["Message"].asString(""));
+  if (!accepted) return showMessage(reply);
   if (!usableHost(reply["address"]) || !usablePort(reply["port"]) || !reply.has("SessionID")) {
     ENGINE_LOG_WARN("selectScene: the area reply names no usable server or session; staying here");
-    return showTip(this, reply["Message"].asString(""));
+    return showMessage(reply);
   }
   moving = true;
   net::getInstance().reconnect(reply["address"].asString(""), reply["port"].asInt(0));
 }
 
-void selectScene::onRecive(int msg, const std::string& body) {
-  std::optional<Value> reply = readMessage(msg, body);
-  if (!reply) return;
-  if (msg == CMD_SELECT_AREA) {
-    onSelectArea(*reply);
-  } else if (msg == CMD_AREA_LIST) {
-    showAreaList(*reply);
-  } else if (msg == CMD_RECONNECT) {
-    enterRoadScene("loginScene");
-  }
+void selectScene::onReconnect(const Value&) {
+  enterRoadScene("loginScene");
 }
 
 void selectScene::onStatus(const engine::Event& event) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/common/Value.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "engine/ui/Button.h"
 
 class selectScene : public baseScene {
@@ -29,11 +29,7 @@ class selectScene : public baseScene {
   // loginReply: the parsed reply of the accepted login.
   explicit selectScene(const Value& loginReply);
 
-  void onRecive(int msg, const std::string& data) override;
   void onStatus(const engine::Event& event) override;
-
-  // Sends the choice of an area; nothing when the id cannot be written.
-  static void sendSelectArea(const Value& areaId);
 
   // The recent-area slot buttons, 1 to 5 (nullptr where the layout lacks one).
   engine::Button* slot(int number) const;
@@ -50,6 +46,7 @@ class selectScene : public baseScene {
   void highlight(engine::Button* button, const Value& areaId);
   void showAreaList(const Value& reply);
   void onSelectArea(const Value& reply);
+  void onReconnect(const Value& reply);
 
   engine::Ref<engine::Node> layout;
   engine::Ref<engine::Node> areaLayout;

@@ -2,10 +2,10 @@
 // agentManager (the run's `agent` unless told otherwise).
 #pragma once
 
-#include "app/MyApp.h"
 #include "app/sdk/agentManager.h"
+#include "app/sdk/shellBridge.h"
 
-class agentShellBridge : public MyApp::AgentBridge {
+class agentShellBridge : public shellBridge {
  public:
   explicit agentShellBridge(agentManager& bridge = agent()) : bridge(bridge) {}
 

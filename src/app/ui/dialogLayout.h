@@ -1,5 +1,5 @@
-// What every dialog does with its layout: load it, centre it on the screen, add it, and put a caller's
-// text into a label of it; and what its buttons do first: the caller's callback, else the fallback.
+// What the dialogs share besides the screen kit: a caller's text put into a label of the layout, and
+// what their buttons do first: the caller's callback, else the fallback.
 #pragma once
 
 #include <functional>
@@ -8,10 +8,6 @@
 namespace engine {
 class Node;
 }
-
-// The layout at `path`, centred on the visible screen and added to `parent`; never nullptr (a broken
-// layout gives an empty node).
-engine::Node* addCentredLayout(engine::Node* parent, const std::string& path);
 
 // Sets the text of the label with `tag` inside `layout`; nothing when there is no such label.
 void setLabelText(engine::Node* layout, int tag, const std::string& text);

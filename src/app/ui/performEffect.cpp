@@ -10,7 +10,7 @@ performEffect::performEffect(const std::string& name) : flashEffect(LAYOUT) {
   // otherwise be cut through the middle of the characters that follow.
   const std::vector<std::string_view> chars = engine::Utf8::split(name);
   for (std::size_t i = 0; i < CHAR_TAGS.size(); ++i) {
-    auto* text = dynamic_cast<engine::Text*>(engine::findByTag(getLayout(), CHAR_TAGS[i]));
+    auto* text = engine::findByTag<engine::Text>(getLayout(), CHAR_TAGS[i]);
     if (!text) {
       ENGINE_LOG_WARN("performEffect: no text node %d in %s", CHAR_TAGS[i], LAYOUT);
       continue;

@@ -15,10 +15,10 @@ void uiHooks::removeNetTipLayers(const SocketTCP& socket) {
 }
 
 void uiHooks::warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT,
-                      std::function<void()> callbackF, bool showMask, bool showModel,
+                      std::function<void()> callbackF, screenForm form,
                       std::optional<int> secends) {
   // The dialog puts itself on the current scene.
-  engine::make<::warnTip>(msg, std::move(callbackT), std::move(callbackF), showMask, showModel, secends);
+  engine::make<::warnTip>(msg, std::move(callbackT), std::move(callbackF), form, secends);
 }
 
 void uiHooks::tipLayer(engine::Node* parent, const std::string& msg, int zOrder) {

@@ -11,7 +11,7 @@ class uiHooks : public netUiHooks {
                                             const std::optional<std::string>& msg) override;
   void removeNetTipLayers(const SocketTCP& socket) override;
   void warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT,
-               std::function<void()> callbackF, bool showMask, bool showModel,
+               std::function<void()> callbackF, screenForm form,
                std::optional<int> secends) override;
   void tipLayer(engine::Node* parent, const std::string& msg, int zOrder) override;
 };

@@ -4,8 +4,8 @@
 #include "app/common/myLayer.h"
 #include "app/common/touchButton.h"
 #include "app/ui/dialogLayout.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -16,11 +16,6 @@ namespace {
 // Weak: a dialog that goes with its scene leaves nothing behind.
 engine::WeakRef<warnTip> shown;
 
-engine::Node* currentScene() {
-  if (app && app->getCurrentScene()) return app->getCurrentScene();
-  return engine::Director::instance().getRunningScene();
-}
-
 }  // namespace
 
 warnTip* warnTip::getInstance() {
@@ -28,12 +23,16 @@ warnTip* warnTip::getInstance() {
   return dialog && dialog->getParent() ? dialog : nullptr;
 }
 
-warnTip::warnTip(std::optional<std::string> msg, Callback yes, Callback no, bool showMask, bool showModel,
+warnTip::warnTip(std::optional<std::string> msg, Callback yes, Callback no, screenForm form,
                  std::optional<int> secends)
     : callbackT(std::move(yes)), callbackF(std::move(no)), countdown(secends) {
   if (warnTip* earlier = getInstance()) earlier->close();
-  if (showMask) myLayer::addMask(this);
-  if (showModel) myLayer::takeTouches(this, [this] { close(); });
+  if (form.mask) myLayer::addMask(this);
+  if (form.modal) {
+    std::function<void()> onEnded;
+    if (form.closesOnOutsideTouch) onEnded = [this] { close(); };
+    myLayer::takeTouches(this, std::move(onEnded));
+  }
 
   layout = addCentredLayout(this, LAYOUT);
 

@@ -2,10 +2,11 @@
 // itself. Only one is shown at a time: a new one first removes the one still shown (its callbacks do
 // not run). It adds itself to the current scene.
 //
-//   showMask   exactly true: a black half-opacity layer behind the dialog
-//   showModel  the dialog takes every touch that no widget above it takes; a touch that ends there
-//              closes it without a callback. Without it, touches outside the buttons go to what lies
-//              beneath, the mask notwithstanding.
+//   form       screenForm::screen: no mask, touches outside the buttons reach what lies beneath;
+//              screenForm::shaded: the black half-opacity mask, touches still pass (the mask takes
+//              none); screenForm::popup: mask, and the dialog takes every touch that no widget above
+//              it takes, a touch that ends there closing it without a callback; screenForm::fixedPopup:
+//              the same, without the closing.
 //   secends    the countdown: the number is shown and goes down by one every second; at 0 the next
 //              second confirms (as the confirm button, without its sound or tutorial event), so 10
 //              confirms 11 s after the dialog opened. Such a dialog is drawn at ZORDER_CONNECT,
@@ -20,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "app/common/screenForm.h"
 #include "engine/core/RefCounted.h"
 #include "engine/scene/Layer.h"
 
@@ -40,7 +42,7 @@ class warnTip : public engine::Layer {
   static constexpr int TAG_COUNTDOWN_NUMBER = 81;
 
   warnTip(std::optional<std::string> msg, Callback callbackT = {}, Callback callbackF = {},
-          bool showMask = false, bool showModel = false, std::optional<int> secends = std::nullopt);
+          screenForm form = screenForm::screen, std::optional<int> secends = std::nullopt);
   ~warnTip() override;
 
   // The dialog on screen, or nullptr.

@@ -3,7 +3,7 @@
 #include "app/common/myLayer.h"
 #include "app/common/touchButton.h"
 #include "app/ui/dialogLayout.h"
-#include "engine/layout/LayoutLoader.h"
+#include "app/ui/screenKit.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 

@@ -209,4 +209,12 @@ class Node : public RefCounted {
 Node* findByTag(Node* root, int tag);
 Node* findByName(Node* root, const std::string& name);
 
+// The same search, typed: the first node with `tag`, when it is a T; nullptr when there is none or the
+// first one found is of another kind (a later node of the right kind is not looked for, so a layout
+// with two nodes of one tag cannot quietly hand out the wrong one).
+template <class T>
+T* findByTag(Node* root, int tag) {
+  return dynamic_cast<T*>(findByTag(root, tag));
+}
+
 }  // namespace engine

@@ -104,11 +104,16 @@ void Widget::requestFocus() {
   }
 }
 
+void Widget::addTouchEventListener(TouchCallback callback) {
+  if (callback) touchCallbacks.push_back(std::move(callback));
+}
+
 void Widget::report(TouchEventType type) {
-  if (!touchCallback) return;
+  if (touchCallbacks.empty()) return;
   Ref<Widget> keep(this);
-  TouchCallback callback = touchCallback;  // the callback may replace itself
-  callback(this, type);
+  // A copy: a listener may add another, which hears the next event, not this one.
+  const std::vector<TouchCallback> callbacks = touchCallbacks;
+  for (const TouchCallback& callback : callbacks) callback(this, type);
 }
 
 void Widget::propagateToContainer(TouchEventType type, const Touch& touch) {

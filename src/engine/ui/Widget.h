@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ids.h"
 #include "engine/input/Touch.h"
@@ -58,7 +59,11 @@ class Widget : public Node {
   void setPropagateTouchEvents(bool on) { propagate = on; }
   bool isPropagateTouchEvents() const { return propagate; }
 
-  void addTouchEventListener(TouchCallback callback) { touchCallback = std::move(callback); }
+  // Adds a listener of the touch events; every listener added runs, in the order they were added. A
+  // widget that already has a behaviour (a game button's tint, sound and tutorial event) keeps it: a
+  // second listener is heard after the first, it never replaces it.
+  void addTouchEventListener(TouchCallback callback);
+  std::size_t touchEventListenerCount() const { return touchCallbacks.size(); }
   void addClickEventListener(ClickCallback callback) { clickCallback = std::move(callback); }
 
   // Whether a world point is inside the content rectangle and inside every clipping ancestor.
@@ -134,7 +139,7 @@ class Widget : public Node {
   bool ignoreSize = true;
   bool holdingTouch = false;  // a claimed touch is in progress and still reports
   std::string callbackName;
-  TouchCallback touchCallback;
+  std::vector<TouchCallback> touchCallbacks;
   ClickCallback clickCallback;
   ListenerId listener;
   Vec2 touchBegan, touchMoved, touchEnded;

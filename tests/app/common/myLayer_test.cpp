@@ -39,11 +39,11 @@ TEST_F(MyLayerTest, TheFormsOfTheBaseLayer) {
   };
   const Case cases[] = {
       {"plain screen", [] { return engine::make<myLayer>("chatLayer"); }, false, true, false, true},
-      {"modal popup", [] { return engine::make<myLayer>("itemLayer", true); }, true, false, true, true},
-      {"help page", [] { return engine::make<myLayer>("helpLayer", true, false); }, true, false, true, false},
+      {"modal popup", [] { return engine::make<myLayer>("itemLayer", screenForm::popup); }, true, false, true, true},
+      {"help page", [] { return engine::make<myLayer>("helpLayer", screenForm::quietPopup); }, true, false, true, false},
       {"popup a touch does not close",
-       [] { return engine::make<myLayer>("bossLayer", true, true, true, false); }, true, false, false, true},
-      {"mask only", [] { return engine::make<myLayer>("maskLayer", false, true, true); }, true, true, false,
+       [] { return engine::make<myLayer>("bossLayer", screenForm::fixedPopup); }, true, false, false, true},
+      {"mask only", [] { return engine::make<myLayer>("maskLayer", screenForm::shaded); }, true, true, false,
        true},
   };
   for (const Case& c : cases) {

@@ -76,8 +76,8 @@ TEST_F(TouchButtonTest, ARelease) {
     Log expected;
   };
   const Case cases[] = {
-      {"callback, sound on", true, true, {"callback (sound 0)", "guide 9013 (sound 1)"}},
-      {"callback, sound off", true, false, {"callback (sound 0)", "guide 9013 (sound 0)"}},
+      {"callback, sound on", true, true, {"guide 9013 (sound 0)", "callback (sound 0)"}},
+      {"callback, sound off", true, false, {"guide 9013 (sound 0)", "callback (sound 0)"}},
       {"no callback: no sound, still the tutorial event", false, true, {"guide 9013 (sound 0)"}},
   };
   for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(TouchButtonTest, OnlyButtonsGetTheBehaviour) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(TouchButtonTest, ACallbackThatClosesItsOwnScreenStillHasTheSoundAndTheEvent) {
+TEST_F(TouchButtonTest, ACallbackThatClosesItsOwnScreenStillHasTheEventAndTheSound) {
   auto b = button(36);
   touchButton::attach(b.get(), [this](engine::Widget*, int) {
     log.push_back("callback" + sound());
@@ -140,7 +140,8 @@ TEST_F(TouchButtonTest, ACallbackThatClosesItsOwnScreenStillHasTheSoundAndTheEve
   b.reset();
   app.touchAt(Vec2(640, 360));
   app.step(0);
-  EXPECT_EQ(log, (Log{"callback (sound 0)", "guide 36 (sound 1)"}));
+  EXPECT_EQ(log, (Log{"guide 36 (sound 0)", "callback (sound 0)"}));
+  EXPECT_EQ(sound(), " (sound 1)");
   EXPECT_EQ(weak.get(), nullptr);
 }
 
@@ -161,6 +162,36 @@ TEST_F(TouchButtonTest, ADelayLocksTheButtonForThatLong) {
   EXPECT_EQ(b->getColor(), COLOR_NORMAL);
   app.touchAt(Vec2(640, 360));
   EXPECT_EQ(presses, 2);
+}
+
+// The tutorial's fight guide waits for the touch that ends a step and then for the screen that touch
+// opens: the screen's event must come second.
+TEST_F(TouchButtonTest, TheTouchEventComesBeforeTheScreenTheCallbackOpens) {
+  guideManager::getInstance().setObserver([this](const guideEvent& e) {
+    log.push_back(e.type == "touch" ? "touch " + std::to_string(e.tagID) : "layer " + e.layerName);
+  });
+  auto b = button(9013);
+  touchButton::attach(b.get(), [this](engine::Widget*, int) {
+    scene->addChild(engine::make<myLayer>("fightLayer").get());
+  });
+  app.touchAt(Vec2(640, 360));
+  EXPECT_EQ(log, (Log{"touch 9013", "layer fightLayer"}));
+}
+
+TEST_F(TouchButtonTest, AListenerAddedLaterKeepsTheBehaviour) {
+  auto b = button(12);
+  int presses = 0;
+  touchButton::attach(b.get(), [&](engine::Widget*, int) { ++presses; });
+  Log heard;
+  b->addTouchEventListener([&](engine::Widget* w, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::ENDED) heard.push_back("listener" + sound());
+  });
+  app.touchDown(Vec2(640, 360));
+  EXPECT_EQ(b->getColor(), COLOR_TOUCH);
+  app.touchUp(Vec2(640, 360));
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(log, (Log{"guide 12 (sound 0)"}));
+  EXPECT_EQ(heard, (Log{"listener (sound 1)"}));
 }
 
 TEST_F(TouchButtonTest, SetEnabledExTintsTheWidgetAlone) {

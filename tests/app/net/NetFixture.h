@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "../GameRunFixture.h"
+#include "app/common/baseScene.h"
 #include "app/common/net.h"
 #include "app/common/netUiHooks.h"
-#include "app/scenes/baseScene.h"
 #include "config.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EventSource.h"
@@ -126,15 +126,15 @@ class recordingUi : public netUiHooks {
       if (o->socket.lock().get() == &socket) drop(*o);
   }
   void warnTip(const std::optional<std::string>& msg, std::function<void()> callbackT,
-               std::function<void()> callbackF, bool showMask, bool showModel,
+               std::function<void()> callbackF, screenForm form,
                std::optional<int> secends) override {
     if (auto* old = openDialog()) close(*old);
     auto d = std::make_shared<dialog>();
     d->text = msg;
     d->yes = std::move(callbackT);
     d->no = std::move(callbackF);
-    d->mask = showMask;
-    d->modal = showModel;
+    d->mask = form.mask;
+    d->modal = form.modal;
     d->seconds = secends;
     d->openedAt = clock.now();
     if (secends) {
@@ -266,11 +266,6 @@ class NetFixture : public GameRunFixture {
     std::string s;
     for (const auto& v : visits) s += (s.empty() ? "" : " ") + v;
     return s;
-  }
-  bool loggedLine(const std::string& part) const {
-    for (const auto& l : logged)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
   }
 
   engine::ManualClock clock;

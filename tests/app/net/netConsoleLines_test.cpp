@@ -1,4 +1,4 @@
-// The console lines of received messages: a body read by several handlers is written once, and the
+// The console lines of received messages: a body heard by several handlers is written once, and the
 // lines stay valid UTF-8 whatever bytes the server sent.
 #include <gtest/gtest.h>
 
@@ -13,46 +13,31 @@ constexpr std::uint32_t kReply = 4243;
 
 class ConsoleLinesTest : public NetFixture {
  protected:
-  probeLayer* reader(const std::string& name) {
-    probeLayer* l = layer(name);
-    l->behave = [this](probeLayer&, int msg, const std::string& data) {
-      read.push_back(readMessage(msg, data).has_value());
-      return false;
-    };
-    return l;
-  }
   long linesWith(const std::string& part) const {
     return std::count_if(logged.begin(), logged.end(),
                          [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
-  std::vector<bool> read;
 };
 
-TEST_F(ConsoleLinesTest, ABodyReadByEveryHandlerIsWrittenOncePerMessage) {
+TEST_F(ConsoleLinesTest, ABodyHeardByEveryLayerIsWrittenOncePerMessage) {
   useFlags(false);
   connectToServer();
-  reader("A");
-  reader("B");
+  probeLayer* a = layer("A");
+  layer("B");
   server.send(kReply, "{n=1}");
   server.send(kReply, "{n=2}");
   server.send(kReply, "{n=");
   deliver();
-  EXPECT_EQ(read, (std::vector<bool>{true, true, true, true, false, false}));
+  EXPECT_EQ(a->messages.size(), 3u);
   EXPECT_EQ(linesWith("msg: 4243, data: {n=1}"), 1);
   EXPECT_EQ(linesWith("msg: 4243, data: {n=2}"), 1);
   EXPECT_EQ(linesWith("msg: 4243, data: {n="), 3);
-  EXPECT_EQ(linesWith("数据无法解析"), 1);
-  // Outside a dispatch (a handler called straight), every call writes its line.
-  logged.clear();
-  readMessage(kReply, "{n=3}");
-  readMessage(kReply, "{n=3}");
-  EXPECT_EQ(linesWith("msg: 4243, data: {n=3}"), 2);
 }
 
 TEST_F(ConsoleLinesTest, ServerTextsAreWrittenAsUtf8AndStrayBytesEscaped) {
   useFlags(false);
   connectToServer();
-  reader("A");
+  layer("A");
   server.send(kReply, "{msg='少侠\xFF\xC4\xE3'}");
   deliver();
   EXPECT_EQ(linesWith("msg: 4243, data: {msg='少侠\\xFF\\xC4\\xE3'}"), 1);

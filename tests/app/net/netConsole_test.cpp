@@ -30,17 +30,23 @@ class ConsoleTest : public NetFixture {
     setParseFailureHandler({});
     NetFixture::TearDown();
   }
-  // A layer that reads every body by the handlers' convention.
-  probeLayer* reader() {
-    probeLayer* l = layer("Reader");
-    l->behave = [this](probeLayer&, int msg, const std::string& data) {
-      read.push_back(readMessage(msg, data).has_value());
+  // A layer that asks for every body, as a screen's reply table does for the ids it answers.
+  class readerLayer : public engine::Layer, public netListener {
+   public:
+    explicit readerLayer(std::vector<bool>& read) : read(read) {}
+    bool onMessage(const incomingMessage& message) override {
+      read.push_back(message.body() != nullptr);
       return false;
-    };
-    return l;
+    }
+    std::vector<bool>& read;
+  };
+  void reader() {
+    readers.push_back(engine::make<readerLayer>(read));
+    conn().addLayerEventListener(readers.back().get());
   }
   bool anyLineHas(const std::string& secret) const { return loggedLine(secret); }
   std::vector<bool> read;
+  std::vector<engine::Ref<readerLayer>> readers;
 };
 
 TEST_F(ConsoleTest, NoLineCarriesTheLoginBodyASessionIdAPasswordDigestOrAPassport) {

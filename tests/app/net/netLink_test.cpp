@@ -284,9 +284,10 @@ TEST_F(LinkTest, WithoutACurrentSceneAMessageReachesNoLayer) {
   useFlags(false);
   connectToServer();
   probeLayer* l = layer("L");
-  shell.reset();  // no shell, so no current scene
-  server.send(kAnswer, "{}");
-  deliver();
+  // No shell and no scene running: nothing is current (the scene the engine runs would be).
+  shell.reset();
+  engine::Director::instance().reset();
+  conn().dispatchMessage(kAnswer, "{}");
   EXPECT_TRUE(l->messages.empty());
   EXPECT_TRUE(loggedLine("current scene is not init!"));
 }

@@ -74,15 +74,15 @@ TEST_F(LoginTest, EmptyFieldsAreRefusedWithTheirTipsAndNothingIsSent) {
   loginLayer* layer = openAccountLayer();
   ASSERT_NE(layer, nullptr);
   press(layer, loginLayer::TAG_LOGIN);
-  EXPECT_EQ(tipsOn(layer), std::vector<std::string>{"账号不能为空"});
+  EXPECT_EQ(tipsOn(current()), std::vector<std::string>{"账号不能为空"});
   layer->getAccountField()->insertText("hero");
   press(layer, loginLayer::TAG_LOGIN);
-  EXPECT_EQ(tipsOn(layer), (std::vector<std::string>{"账号不能为空", "密码不能为空"}));
+  EXPECT_EQ(tipsOn(current()), (std::vector<std::string>{"账号不能为空", "密码不能为空"}));
   // An account of blanks (an ideographic space among them) is no account either.
   layer->getAccountField()->setString(" \xE3\x80\x80 ");
   layer->getPasswordField()->insertText("123456");
   press(layer, loginLayer::TAG_LOGIN);
-  EXPECT_EQ(tipsOn(layer), (std::vector<std::string>{"账号不能为空", "密码不能为空", "账号不能为空"}));
+  EXPECT_EQ(tipsOn(current()), (std::vector<std::string>{"账号不能为空", "密码不能为空", "账号不能为空"}));
   EXPECT_EQ(sentLogin(), "");
 }
 

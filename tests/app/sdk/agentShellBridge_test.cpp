@@ -12,7 +12,7 @@
 
 #include "app/GameRunFixture.h"
 #include "app/MyApp.h"
-#include "app/scenes/baseScene.h"
+#include "app/common/baseScene.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Digest.h"

@@ -61,7 +61,7 @@ TEST_F(WarnTipScreenshotTest, TheDialogOverAScene) {
   buildScene();
   const engine::Image before = engine::Screenshot::renderDirector(renderer(), {1280, 720});
   engine::make<warnTip>(
-      std::nullopt, [] {}, [] {}, true, false, 10);
+      std::nullopt, [] {}, [] {}, screenForm::shaded, 10);
   scene->addChild(engine::make<tipLayer>("[color=FFD700]金锭[/color]不足，请先充值").get(), 3);
   app->step(0.6);
   app->step(0.5);  // 1.1 s: the countdown shows 9, the tip has faded in

@@ -16,7 +16,8 @@ class WarnTipTest : public UiSceneFixture {
   // Makes a dialog the way the screens do and hands back the one on screen.
   warnTip* open(std::optional<std::string> msg, warnTip::Callback yes = {}, warnTip::Callback no = {},
                 bool mask = false, bool model = false, std::optional<int> secends = std::nullopt) {
-    engine::make<warnTip>(std::move(msg), std::move(yes), std::move(no), mask, model, secends);
+    const screenForm form{mask, model, model, true};
+    engine::make<warnTip>(std::move(msg), std::move(yes), std::move(no), form, secends);
     return warnTip::getInstance();
   }
   bool press(warnTip* dialog, int tag) { return app.tapNode(engine::findByTag(dialog->getLayout(), tag)); }
@@ -40,7 +41,7 @@ TEST_F(WarnTipTest, TwoInARowLeaveOnlyTheSecondAndTheFirstsCallbacksNeverRun) {
   EXPECT_EQ(dialogsOnScene(), 1u);
   EXPECT_EQ(text(second, warnTip::TAG_TEXT), "第二个");
   ASSERT_TRUE(press(second, warnTip::TAG_YES));
-  EXPECT_EQ(log, (Log{"second yes", "guide 9013"}));
+  EXPECT_EQ(log, (Log{"guide 9013", "second yes"}));
   EXPECT_EQ(warnTip::getInstance(), nullptr);
   EXPECT_EQ(dialogsOnScene(), 0u);
 }
@@ -53,10 +54,10 @@ TEST_F(WarnTipTest, ButtonsRunTheirCallbackOrTheFallbackAndClose) {
     Log expected;
   };
   const Case cases[] = {
-      {"confirm, callback wins", true, true, warnTip::TAG_YES, {"yes", "guide 9013"}},
-      {"cancel, callback wins", true, true, warnTip::TAG_NO, {"no", "guide 36"}},
-      {"confirm, fallback", false, true, warnTip::TAG_YES, {"fallback yes", "guide 9013"}},
-      {"cancel, fallback", false, true, warnTip::TAG_NO, {"fallback no", "guide 36"}},
+      {"confirm, callback wins", true, true, warnTip::TAG_YES, {"guide 9013", "yes"}},
+      {"cancel, callback wins", true, true, warnTip::TAG_NO, {"guide 36", "no"}},
+      {"confirm, fallback", false, true, warnTip::TAG_YES, {"guide 9013", "fallback yes"}},
+      {"cancel, fallback", false, true, warnTip::TAG_NO, {"guide 36", "fallback no"}},
       {"neither: only closes", false, false, warnTip::TAG_YES, {"guide 9013"}},
       {"neither: only closes (cancel)", false, false, warnTip::TAG_NO, {"guide 36"}},
   };

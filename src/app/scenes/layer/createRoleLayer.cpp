@@ -2,22 +2,16 @@
 
 #include "app/common/Body.h"
 #include "app/common/cmd.h"
-#include "app/common/constants.h"
 #include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/common/touchButton.h"
 #include "app/data/randomName.h"
-#include "app/scenes/sceneCommon.h"
-#include "app/ui/tipLayer.h"
+#include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
-#include "framework/mvc/AppBase.h"
 
 namespace {
 
@@ -56,20 +50,14 @@ bool isAsciiDigit(char c) {
 }  // namespace
 
 createRoleLayer::createRoleLayer(const std::string&) : myLayer("createRoleLayer") {
-  layout = addCentredLayout(this, LAYOUT).get();
+  layout = addCentredLayout(this, LAYOUT);
 
-  for (int tag : {TAG_CLOSE, TAG_HELP}) {
+  for (int tag : {TAG_EXIT, TAG_HELP}) {
     if (engine::Node* n = engine::findByTag(layout, tag)) n->setVisible(false);
   }
 
-  for (int tag : {TAG_MALE, TAG_FEMALE}) {
-    auto* button = dynamic_cast<engine::Widget*>(engine::findByTag(layout, tag));
-    if (!button) continue;
-    const int which = tag == TAG_MALE ? 1 : 2;
-    button->addTouchEventListener([this, which](engine::Widget*, engine::TouchEventType type) {
-      if (type == engine::TouchEventType::ENDED) selectGender(which);
-    });
-  }
+  onTapped(engine::findByTag(layout, TAG_MALE), [this] { selectGender(1); });
+  onTapped(engine::findByTag(layout, TAG_FEMALE), [this] { selectGender(2); });
 
   if (engine::Node* holder = engine::findByTag(layout, TAG_NAME_HOLDER)) {
     const engine::Size area = holder->getContentSize();
@@ -191,11 +179,4 @@ void createRoleLayer::onConfirm() {
   editBox = nullptr;
   layout = nullptr;
   keep->removeFromParent();
-}
-
-void createRoleLayer::showTip(const std::string& text) {
-  engine::Node* scene = app ? app->getCurrentScene() : nullptr;
-  if (!scene) scene = engine::Director::instance().getRunningScene();
-  if (!scene) return;
-  scene->addChild(engine::make<tipLayer>(text).get(), ZORDER_TIP);
 }

@@ -28,8 +28,6 @@ class createRoleLayer : public myLayer {
   static constexpr int TAG_NAME_HOLDER = 4385;
   static constexpr int TAG_RANDOM = 34;
   static constexpr int TAG_CONFIRM = 42;
-  static constexpr int TAG_CLOSE = 1000;
-  static constexpr int TAG_HELP = 1001;
 
   static constexpr const char* PLACEHOLDER = "请输入您的大名";
   static constexpr const char* FIELD_IMAGE = "common/empty_bk.png";
@@ -81,7 +79,5 @@ class createRoleLayer : public myLayer {
   engine::Node* getLayout() const { return layout; }
 
  private:
-  static void showTip(const std::string& text);
-
   engine::Node* layout = nullptr;
 };

@@ -1,9 +1,7 @@
 #include "app/scenes/layer/roleScreens.h"
 
-#include "app/common/Value.h"
-#include "app/common/moduleRegistry.h"
-#include "app/scenes/baseScene.h"
-#include "app/scenes/initScene.h"
+#include "app/common/baseScene.h"
+#include "app/common/screenFactory.h"
 #include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/setLayer.h"
@@ -11,17 +9,9 @@
 #include "app/scenes/sceneCommon.h"
 
 void registerRoleScreens() {
-  moduleRegistry& modules = moduleRegistry::getInstance();
-  modules.registerModule("app/scenes/layer/createRoleLayer", initScene::screenFactory([](const Value&) {
-                           return engine::Ref<engine::Node>(engine::make<createRoleLayer>());
-                         }));
-  modules.registerModule("app/scenes/layer/selectFamilyLayer",
-                         initScene::screenFactory([](const Value& reply) {
-                           return engine::Ref<engine::Node>(engine::make<selectFamilyLayer>(reply));
-                         }));
-  modules.registerModule("app/scenes/layer/upgradeLog", initScene::screenFactory([](const Value& reply) {
-                           return engine::Ref<engine::Node>(engine::make<upgradeLog>(reply));
-                         }));
+  registerScreen<createRoleLayer>("app/scenes/layer/createRoleLayer");
+  registerScreen<selectFamilyLayer>("app/scenes/layer/selectFamilyLayer");
+  registerScreen<upgradeLog>("app/scenes/layer/upgradeLog");
   // The full form where the player is on the area server (world entry and main scene), the quick
   // form before that.
   setSettingsOpener(

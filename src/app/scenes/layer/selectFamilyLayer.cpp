@@ -1,18 +1,15 @@
 #include "app/scenes/layer/selectFamilyLayer.h"
 
-#include <charconv>
-
 #include "app/common/Body.h"
 #include "app/common/Value.h"
 #include "app/common/cmd.h"
 #include "app/common/net.h"
+#include "app/common/numberedEntries.h"
 #include "app/common/touchButton.h"
 #include "app/data/randomName.h"
-#include "app/scenes/sceneCommon.h"
+#include "app/ui/screenKit.h"
 #include "app/ui/warnTip.h"
 #include "engine/core/Logger.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/scene/Director.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
@@ -40,17 +37,8 @@ constexpr std::array<sectName, selectFamilyLayer::FAMILY_COUNT> SECT_NAMES = {{
     {"xiaoyao", "逍遥派"},
 }};
 
-// The page number behind the first six characters of a reply key: digits only, 1 to 12.
-std::optional<int> pageNumber(std::string_view key) {
-  if (key.size() <= 6 || key.size() > 8) return std::nullopt;
-  std::string_view digits = key.substr(6);
-  int n = 0;
-  auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (err != std::errc() || end != digits.data() + digits.size() || digits.front() == '+')
-    return std::nullopt;
-  if (n < 1 || n > selectFamilyLayer::FAMILY_COUNT) return std::nullopt;
-  return n;
-}
+// The keys of the reply's entries: any six characters ("Family"), then the page number, 1 to 12.
+constexpr numberedKey FAMILY_KEY = numberedKey::after(6, 2, 1, selectFamilyLayer::FAMILY_COUNT);
 
 }  // namespace
 
@@ -63,27 +51,26 @@ std::optional<std::string_view> selectFamilyLayer::familyName(std::string_view c
 std::array<selectFamilyLayer::familyEntry, selectFamilyLayer::FAMILY_COUNT> selectFamilyLayer::readFamilies(
     const Value& reply) {
   std::array<familyEntry, FAMILY_COUNT> list;
-  for (const Value::Field& f : reply.fields()) {
-    if (!f.key.isString()) continue;
-    std::optional<int> n = pageNumber(f.key.textView());
-    if (!n) continue;
-    list[*n - 1] = {f.value["Desc"].asString(""), f.value["short"].asString("")};
+  for (const numberedEntry& e : numberedEntries(reply, FAMILY_KEY)) {
+    list[static_cast<std::size_t>(e.number - 1)] = {(*e.value)["Desc"].asString(""),
+                                                    (*e.value)["short"].asString("")};
   }
   return list;
 }
 
 selectFamilyLayer::selectFamilyLayer(const Value& reply)
     : myLayer("selectFamilyLayer"), familyList(readFamilies(reply)) {
-  layout = addCentredLayout(this, LAYOUT).get();
+  onReply(CMD_JOIN_FAMILY, &selectFamilyLayer::onJoinFamily);
+  layout = addCentredLayout(this, LAYOUT);
 
-  for (int tag : {TAG_CLOSE, TAG_HELP}) {
+  for (int tag : {TAG_EXIT, TAG_HELP}) {
     if (engine::Node* n = engine::findByTag(layout, tag)) n->setVisible(false);
   }
   for (int i = 0; i < FAMILY_COUNT; ++i) {
     if (engine::Node* frame = engine::findByTag(layout, TAG_FIRST_FRAME + i)) frame->setVisible(false);
   }
-  desc = dynamic_cast<engine::Text*>(engine::findByTag(layout, TAG_DESC));
-  pages = dynamic_cast<engine::PageView*>(engine::findByTag(layout, TAG_PAGES));
+  desc = engine::findByTag<engine::Text>(layout, TAG_DESC);
+  pages = engine::findByTag<engine::PageView>(layout, TAG_PAGES);
   labelPages();
   if (pages) {
     pages->addEventListener([this](engine::PageView* view, engine::PageView::EventType) {
@@ -91,16 +78,8 @@ selectFamilyLayer::selectFamilyLayer(const Value& reply)
       if (now >= 0 && now < FAMILY_COUNT) showPage(static_cast<int>(now));
     });
   }
-  if (auto* left = dynamic_cast<engine::Widget*>(engine::findByTag(layout, TAG_LEFT))) {
-    left->addTouchEventListener([this](engine::Widget*, engine::TouchEventType type) {
-      if (type == engine::TouchEventType::ENDED) onLeft();
-    });
-  }
-  if (auto* right = dynamic_cast<engine::Widget*>(engine::findByTag(layout, TAG_RIGHT))) {
-    right->addTouchEventListener([this](engine::Widget*, engine::TouchEventType type) {
-      if (type == engine::TouchEventType::ENDED) onRight();
-    });
-  }
+  onTapped(engine::findByTag(layout, TAG_LEFT), [this] { onLeft(); });
+  onTapped(engine::findByTag(layout, TAG_RIGHT), [this] { onRight(); });
   touchButton::attach(engine::findByTag(layout, TAG_CONFIRM), [this](engine::Widget*, int) { onConfirm(); });
 
   showPage(static_cast<int>(randomName::randomIndex(FAMILY_COUNT)));
@@ -167,7 +146,7 @@ void selectFamilyLayer::onConfirm() {
       [self] {
         if (selectFamilyLayer* layer = self.get()) layer->joinFamily();
       },
-      warnTip::Callback{}, true, false);
+      warnTip::Callback{}, screenForm::shaded);
 }
 
 void selectFamilyLayer::joinFamily() {
@@ -177,9 +156,6 @@ void selectFamilyLayer::joinFamily() {
   }
 }
 
-bool selectFamilyLayer::onRecive(int msg, const std::string& data) {
-  std::optional<Value> reply = readMessage(msg, data);
-  if (!reply) return false;
-  if (msg == CMD_JOIN_FAMILY && (*reply)["result"].asInt(0) == 1 && getParent()) removeFromParent();
-  return false;
+void selectFamilyLayer::onJoinFamily(const Value& reply) {
+  if (reply["result"].asInt(0) == 1 && getParent()) removeFromParent();
 }

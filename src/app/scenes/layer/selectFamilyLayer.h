@@ -30,8 +30,6 @@ class selectFamilyLayer : public myLayer {
   static constexpr int TAG_CONFIRM = 104;
   static constexpr int TAG_FIRST_BOOK = 1182;
   static constexpr int TAG_FIRST_FRAME = 367;
-  static constexpr int TAG_CLOSE = 1000;
-  static constexpr int TAG_HELP = 1001;
   static constexpr int FAMILY_COUNT = 12;
   static constexpr float BOOK_SCALE = 1.1f;
   // Six blanks open every description.
@@ -65,7 +63,8 @@ class selectFamilyLayer : public myLayer {
   // What the confirmation's confirm button sends.
   void joinFamily();
 
-  bool onRecive(int msg, const std::string& data) override;
+  // The server's answer to the choice: the layer goes when it accepted.
+  void onJoinFamily(const Value& reply);
 
   int getPageIndex() const { return pageIndex; }
   engine::Node* getLayout() const { return layout; }

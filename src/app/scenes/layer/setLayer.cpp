@@ -1,19 +1,17 @@
 #include "app/scenes/layer/setLayer.h"
 
-#include "app/MyApp.h"
 #include "app/common/Body.h"
+#include "app/common/baseScene.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"
-#include "app/scenes/baseScene.h"
-#include "app/scenes/sceneCommon.h"
-#include "app/ui/helpLayer.h"
+#include "app/sdk/shellBridge.h"
+#include "app/ui/screenKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Logger.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/CheckBox.h"
 #include "framework/mvc/AppBase.h"
@@ -25,16 +23,10 @@ namespace {
 // handle of an earlier run or of a timer that has fired is simply no longer scheduled.
 engine::TimerId quitTimer;
 
-baseScene* currentScene() {
-  return app ? baseScene::from(app->getCurrentScene()) : nullptr;
-}
-
 }  // namespace
 
-setLayer::setLayer(bool isQuick) : myLayer("setLayer", true), isQuick(isQuick) {
-  layout = addCentredLayout(this, LAYOUT).get();
-
-  if (baseScene* scene = currentScene()) {
+setLayer::setLayer(bool isQuick) : popupLayer("setLayer", LAYOUT, HELP_PAGE), isQuick(isQuick) {
+  if (baseScene* scene = baseScene::from(currentScene())) {
     scene->setlayer = true;
     ownScene = engine::WeakRef<baseScene>(scene);
   }
@@ -51,7 +43,7 @@ setLayer::setLayer(bool isQuick) : myLayer("setLayer", true), isQuick(isQuick) {
       {TAG_SOUND, on.sound, &setLayer::onSoundChanged},
   };
   for (const auto& b : boxes) {
-    auto* box = dynamic_cast<engine::CheckBox*>(engine::findByTag(layout, b.tag));
+    auto* box = widget<engine::CheckBox>(b.tag);
     if (!box) continue;
     box->setSelected(b.state);
     box->addEventListener([this, changed = b.changed](engine::CheckBox*, engine::CheckBox::EventType type) {
@@ -59,10 +51,6 @@ setLayer::setLayer(bool isQuick) : myLayer("setLayer", true), isQuick(isQuick) {
     });
   }
 
-  touchButton::attach(engine::findByTag(layout, TAG_CLOSE), [this](engine::Widget*, int) {
-    if (getParent()) removeFromParent();
-  });
-  touchButton::attach(engine::findByTag(layout, TAG_HELP), [this](engine::Widget*, int) { onHelp(); });
   touchButton::attach(engine::findByTag(layout, TAG_RETURN), [this](engine::Widget*, int) { onReturn(); });
   touchButton::attach(engine::findByTag(layout, TAG_QUIT), [this](engine::Widget*, int) { onQuit(); });
 }
@@ -141,22 +129,14 @@ void setLayer::onSoundChanged(bool selected) {
   data.setList.sound = selected;
 }
 
-void setLayer::onHelp() {
-  engine::Node* scene = app ? app->getCurrentScene() : nullptr;
-  if (!scene) return;
-  const int z = getParent() == scene ? getLocalZOrder() : ZORDER_TIP;
-  scene->addChild(engine::make<helpLayer>(HELP_PAGE).get(), z);
-}
-
 void setLayer::onReturn() {
   saveConfig();
   net::getInstance().sendPacket(CMD_LEAVE_WORLD, "{}");
   engine::Audio::shared().stopBackgroundMusic();
-  MyApp* shell = MyApp::instance();
-  if (shell) shell->agent().logout();
+  shellAgent().logout();
   if (app) app->enterScene("loginScene", {}, "fade", 1);
   // The shell's logout watcher must not send the player back a second time for this logout.
-  if (shell) shell->agent().resetLogoutSuccess();
+  shellAgent().resetLogoutSuccess();
 }
 
 void setLayer::onQuit() {
@@ -176,8 +156,6 @@ void setLayer::onQuit() {
         if (app) app->exit();
       },
       QUIT_DELAY);
-  if (MyApp* shell = MyApp::instance()) {
-    shell->agent().logout();
-    shell->agent().resetLogoutSuccess();
-  }
+  shellAgent().logout();
+  shellAgent().resetLogoutSuccess();
 }

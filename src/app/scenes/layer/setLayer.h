@@ -4,12 +4,12 @@
 // at once, and the full one on the world-entry and main scenes, where quitting first tells the area
 // server that the player leaves the world and ends the program when it answers, or 3 seconds later.
 //
-// A modal base layer with the dark mask: a touch outside its widgets closes it. While it is open its
-// scene's `setlayer` flag is set, and it clears the flag of that same scene when it goes, whichever
-// scene is current by then.
+// A modal popup (the kit's popup base: exit button, help page "set"): a touch outside its widgets
+// closes it. While it is open its scene's `setlayer` flag is set, and it clears the flag of that same
+// scene when it goes, whichever scene is current by then.
 #pragma once
 
-#include "app/common/myLayer.h"
+#include "app/ui/popupLayer.h"
 #include "engine/core/Ids.h"
 #include "engine/core/RefCounted.h"
 
@@ -19,7 +19,7 @@ class CheckBox;
 class Node;
 }  // namespace engine
 
-class setLayer : public myLayer {
+class setLayer : public popupLayer {
  public:
   static constexpr const char* LAYOUT = "game_scene/common/setNode.csb";
   static constexpr int TAG_CHAT = 616;
@@ -28,8 +28,6 @@ class setLayer : public myLayer {
   static constexpr int TAG_SOUND = 619;
   static constexpr int TAG_RETURN = 620;
   static constexpr int TAG_QUIT = 622;
-  static constexpr int TAG_CLOSE = 1000;
-  static constexpr int TAG_HELP = 1001;
   static constexpr const char* MUSIC = "music/bjmusic.mp3";
   static constexpr const char* HELP_PAGE = "set";
   static constexpr double QUIT_DELAY = 3;
@@ -56,9 +54,6 @@ class setLayer : public myLayer {
   void onSoundChanged(bool selected);
   void onReturn();
   void onQuit();
-  void onHelp();
-
-  engine::Node* getLayout() const { return layout; }
 
   const bool isQuick;
 
@@ -69,7 +64,6 @@ class setLayer : public myLayer {
  private:
   void clearSceneFlag();
 
-  engine::Node* layout = nullptr;
   engine::WeakRef<baseScene> ownScene;
   bool quitting = false;
 };

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/common/Value.h"
+#include "app/ui/tabGroup.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class ListView;
 class Node;
-class Widget;
 }  // namespace engine
 
 class upgradeLog : public engine::Layer {
@@ -34,15 +34,16 @@ class upgradeLog : public engine::Layer {
   // What the close button does.
   void onClose();
 
-  int getCurrentTab() const { return currentTab; }
+  int getCurrentTab() const { return tabs.current() + 1; }
   engine::Node* getLayout() const { return layout; }
   engine::ListView* getList() const { return list; }
 
  private:
+  void fillTab(int tab);
+
   std::optional<Value> reply;
-  int currentTab = 1;
   engine::Node* layout = nullptr;
   engine::ListView* list = nullptr;
-  engine::Widget* tabs[2] = {nullptr, nullptr};
+  tabGroup tabs;
   bool closed = false;
 };

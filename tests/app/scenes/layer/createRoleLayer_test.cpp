@@ -150,8 +150,8 @@ TEST_F(CreateRoleTest, OpensOnTheMaleGenderWithAnEmptyFieldAndNoCloseOrHelp) {
   EXPECT_EQ(form->editBox->getPlaceHolder(), "请输入您的大名");
   EXPECT_EQ(form->editBox->getMaxLength(), 21u);
   EXPECT_EQ(form->editBox->getParent(), widget(form, createRoleLayer::TAG_NAME_HOLDER));
-  EXPECT_FALSE(widget(form, createRoleLayer::TAG_CLOSE)->isVisible());
-  EXPECT_FALSE(widget(form, createRoleLayer::TAG_HELP)->isVisible());
+  EXPECT_FALSE(widget(form, TAG_EXIT)->isVisible());
+  EXPECT_FALSE(widget(form, TAG_HELP)->isVisible());
 }
 
 TEST_F(CreateRoleTest, EndingTheEditingAppliesTheLengthRule) {

@@ -116,7 +116,8 @@ TEST_F(RoleScreenshotTest, RoleCreationOnTheWorldEntryScene) {
   auto entry = engine::make<initScene>();
   app->director().replaceScene(entry.get());
   app->step(0);
-  entry->onRecive(CMD_DIALOG_LIST, "{npcimg=1,msg='[color=FFFFFF]少侠，报上名来。[/color]'}");
+  const std::string page = "{npcimg=1,msg='[color=FFFFFF]少侠，报上名来。[/color]'}";
+  entry->onMessage(incomingMessage(CMD_DIALOG_LIST, page));
   auto form = engine::make<createRoleLayer>();
   entry->getDialogView()->addChild(form.get());
   app->step(0.1);

@@ -106,8 +106,8 @@ TEST_F(SelectFamilyTest, OpensOnARandomPageWithCloseAndHelpHidden) {
   EXPECT_EQ(layer->getLayerName(), "selectFamilyLayer");
   EXPECT_EQ(layer->getMask(), nullptr);
   EXPECT_TRUE(net::getInstance().isRegistered(layer));
-  EXPECT_FALSE(widget(layer, selectFamilyLayer::TAG_CLOSE)->isVisible());
-  EXPECT_FALSE(widget(layer, selectFamilyLayer::TAG_HELP)->isVisible());
+  EXPECT_FALSE(widget(layer, TAG_EXIT)->isVisible());
+  EXPECT_FALSE(widget(layer, TAG_HELP)->isVisible());
 }
 
 TEST_F(SelectFamilyTest, ArrowsAndSwipesKeepEverythingOnTheSamePageAndStopAtTheEnds) {

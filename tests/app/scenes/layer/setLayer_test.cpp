@@ -48,7 +48,7 @@ TEST_F(SetLayerTest, TheBackKeyOpensOneDialogUntilItIsClosed) {
   app().typeKey(engine::KeyCode::Back);
   EXPECT_EQ(dialogsOn(stage).size(), 1u);
 
-  tap(dialog, setLayer::TAG_CLOSE);
+  tap(dialog, TAG_EXIT);
   EXPECT_TRUE(dialogsOn(stage).empty());
   EXPECT_FALSE(stage->setlayer);
   app().typeKey(engine::KeyCode::Back);
@@ -156,7 +156,7 @@ TEST_F(SetLayerTest, MusicAndEffectsFollowTheBoxNotWhatPlays) {
 
 TEST_F(SetLayerTest, HelpOpensTheSettingsPageAboveTheDialog) {
   setLayer* dialog = setLayer::openOn(stage, false);
-  tap(dialog, setLayer::TAG_HELP);
+  tap(dialog, TAG_HELP);
   std::vector<helpLayer*> help = childrenOf<helpLayer>(stage);
   ASSERT_EQ(help.size(), 1u);
   EXPECT_EQ(help[0]->getLocalZOrder(), dialog->getLocalZOrder());

@@ -1,15 +1,23 @@
-// The base of every scene of the game. The connection offers each scene two handlers: onRecive for
-// every incoming message (except the heartbeat reply) and onStatus for every connection event. A scene
-// that does not override one ignores what it would receive.
+// The base of every scene of the game, as the connection sees it. The connection offers each scene two
+// handlers: its reply table (onReply, see replyTable.h) or onRecive for every incoming message
+// (except the heartbeat reply), and onStatus for every connection event. A scene that does not answer
+// ignores what it would receive.
 #pragma once
 
 #include <string>
 
+#include "app/common/incomingMessage.h"
+#include "app/common/replyTable.h"
 #include "engine/core/EventSource.h"
 #include "engine/scene/Scene.h"
 
-class baseScene : public engine::Scene {
+class baseScene : public engine::Scene, public answersReplies {
  public:
+  // The walk's entry: the reply table's handler of the id, else onRecive with the raw body.
+  virtual void onMessage(const incomingMessage& message) {
+    if (!answer(message)) onRecive(message.msg, message.data);
+  }
+
   // msg: the command id; data: the body as payload text. The connection ignores the result; the
   // scene runs before the registered layers either way.
   virtual void onRecive(int msg, const std::string& data) {}

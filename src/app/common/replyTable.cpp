@@ -1,0 +1,30 @@
+#include "app/common/replyTable.h"
+
+#include "app/common/incomingMessage.h"
+
+void replyTable::add(int msg, Handler handler) {
+  for (entry& e : entries) {
+    if (e.msg == msg) {
+      e.run = std::move(handler);
+      return;
+    }
+  }
+  entries.push_back(entry{msg, std::move(handler)});
+}
+
+const replyTable::entry* replyTable::find(int msg) const {
+  for (const entry& e : entries)
+    if (e.msg == msg) return &e;
+  return nullptr;
+}
+
+std::optional<bool> replyTable::dispatch(const incomingMessage& message) const {
+  const entry* e = find(message.msg);
+  if (!e || !e->run) return std::nullopt;
+  const Value* reply = message.body();
+  if (!reply) return false;
+  // The handler may replace the table's entries (a screen that changes what it listens to); the
+  // copy keeps this one alive through its own call.
+  Handler run = e->run;
+  return run(*reply);
+}
