@@ -12,6 +12,7 @@
 #include "app/scenes/layer/roleScreens.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/logoScene.h"
+#include "app/scenes/mainScene.h"
 #include "app/scenes/selectScene.h"
 #include "app/sdk/agentShellBridge.h"
 #include "app/ui/uiHooks.h"
@@ -56,6 +57,8 @@ void MyApp::registerScenes() {
   });
   registerScene("initScene",
                 [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<initScene>()); });
+  registerScene("mainScene",
+                [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<mainScene>()); });
   registerRoleScreens();
 }
 

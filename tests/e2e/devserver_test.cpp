@@ -1,6 +1,7 @@
 // The local game server program as the README runs it, played through by the real client: the
 // account login, the recent area, the move to its area server with the session id, the dialogue of
-// its default scenario and the request for the main scene.
+// its default scenario, the main scene and the world it is given, and the renewal of the link after a
+// long pause in the background.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,14 +13,18 @@
 #include <regex>
 
 #include "../app/scenes/RoadFixture.h"
+#include "../app/scenes/StandInPages.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
+#include "app/scenes/mainScene.h"
 #include "app/scenes/selectScene.h"
 #include "app/ui/warnTip.h"
+#include "engine/core/WallClock.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextField.h"
 
 extern char** environ;
@@ -64,7 +69,10 @@ class DevServer : public roadtest::RoadFixture {
   // The default play (or another scenario of the program's folder), with the client pointed at its
   // login server.
   void startDefault(const std::string& scenario = "default.scenario") {
-    spawn(std::string(DEVSERVER_SOURCE_DIR) + "/" + scenario);
+    startWith(std::string(DEVSERVER_SOURCE_DIR) + "/" + scenario);
+  }
+  void startWith(const std::string& path) {
+    spawn(path);
     // The first line names the ports the system chose.
     std::smatch found = readUntil(
         std::regex("login server on 127\\.0\\.0\\.1:(\\d+), area server on 127\\.0\\.0\\.1:(\\d+)"));
@@ -72,7 +80,16 @@ class DevServer : public roadtest::RoadFixture {
     loginPort = std::stoi(found[1]);
     loginScene::setLoginServer("127.0.0.1", loginPort);
   }
+  void SetUp() override {
+    RoadFixture::SetUp();
+    // Pages of the bottom menu that are not part of the build yet stand in as plain layers.
+    pages = std::make_unique<maintest::moduleStandIns>();
+    pages->pages();
+    engine::WallClock::setCurrent(&wallClock);
+  }
   void TearDown() override {
+    engine::WallClock::setCurrent(nullptr);
+    pages.reset();
     if (pid > 0) {
       kill(pid, SIGTERM);
       int status = 0;
@@ -103,36 +120,104 @@ class DevServer : public roadtest::RoadFixture {
     });
   }
 
+  // From the start of the client with the account "test" through the area choice and the dialogue
+  // of the default play into the main scene.
+  mainScene* intoTheWorld() {
+    logIn("test");
+    if (!until([&] { return currentAs<selectScene>() != nullptr; })) return nullptr;
+    auto* select = currentAs<selectScene>();
+    step(1);
+    EXPECT_TRUE(select->selectedid);
+    EXPECT_EQ(select->slot(1)->getTitleText(), "江湖三区 · 华山论剑");
+    app().tapNode(engine::findByTag(select->getAreaLayout(), selectScene::TAG_ENTER));
+    if (!until([&] { return currentAs<initScene>() != nullptr; })) return nullptr;
+    auto* entry = currentAs<initScene>();
+    EXPECT_NE(net::getInstance().port, loginPort);
+    if (!until([&] { return entry->textTable.size() == 3; })) return nullptr;
+    step(1);
+    engine::Node* touchArea = engine::findByTag(entry->getDialogView(), initScene::TAG_TOUCH);
+    for (int i = 0; i < 3; ++i) {
+      app().tapNode(touchArea);
+      step(0);
+    }
+    if (!until([&] { return entry->tip->isVisible(); })) return nullptr;
+    step(1.05);
+    return currentAs<mainScene>();
+  }
+
+  std::unique_ptr<maintest::moduleStandIns> pages;
+  engine::ManualWallClock wallClock;
   std::string console;
   pid_t pid = -1;
   int errors = -1;
   int loginPort = 0;
 };
 
-TEST_F(DevServer, TheDefaultScenarioTakesTheClientFromTheLoginToTheRequestForTheMainScene) {
+TEST_F(DevServer, TheDefaultPlayTakesTheClientIntoTheMainSceneOnTheHall) {
   startDefault();
-  logIn("test");
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->pretag, TAG_HALL);
+  EXPECT_NE(main->prelayer.get(), nullptr);
+  // The scene asked for the world, and the world answered with the character.
+  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0; }));
+  EXPECT_EQ(playerData::getInstance().propData["level"].asInt(), 15);
+}
 
-  ASSERT_TRUE(until([&] { return currentAs<selectScene>() != nullptr; }));
-  auto* select = currentAs<selectScene>();
-  step(1);
-  ASSERT_TRUE(select->selectedid);
-  EXPECT_EQ(select->slot(1)->getTitleText(), "江湖三区 · 华山论剑");
-  app().tapNode(engine::findByTag(select->getAreaLayout(), selectScene::TAG_ENTER));
+TEST_F(DevServer, AMinuteInTheBackgroundRenewsTheLinkAndLogsInAgainWithoutTheDialogue) {
+  startDefault();
+  mainScene* first = intoTheWorld();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0; }));
+  const std::size_t pages = readCount(CMD_DIALOG_LIST);
+  const std::size_t records = readCount(CMD_CHAR_ATTRIB);
+  EXPECT_EQ(pages, 3u);
 
-  ASSERT_TRUE(until([&] { return currentAs<initScene>() != nullptr; }));
-  auto* entry = currentAs<initScene>();
-  EXPECT_NE(net::getInstance().port, loginPort);
-  ASSERT_TRUE(until([&] { return entry->textTable.size() == 3; }));
-  step(1);
-  engine::Node* touchArea = engine::findByTag(entry->getDialogView(), initScene::TAG_TOUCH);
-  for (int i = 0; i < 3; ++i) {
-    app().tapNode(touchArea);
-    step(0);
-  }
-  ASSERT_TRUE(until([&] { return entry->tip->isVisible(); }));
-  step(1.05);
-  EXPECT_TRUE(loggedLine("enter mainScene: that scene is not part of this build yet"));
+  app().enterBackground();
+  wallClock.advance(60);
+  app().enterForeground();
+  ASSERT_TRUE(until([&] { return currentAs<mainScene>() && currentAs<mainScene>() != first; }));
+  mainScene* fresh = currentAs<mainScene>();
+  // The session login skips the entry: the fresh scene is given the world again, and no dialogue.
+  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > records; }));
+  for (int i = 0; i < 5; ++i) step(0.1);
+  EXPECT_EQ(readCount(CMD_DIALOG_LIST), pages);
+  EXPECT_EQ(current(), fresh);
+  EXPECT_EQ(fresh->pretag, TAG_HALL);
+  EXPECT_EQ(playerData::getInstance().propData["level"].asInt(), 15);
+}
+
+// The default play with its timed pushes replaced by one base change a moment after the entry.
+TEST_F(DevServer, TheWorldOfTheDefaultEntryReachesThePlayerDataTheMarkersAndTheBar) {
+  std::ifstream in(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario");
+  std::string scenario, line;
+  while (std::getline(in, line))
+    if (line.rfind("at ", 0) != 0) scenario += line + "\n";
+  scenario += "at 0.2 CMD_BASE_CHANGED {exp=4200,silver=13000}\n";
+  const std::string path = folder + "/world.scenario";
+  std::ofstream(path) << scenario;
+  startWith(path);
+
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_RED_POINTS) > 0 && readCount(CMD_MSG_SCROLL) >= 2; }));
+  playerData& pd = playerData::getInstance();
+  EXPECT_EQ(pd.propData["level"].asInt(), 15);
+  EXPECT_EQ(pd.propData["exp"].asInt(), 3200);
+  EXPECT_EQ(pd.propData["next_exp"].asInt(), 8000);
+  EXPECT_TRUE(pd.equipList.has_value());
+  EXPECT_TRUE(pd.itemList.has_value());
+  EXPECT_TRUE(main->redpoint["main_bag"].get()->isVisible());
+  EXPECT_NE(main->upobj.get(), nullptr);
+  EXPECT_NE(main->downobj.get(), nullptr);
+  // From level 12 on the quests tab shows.
+  EXPECT_TRUE(main->taskButton->isVisible());
+
+  // The first record leaves the bar alone; the base change moves it.
+  EXPECT_FLOAT_EQ(main->getExpBar()->getPercent(), 0);
+  ASSERT_TRUE(until([&] { return readCount(CMD_BASE_CHANGED) > 0; }));
+  EXPECT_FLOAT_EQ(main->getExpBar()->getPercent(), 4200.0f / 8000.0f * 100);
+  EXPECT_EQ(pd.propData["silver"].asInt(), 13000);
 }
 
 TEST_F(DevServer, AScenarioItCannotReadStopsItAtStartWithTheLine) {
@@ -203,8 +288,7 @@ TEST_F(DevServer, ANewCharacterIsCreatedJoinsASectReadsTheNoticesAndAsksForTheWo
     step(0);
   }
   // After a notice board the world is entered at once.
-  ASSERT_TRUE(until([&] { return readCount(CMD_ENTER_WORLD) > 0; }));
-  EXPECT_TRUE(loggedLine("enter mainScene: that scene is not part of this build yet"));
+  ASSERT_TRUE(until([&] { return current()->getName() == "mainScene"; }));
 }
 
 // The default play's account without a character goes along the new character's road.

@@ -70,7 +70,7 @@ TEST_F(Road, ARefusedLoginShowsTheTipClearsTheSavedLoginAndEmptiesThePassword) {
   EXPECT_EQ(sentBody(login, CMD_LOGIN), "");
 }
 
-TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueToTheRequestForTheMainScene) {
+TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueIntoTheMainScene) {
   startAtLogin();
   loginLayer* layer = openAccountLayer();
   ASSERT_NE(layer, nullptr);
@@ -147,12 +147,15 @@ TEST_F(Road, FromTheLoginThroughTheAreaChoiceAndTheDialogueToTheRequestForTheMai
   EXPECT_FALSE(
       area.waitForCommand(CMD_DIALOG_READY, ScriptedGameServer::kLast, std::chrono::milliseconds(50)));
 
-  // The entry: the notice for a second, then the request for the main scene.
+  // The entry: the notice for a second, then the main scene, which asks to enter the world.
   deliver(area, CMD_ENTER_WORLD, "{}");
   EXPECT_TRUE(entry->tip->isVisible());
-  EXPECT_FALSE(loggedLine("enter mainScene"));
+  EXPECT_EQ(current(), entry);
   step(1.05);
-  EXPECT_TRUE(loggedLine("enter mainScene: that scene is not part of this build yet"));
+  ASSERT_EQ(current()->getName(), "mainScene");
+  std::optional<Msg> enter = next(area, CMD_ENTER_WORLD);
+  ASSERT_TRUE(enter);
+  EXPECT_EQ(enter->body, "{}");
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ guideManager& guideManager::getInstance() {
   return instance;
 }
 
+void guideManager::init(int id) {
+  lastInit = id;
+}
+
 void guideManager::dispatchMessage(const guideEvent& event) {
   if (observer) observer(event);
   // Between guides nothing listens: the event is dropped without blocking the screen.

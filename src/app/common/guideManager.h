@@ -25,6 +25,14 @@ class guideManager {
 
   static guideManager& getInstance();
 
+  // Asks for guide `id` to start (1: the fight guide), which it does when the player's progress
+  // allows. The guides come later; until then the ask is only remembered.
+  void init(int id);
+  // The last guide asked for, 0 before any ask.
+  int requested() const { return lastInit; }
+  // Test programs only: forgets the asks.
+  void resetForTesting() { lastInit = 0; }
+
   // Hands in an event. While no guide runs (enable false) it is dropped.
   void dispatchMessage(const guideEvent& event);
   bool isEnable() const { return enable; }
@@ -40,4 +48,5 @@ class guideManager {
  private:
   guideManager() = default;
   Observer observer;
+  int lastInit = 0;
 };

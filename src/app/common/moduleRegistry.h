@@ -27,11 +27,16 @@ class moduleRegistry {
   std::size_t size() const { return modules.size(); }
   void clear() { modules.clear(); }
 
- private:
-  moduleRegistry() = default;
   struct Entry {
     std::string path;
     std::any moduleClass;
   };
+  // Test programs only: the registrations as they stand, and putting them back (tests that stand in
+  // for a screen take the real one out and restore it afterwards).
+  std::vector<Entry> snapshotForTesting() const { return modules; }
+  void restoreForTesting(std::vector<Entry> saved) { modules = std::move(saved); }
+
+ private:
+  moduleRegistry() = default;
   std::vector<Entry> modules;  // in registration order
 };

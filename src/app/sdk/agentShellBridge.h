@@ -21,6 +21,11 @@ class agentShellBridge : public shellBridge {
   bool getLogoutSuccess() override { return bridge.getLogoutSuccess(); }
   void resetLogoutSuccess() override { bridge.resetLogoutSuccess(); }
   void logout() override { bridge.logout(); }
+  void analyticsLogin(const std::string& user, const std::string& name, const std::string& level,
+                      const std::string& age, const std::string& gender,
+                      const std::string& comefrom) override {
+    bridge.analyticsLogin(user, name, level, age, gender, comefrom);
+  }
   void logError(int errorId, const std::string& text) override {
     bridge.logError(std::to_string(errorId), text);
   }

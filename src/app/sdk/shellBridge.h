@@ -23,6 +23,10 @@ class shellBridge {
   virtual bool getLogoutSuccess() { return false; }
   virtual void resetLogoutSuccess() {}
   virtual void logout() {}
+  // The analytics login: account, character name, level, age, gender and login origin.
+  virtual void analyticsLogin(const std::string& user, const std::string& name, const std::string& level,
+                              const std::string& age, const std::string& gender,
+                              const std::string& comefrom) {}
   virtual void logError(int errorId, const std::string& text) {}
   virtual void exit() {}
 };

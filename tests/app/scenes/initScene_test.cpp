@@ -121,17 +121,16 @@ TEST_F(InitTest, AfterANoticeBoardTheEntryIsImmediateWithoutOneTheNoticeShowsFor
   EXPECT_TRUE(s->notify);
   deliver(login, CMD_ENTER_WORLD, "{}");
   EXPECT_FALSE(s->tip->isVisible());
-  EXPECT_TRUE(loggedLine("enter mainScene: that scene is not part of this build yet"));
+  EXPECT_EQ(current()->getName(), "mainScene");
 
-  logged.clear();
   initScene* plain = enter();
   ASSERT_NE(plain, nullptr);
   deliver(login, CMD_ENTER_WORLD, "{}");
   EXPECT_TRUE(plain->tip->isVisible());
   step(0.9);
-  EXPECT_FALSE(loggedLine("enter mainScene"));
+  EXPECT_EQ(current(), plain);
   step(0.15);
-  EXPECT_TRUE(loggedLine("enter mainScene: that scene is not part of this build yet"));
+  EXPECT_EQ(current()->getName(), "mainScene");
 }
 
 TEST_F(InitTest, TheDelayedEntryDoesNotFireAfterTheWayBackToTheLogin) {

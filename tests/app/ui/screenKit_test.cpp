@@ -182,8 +182,9 @@ TEST_F(KitTest, ThePopupBaseClosesWithItsExitButtonAndOpensItsHelpPage) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0]->getLocalZOrder(), popup->getLocalZOrder());
   pages[0]->removeFromParent();
+  engine::WeakRef<kitPopup> closed(popup);
   tap(popup->getLayout(), TAG_EXIT);
-  EXPECT_EQ(popup->getParent(), nullptr);
+  EXPECT_EQ(closed.get(), nullptr);  // off the stage, and nothing else held it
 
   kitPopup* bare = open<kitPopup>("");
   EXPECT_FALSE(bare->widget<engine::Widget>(TAG_HELP)->isVisible());
