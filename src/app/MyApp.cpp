@@ -10,6 +10,7 @@
 #include "app/common/net.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/roleScreens.h"
+#include "app/scenes/layer/socialScreens.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/logoScene.h"
 #include "app/scenes/mainScene.h"
@@ -60,6 +61,7 @@ void MyApp::registerScenes() {
   registerScene("mainScene",
                 [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<mainScene>()); });
   registerRoleScreens();
+  registerSocialScreens();
 }
 
 MyApp::~MyApp() {
