@@ -8,5 +8,7 @@ class World;
 
 // The main scene: entering and leaving the world, the character record and the base changes.
 void addMainWorld(World& world);
+// The chat: world lines for every player, whispers to the world's two bots.
+void addSocialWorld(World& world);
 
 }  // namespace devserver
