@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../MainFixture.h"
+#include "app/common/Body.h"
 #include "app/common/cmd.h"
+#include "app/common/screenFactory.h"
 #include "app/common/constants.h"
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
@@ -285,6 +287,25 @@ TEST_F(ChatTest, SavingAWorldPlayerMakesItAContactAndShowsItsConversation) {
     }
   }
   EXPECT_EQ(friendData::getInstance().isHaveThisFriend(90001)->location, "扬州");
+}
+
+TEST_F(ChatTest, TheTitleButtonAndWorldRowsOpenThePlayerCardOnThePage) {
+  std::vector<std::string> opened;
+  replaceModule("playerDetail", screenFactory([&](const Value& record) {
+                  opened.push_back(*writePayload(record));
+                  return engine::Ref<engine::Node>(engine::make<engine::Layer>());
+                }));
+  contact(LIU);
+  chatLayer* chat = openWorld();
+  deliver(CMD_CHAT_GUY_LIST, std::string("{") + SU + "}");
+  app().tapNode(rowButton(chatLayer::TAG_PLAYER_LIST, 0));
+  step(0);
+  EXPECT_EQ(chat->idx, 90002);
+  // In the world pane the title button does nothing; in the private pane it opens the contact's card.
+  tap(chat->getLayout(), chatLayer::TAG_TITLE);
+  chat = openPrivate(90001);
+  tap(chat->getLayout(), chatLayer::TAG_TITLE_BUTTON);
+  EXPECT_EQ(opened, (std::vector<std::string>{"{idx=90002}", "{idx=90001}"}));
 }
 
 TEST_F(ChatTest, ThePickerNumbersItsCellsAndAppendsWholeCodesOnly) {
