@@ -61,11 +61,16 @@ TEST_F(SocialWorld, AWorldLineReachesEveryPlayerInTheWorld) {
     EXPECT_EQ(line["name"].asString(), "青云");
     EXPECT_EQ(line["areaid"].asInt(), 3);
     EXPECT_EQ(line["gender"].asInt(), 1);
-    EXPECT_EQ(line["msg"].asString(), "\x01" "b\x02 好");
+    EXPECT_EQ(line["msg"].asString(),
+              "\x01"
+              "b\x02 好");
     EXPECT_TRUE(line["ctime"].isNumber());
   }
   // Refused: no text, blanks, a text longer than the client sends, a body that is no record.
-  for (const char* body : {"{}", "{msg='  '}", "{msg=5}", "{msg", "{msg='0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890'}"}) {
+  for (const char* body :
+       {"{}", "{msg='  '}", "{msg=5}", "{msg",
+        "{msg='0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890'"
+        "}"}) {
     a->send(CMD_MSG_CHAT, body);
     EXPECT_TRUE(a->settle(atA + 1).empty()) << body;
     EXPECT_TRUE(b->settle(atB + 1).empty()) << body;

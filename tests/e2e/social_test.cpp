@@ -80,7 +80,8 @@ class SocialPlay : public maintest::MainFixture {
       if (done()) return true;
       server->pump(std::chrono::milliseconds(0));
       if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen()) {
-        s->tcp->poll(5, s->isConnect() ? engine::TcpSocket::Interest::Read : engine::TcpSocket::Interest::Write);
+        s->tcp->poll(5,
+                     s->isConnect() ? engine::TcpSocket::Interest::Read : engine::TcpSocket::Interest::Write);
       }
       server->pump(std::chrono::milliseconds(0));
       app().step(0.1);
@@ -117,10 +118,12 @@ TEST_F(SocialPlay, WorldLinesGoRoundEveryPlayerWithTypedBracketsAsText) {
   ASSERT_NE(page(), nullptr);
   // The page's players and the last two lines.
   ASSERT_TRUE(play([&] { return lines(chatLayer::TAG_WORLD_LIST).size() == 2; }));
-  EXPECT_EQ(lines(chatLayer::TAG_WORLD_LIST),
-            (std::vector<std::string>{" 【2区】苏小小 说：有人一起去西湖吗？", " 铁手 说：收[玄铁]，价高者得！"}));
+  EXPECT_EQ(
+      lines(chatLayer::TAG_WORLD_LIST),
+      (std::vector<std::string>{" 【2区】苏小小 说：有人一起去西湖吗？", " 铁手 说：收[玄铁]，价高者得！"}));
   tap(page()->getLayout(), chatLayer::TAG_WORLD);
-  ASSERT_TRUE(play([&] { return page()->widget<engine::ListView>(chatLayer::TAG_PLAYER_LIST)->count() == 2; }));
+  ASSERT_TRUE(
+      play([&] { return page()->widget<engine::ListView>(chatLayer::TAG_PLAYER_LIST)->count() == 2; }));
 
   const std::size_t before = other->got.size();
   say("看[color=FF0000]这里");
@@ -129,7 +132,9 @@ TEST_F(SocialPlay, WorldLinesGoRoundEveryPlayerWithTypedBracketsAsText) {
   EXPECT_EQ(page()->getInput()->getString(), "");
   // The other player got it with the brackets as the bytes 1 and 2.
   ASSERT_TRUE(other->waitFor(before + 1));
-  EXPECT_EQ(other->body(before)["msg"].asString(), "看\x01" "color=FF0000\x02这里");
+  EXPECT_EQ(other->body(before)["msg"].asString(),
+            "看\x01"
+            "color=FF0000\x02这里");
   EXPECT_EQ(other->body(before)["name"].asString(), "青云");
 
   // And the other player's line reaches the client, with its area.
@@ -156,7 +161,8 @@ TEST_F(SocialPlay, ABotsWhisperIsReadInThePrivatePaneAndAnsweredASecondLater) {
   ASSERT_NE(engine::findByTag(row, chatLayer::TAG_REDPOINT), nullptr) << "the unread dot";
   app().tapNode(row);
   step(0);
-  EXPECT_EQ(lines(chatLayer::TAG_PRIVATE_LIST), (std::vector<std::string>{"柳如烟 对 你 说：少侠，可愿与我同行？"}));
+  EXPECT_EQ(lines(chatLayer::TAG_PRIVATE_LIST),
+            (std::vector<std::string>{"柳如烟 对 你 说：少侠，可愿与我同行？"}));
   EXPECT_FALSE(main->redpoint["main_chat"].get()->isVisible());
   EXPECT_FALSE(friendData::getInstance().getHaveMsg().first);
 

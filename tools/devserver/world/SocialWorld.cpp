@@ -30,7 +30,12 @@ struct bot {
 };
 
 constexpr bot BOTS[] = {
-    {90001, 3, "柳如烟", 2, "扬州", {"少侠所言极是。", "扬州城外见，不见不散。", "江湖路远，同行便是缘分。#3"}},
+    {90001,
+     3,
+     "柳如烟",
+     2,
+     "扬州",
+     {"少侠所言极是。", "扬州城外见，不见不散。", "江湖路远，同行便是缘分。#3"}},
     {90002, 2, "苏小小", 3, "杭州", {"西湖的荷花开了，少侠可来一观？", "嗯嗯，我记下了。#7", "改日再叙。"}},
 };
 
@@ -86,8 +91,10 @@ void whisper(World& w, const World::request& r, World::outbox& out) {
                        .field("headimg", b->headimg)
                        .quoted("location", b->location)));
   out.after(ANSWER_DELAY, CMD_MSG_WHISPER,
-            record(Body().quoted("name", b->name).quoted("msg", answer).field("areaid",
-                                                                               static_cast<long long>(b->areaid))));
+            record(Body()
+                       .quoted("name", b->name)
+                       .quoted("msg", answer)
+                       .field("areaid", static_cast<long long>(b->areaid))));
 }
 
 }  // namespace

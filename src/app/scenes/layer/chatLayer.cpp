@@ -19,7 +19,6 @@
 #include "app/scenes/socialRequests.h"
 #include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
-#include "framework/net/SocketTCP.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/text/Utf8.h"
@@ -28,6 +27,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "framework/net/SocketTCP.h"
 
 namespace {
 
@@ -205,7 +205,8 @@ void chatLayer::scrollToBottom(engine::ListView* list) {
 
 void chatLayer::makeShowMsg(const Value& record) {
   const Value& own = playerData::getInstance().propData;
-  const chatLines::worldLine line = chatLines::makeWorldLine(record, own["areaid"], own["short"].asString(""));
+  const chatLines::worldLine line =
+      chatLines::makeWorldLine(record, own["areaid"], own["short"].asString(""));
   engine::ListView* list = widget<engine::ListView>(TAG_WORLD_LIST);
   if (!list) return;
   onInsertItem(list, line.text, LINE_WIDTH, line.own ? OWN_COLOR : OTHER_COLOR);
@@ -306,7 +307,8 @@ void chatLayer::selectContact(long long id, engine::Widget* rowButton) {
     // The list keeps its last LINES_SHOWN rows: older lines would only be laid out to be dropped.
     const std::vector<std::string>& lines = contact->msg;
     const std::size_t first = lines.size() > LINES_SHOWN ? lines.size() - LINES_SHOWN : 0;
-    for (std::size_t i = first; i < lines.size(); ++i) onInsertItem(list, num2expression(lines[i]), LINE_WIDTH);
+    for (std::size_t i = first; i < lines.size(); ++i)
+      onInsertItem(list, num2expression(lines[i]), LINE_WIDTH);
     scrollToBottom(list);
   }
 

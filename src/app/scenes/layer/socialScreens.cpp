@@ -9,11 +9,10 @@
 
 void registerSocialScreens() {
   // The chat tab opens the page on the world pane.
-  moduleRegistry::getInstance().registerModule("app/scenes/layer/chatLayer",
-                                               mainScene::pageFactory([](mainScene*) {
-                                                 return engine::Ref<engine::Node>(
-                                                     engine::make<chatLayer>(chatLayer::SHOW_WORLD));
-                                               }));
+  moduleRegistry::getInstance().registerModule(
+      "app/scenes/layer/chatLayer", mainScene::pageFactory([](mainScene*) {
+        return engine::Ref<engine::Node>(engine::make<chatLayer>(chatLayer::SHOW_WORLD));
+      }));
 }
 
 bool openChatWith(long long idx) {

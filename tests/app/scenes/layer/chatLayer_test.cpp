@@ -1,16 +1,17 @@
 // The chat page on a running main scene over a live link to the scripted area server: what it sends
 // for each input, the end of editing, whispers and the unread markers, making a world player a
 // contact, and the emote picker.
+#include "app/scenes/layer/chatLayer.h"
+
 #include <gtest/gtest.h>
 
 #include "../MainFixture.h"
 #include "app/common/Body.h"
 #include "app/common/cmd.h"
-#include "app/common/screenFactory.h"
 #include "app/common/constants.h"
+#include "app/common/screenFactory.h"
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
-#include "app/scenes/layer/chatLayer.h"
 #include "app/scenes/layer/expressionLayer.h"
 #include "app/scenes/layer/socialScreens.h"
 #include "engine/ui/Button.h"
@@ -129,13 +130,22 @@ TEST_F(ChatTest, SendingGivesTheExactBodyOrTheTipAndKeepsARefusedText) {
   } cases[] = {
       {"blanks only", 1, {}, " \xE3\x80\x80 ", {}, {"发送内容为空"}},
       {"a banned word", 1, {}, "你个傻逼", {}, {"请使用文明用语"}},
-      {"world: quote turned, brackets as bytes 1 and 2, backslash and double quote escaped", 1, {},
+      {"world: quote turned, brackets as bytes 1 and 2, backslash and double quote escaped",
+       1,
+       {},
        " it's [color=FF0000]\\\"红 ",
        {{CMD_MSG_CHAT, "{msg='it\xE2\x80\x98s \\001color=FF0000\\002\\\\\\\"红'}"}},
        {}},
       {"private, nobody selected", 2, {}, "在吗", {}, {"请先选择私聊的玩家"}},
       {"private, an id the store lacks", 2, 777, "在吗", {}, {"本地不存在该玩家数据，请先选择私聊玩家！"}},
-      {"private: brackets kept", 2, 90001, "a[b]'c", {{CMD_MSG_WHISPER, "{idx=90001,msg='a[b]\xE2\x80\x98" "c'}"}}, {}},
+      {"private: brackets kept",
+       2,
+       90001,
+       "a[b]'c",
+       {{CMD_MSG_WHISPER,
+         "{idx=90001,msg='a[b]\xE2\x80\x98"
+         "c'}"}},
+       {}},
   };
   for (const Case& c : cases) {
     chatLayer* chat = c.pane == 1 ? openWorld() : openPrivate(c.idx.value_or(0));
@@ -151,7 +161,8 @@ TEST_F(ChatTest, SendingGivesTheExactBodyOrTheTipAndKeepsARefusedText) {
   // The whisper's echo is in the conversation and on the list, once.
   const std::vector<std::string> echo{"你 对 柳如烟 说：a[b]‘c"};
   EXPECT_EQ(friendData::getInstance().isHaveThisFriend(90001)->msg,
-            (std::vector<std::string>{"[color=FF00FF]你 对 柳如烟 说：a\x01" "b\x02‘c[/color]"}));
+            (std::vector<std::string>{"[color=FF00FF]你 对 柳如烟 说：a\x01"
+                                      "b\x02‘c[/color]"}));
   EXPECT_EQ(lines(chatLayer::TAG_PRIVATE_LIST), echo);
 }
 
@@ -159,7 +170,8 @@ TEST_F(ChatTest, AWorldLineComesBackFromTheServerAndEmotesShowAsPictures) {
   chatLayer* chat = openWorld();
   deliver(CMD_MSG_CHAT, "{name='青云',areaid=3,gender=1,msg='\001b\002 #2',ctime=5}");
   deliver(CMD_MSG_CHAT, "{name='青云',areaid=4,gender=1,msg='x'}");
-  EXPECT_EQ(lines(chatLayer::TAG_WORLD_LIST), (std::vector<std::string>{" 青云 说：[b] ", " 【4区】青云 说：x"}));
+  EXPECT_EQ(lines(chatLayer::TAG_WORLD_LIST),
+            (std::vector<std::string>{" 青云 说：[b] ", " 【4区】青云 说：x"}));
   // The own line in its colour, the emote as the sheet's picture.
   auto* row = chat->widget<engine::ListView>(chatLayer::TAG_WORLD_LIST)->getItem(0);
   auto* rich = dynamic_cast<engine::RichText*>(row->getChildren().front().get());
@@ -209,7 +221,8 @@ TEST_F(ChatTest, AWhisperShowsOnceInItsOwnConversationAndInTheWorldList) {
 
 TEST_F(ChatTest, ALongConversationLaysOutItsLast50Lines) {
   contact(LIU);
-  for (int i = 1; i <= 80; ++i) friendData::getInstance().insertChatDataByIdx(90001, "[color=FFFF00]" + std::to_string(i));
+  for (int i = 1; i <= 80; ++i)
+    friendData::getInstance().insertChatDataByIdx(90001, "[color=FFFF00]" + std::to_string(i));
   chatLayer* chat = openPrivate(90001);
   ASSERT_NE(chat, nullptr);
   const std::vector<std::string> shown = lines(chatLayer::TAG_PRIVATE_LIST);
@@ -252,7 +265,8 @@ TEST_F(ChatTest, SelectingAContactClearsItsFlagAndTheMarkersWhenNothingIsLeftUnr
     EXPECT_EQ(pageRedPoint(), c.markers) << c.why;
     EXPECT_EQ(mainRedPoint(), c.markers) << c.why;
     EXPECT_EQ(chat->idx, c.selected) << c.why;
-    engine::Node* dot = engine::findByTag(rowButton(chatLayer::TAG_CONTACT_LIST, row), chatLayer::TAG_REDPOINT);
+    engine::Node* dot =
+        engine::findByTag(rowButton(chatLayer::TAG_CONTACT_LIST, row), chatLayer::TAG_REDPOINT);
     EXPECT_TRUE(!dot || !dot->isVisible()) << c.why;
   }
 }
@@ -324,7 +338,8 @@ TEST_F(ChatTest, ThePickerNumbersItsCellsAndAppendsWholeCodesOnly) {
   chat->getInput()->setString(chars("字", 27) + " ");
   app().tapNode(second->getItem(2));
   step(0);
-  EXPECT_EQ(chat->getInput()->getString(), chars("字", 27) + "#13") << "trimmed, then the code: 30 characters";
+  EXPECT_EQ(chat->getInput()->getString(), chars("字", 27) + "#13")
+      << "trimmed, then the code: 30 characters";
   EXPECT_TRUE(childrenOf<expressionLayer>(chat).empty());
 
   newTips();

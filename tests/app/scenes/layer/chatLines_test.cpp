@@ -1,10 +1,11 @@
 // The chat's text rules: the world line a message becomes, the whisper lines, the wire form and the
 // cut at the end of editing.
+#include "app/scenes/layer/chatLines.h"
+
 #include <gtest/gtest.h>
 
 #include "app/common/ParseScriptData.h"
 #include "app/common/Value.h"
-#include "app/scenes/layer/chatLines.h"
 
 namespace {
 
@@ -25,9 +26,12 @@ TEST(chatLines, AWorldMessageBecomesItsLine) {
       {"own: same area and name", "{name='青云',areaid=3,gender=1,msg='大家好',ctime=1}",
        "[image=png]common/boy.png[/image][color=4BADEB] 青云 说：[/color][color=EAFF5E]大家好[/color]", true},
       {"the same name from another area", "{name='青云',areaid=5,gender=2,msg='好'}",
-       "[image=png]common/girl.png[/image][color=F47FF4] 【5区】青云 说：[/color][color=F6E9B4]好[/color]", false},
-      {"the speaker's own prefix is dropped once", "{name='柳如烟',areaid=3,gender=2,msg='柳如烟 说：柳如烟 说：嗨'}",
-       "[image=png]common/girl.png[/image][color=F47FF4] 柳如烟 说：[/color][color=F6E9B4]柳如烟 说：嗨[/color]",
+       "[image=png]common/girl.png[/image][color=F47FF4] 【5区】青云 说：[/color][color=F6E9B4]好[/color]",
+       false},
+      {"the speaker's own prefix is dropped once",
+       "{name='柳如烟',areaid=3,gender=2,msg='柳如烟 说：柳如烟 说：嗨'}",
+       "[image=png]common/girl.png[/image][color=F47FF4] 柳如烟 说：[/color][color=F6E9B4]柳如烟 "
+       "说：嗨[/color]",
        false},
       {"no gender: no icon, a red name", "{name='路人',areaid=3,msg='嗯'}",
        "[color=FF0000] 路人 说：[/color][color=F6E9B4]嗯[/color]", false},
@@ -35,8 +39,11 @@ TEST(chatLines, AWorldMessageBecomesItsLine) {
        "[color=FF0000] 路人 说：[/color][color=F6E9B4]嗯[/color]", false},
       {"typed brackets and a bracketed name cannot open markup",
        "{name='[color=00FF00]x',areaid='[2]',gender=1,msg='[color=FF0000]红[/color]'}",
-       "[image=png]common/boy.png[/image][color=4BADEB] 【\x01" "2\x02区】\x01" "color=00FF00\x02x 说：[/color]"
-       "[color=F6E9B4]\x01" "color=FF0000\x02红\x01/color\x02[/color]",
+       "[image=png]common/boy.png[/image][color=4BADEB] 【\x01"
+       "2\x02区】\x01"
+       "color=00FF00\x02x 说：[/color]"
+       "[color=F6E9B4]\x01"
+       "color=FF0000\x02红\x01/color\x02[/color]",
        false},
       {"emote codes show as pictures", "{name='a',areaid=3,gender=1,msg='#1好#12'}",
        "[image=png]common/boy.png[/image][color=4BADEB] a 说：[/color][color=F6E9B4][image=#1]1.png[/image]好"
@@ -57,9 +64,12 @@ TEST(chatLines, WhisperLinesKeepOtherPlayersFromWritingMarkup) {
             "[color=FFFF00]柳如烟 对 你 说：同行？[image=#3]3.png[/image][/color]");
   // A system whisper names nobody: its text as it came.
   EXPECT_EQ(chatLines::incomingWhisperLine(record("{system=1,msg='[系统]维护'}")), "\x01系统\x02维护");
-  EXPECT_EQ(chatLines::incomingWhisperLine(record("{name='[x]'}")), "[color=FFFF00]\x01x\x02 对 你 说：[/color]");
+  EXPECT_EQ(chatLines::incomingWhisperLine(record("{name='[x]'}")),
+            "[color=FFFF00]\x01x\x02 对 你 说：[/color]");
   // The echo keeps the text as it went out, brackets made harmless for the list.
-  EXPECT_EQ(chatLines::outgoingWhisperLine("柳如烟", "a[b]‘c#2"), "[color=FF00FF]你 对 柳如烟 说：a\x01" "b\x02‘c#2[/color]");
+  EXPECT_EQ(chatLines::outgoingWhisperLine("柳如烟", "a[b]‘c#2"),
+            "[color=FF00FF]你 对 柳如烟 说：a\x01"
+            "b\x02‘c#2[/color]");
 }
 
 TEST(chatLines, TheWireFormTurnsSingleQuotesOnly) {

@@ -8,14 +8,13 @@
 #include "../../../engine/render/RenderFixture.h"
 #include "app/MyApp.h"
 #include "app/common/ParseScriptData.h"
+#include "app/common/constants.h"
 #include "app/common/net.h"
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
 #include "app/scenes/layer/chatLayer.h"
 #include "app/scenes/layer/socialScreens.h"
 #include "app/scenes/mainScene.h"
-#include "app/common/constants.h"
-#include "engine/ui/TextField.h"
 #include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/ReleasePool.h"
@@ -23,6 +22,7 @@
 #include "engine/res/ImageResolver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextField.h"
 #include "framework/net/SocketTCP.h"
 #include "support/ScriptedGameServer.h"
 
@@ -80,10 +80,11 @@ class ChatScreenshot : public engine::test::RenderFixture {
   static Value record(const std::string& text) { return *parsePayloadRecord(text); }
   static chatLayer* page(mainScene* main) { return dynamic_cast<chatLayer*>(main->prelayer.get()); }
   void worldLines(chatLayer* chat) {
-    for (const char* line :
-         {"{name='苏小小',areaid=2,gender=2,msg='有人一起去西湖吗？#7'}", "{name='铁手',areaid=3,gender=1,msg='收[玄铁]，价高者得！#12'}",
-          "{name='青云',areaid=3,gender=1,msg='我去！#1'}", "{name='无名',areaid=3,msg='今晚武林大会，谁来组队？'}",
-          "{name='柳如烟',areaid=3,gender=2,msg='柳如烟 说：少侠们好#3'}"})
+    for (const char* line : {"{name='苏小小',areaid=2,gender=2,msg='有人一起去西湖吗？#7'}",
+                             "{name='铁手',areaid=3,gender=1,msg='收[玄铁]，价高者得！#12'}",
+                             "{name='青云',areaid=3,gender=1,msg='我去！#1'}",
+                             "{name='无名',areaid=3,msg='今晚武林大会，谁来组队？'}",
+                             "{name='柳如烟',areaid=3,gender=2,msg='柳如烟 说：少侠们好#3'}"})
       chat->makeShowMsg(record(line));
     chat->onWhisper(record("{name='柳如烟',msg='少侠，可愿与我同行？',areaid=3}"));
   }
@@ -95,8 +96,9 @@ TEST_F(ChatScreenshot, TheWorldPaneWithItsLinesAndPlayers) {
   main->openTab(TAG_CHAT);
   chatLayer* chat = page(main);
   ASSERT_NE(chat, nullptr);
-  chat->onGuyList(record("{{idx=90001,name='柳如烟',headimg=2,location='扬州'},{idx=90002,name='苏小小',headimg=3,"
-                         "location='杭州'},{idx=90003,name='铁手',headimg=5,location='洛阳'}}"));
+  chat->onGuyList(
+      record("{{idx=90001,name='柳如烟',headimg=2,location='扬州'},{idx=90002,name='苏小小',headimg=3,"
+             "location='杭州'},{idx=90003,name='铁手',headimg=5,location='洛阳'}}"));
   worldLines(chat);
   chat->getInput()->setString("今晚一起#2");
   for (int i = 0; i < 5; ++i) app->step(0.1);
