@@ -1,11 +1,23 @@
-// Reading payload text: a large reply (the bag or a ranking list, 2 MB here) and the small bodies
-// that every handler parses again for itself (about 1 KB), where the cost of each call counts.
+// Reading and writing payload text: a large reply (the bag or a ranking list, 2 MB here) and the small
+// bodies that every handler parses again for itself (about 1 KB), where the cost of each call counts.
+// Where the interpreter's library is installed, its own load of the same text (compiled and run, so
+// that it builds the same tables) runs in the same process, and the run ends with the ratios.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "app/common/Body.h"
 #include "app/common/ParseScriptData.h"
+
+#ifdef CLIENT_BENCH_LUA
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+#endif
 
 namespace {
 
@@ -27,6 +39,16 @@ std::string bodyOfSize(size_t size) {
   return body;
 }
 
+const std::string& largeBody() {
+  static const std::string body = bodyOfSize(2 * 1024 * 1024);
+  return body;
+}
+
+const std::string& smallBody() {
+  static const std::string body = bodyOfSize(1024);
+  return body;
+}
+
 void parseBody(benchmark::State& state, const std::string& body) {
   for (auto _ : state) {
     std::optional<Value> v = ParseScriptData(body);
@@ -36,21 +58,34 @@ void parseBody(benchmark::State& state, const std::string& body) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
 }
 
-void BM_ParseLargeBody(benchmark::State& state) {
-  static const std::string body = bodyOfSize(2 * 1024 * 1024);
-  parseBody(state, body);
-}
+void BM_ParseLargeBody(benchmark::State& state) { parseBody(state, largeBody()); }
 BENCHMARK(BM_ParseLargeBody)->Unit(benchmark::kMillisecond);
 
-void BM_ParseSmallBody(benchmark::State& state) {
-  static const std::string body = bodyOfSize(1024);
-  parseBody(state, body);
-}
+void BM_ParseSmallBody(benchmark::State& state) { parseBody(state, smallBody()); }
 BENCHMARK(BM_ParseSmallBody)->Unit(benchmark::kMicrosecond);
 
-// Writing is rare and small, but it should stay cheap next to the parse.
+// The writer over the same records; bytes are those written.
+void writeBody(benchmark::State& state, const std::string& body) {
+  const Value msg = *ParseScriptData(body);
+  size_t written = 0;
+  for (auto _ : state) {
+    std::optional<std::string> text = writePayload(msg);
+    if (!text) state.SkipWithError("not writable");
+    written += text ? text->size() : 0;
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(written));
+}
+
+void BM_WriteLargeBody(benchmark::State& state) { writeBody(state, largeBody()); }
+BENCHMARK(BM_WriteLargeBody)->Unit(benchmark::kMillisecond);
+
+void BM_WriteSmallBody(benchmark::State& state) { writeBody(state, smallBody()); }
+BENCHMARK(BM_WriteSmallBody)->Unit(benchmark::kMicrosecond);
+
+// A body as the screens write one, field by field.
 void BM_WriteBody(benchmark::State& state) {
-  static const Value msg = *ParseScriptData(bodyOfSize(1024));
+  static const Value msg = *ParseScriptData(smallBody());
   for (auto _ : state) {
     std::optional<std::string> body =
         Body().field("ItemID", msg["item1"]["ItemID"]).quoted("msg", "it's a \"test\"\n").field("count", 10).str();
@@ -59,4 +94,65 @@ void BM_WriteBody(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteBody);
 
+#ifdef CLIENT_BENCH_LUA
+// The interpreter's load of "return <body>", run to build the tables, which are then let go.
+void luaLoad(benchmark::State& state, const std::string& body) {
+  lua_State* L = luaL_newstate();
+  const std::string chunk = "return " + body;
+  for (auto _ : state) {
+    if (luaL_loadbufferx(L, chunk.data(), chunk.size(), "body", "t") != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) {
+      state.SkipWithError(lua_tostring(L, -1));
+      break;
+    }
+    lua_settop(L, 0);
+  }
+  lua_close(L);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
+}
+
+void BM_LuaLoadLargeBody(benchmark::State& state) { luaLoad(state, largeBody()); }
+BENCHMARK(BM_LuaLoadLargeBody)->Unit(benchmark::kMillisecond);
+
+void BM_LuaLoadSmallBody(benchmark::State& state) { luaLoad(state, smallBody()); }
+BENCHMARK(BM_LuaLoadSmallBody)->Unit(benchmark::kMicrosecond);
+#endif
+
+// Keeps the bytes per second of every benchmark (the median when it is repeated) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      auto it = r.counters.find("bytes_per_second");
+      if (it == r.counters.end()) continue;
+      // With repetitions, the median stands for the benchmark.
+      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) speed[r.run_name.str()] = it->second;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") speed[r.run_name.str()] = it->second;
+    }
+  }
+  void ratio(const char* what, const std::string& a, const std::string& b) const {
+    auto x = speed.find(a), y = speed.find(b);
+    if (x != speed.end() && y != speed.end() && y->second > 0)
+      std::printf("%-36s %6.2f (%.1f against %.1f MB/s)\n", what, x->second / y->second, x->second / 1048576,
+                  y->second / 1048576);
+  }
+  std::map<std::string, double> speed;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  reporter.ratio("reader / interpreter's load, 2 MB", "BM_ParseLargeBody", "BM_LuaLoadLargeBody");
+  reporter.ratio("reader / interpreter's load, 1 KB", "BM_ParseSmallBody", "BM_LuaLoadSmallBody");
+  reporter.ratio("writer / reader, 2 MB", "BM_WriteLargeBody", "BM_ParseLargeBody");
+  reporter.ratio("writer / reader, 1 KB", "BM_WriteSmallBody", "BM_ParseSmallBody");
+#ifndef CLIENT_BENCH_LUA
+  std::printf("(the interpreter's library is not installed: no comparison with its load)\n");
+#endif
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include "engine/core/Logger.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 
 #ifndef CLIENT_APP_VERSION
@@ -76,9 +77,15 @@ bool applyConfiguration() {
   configurationApplied = true;
   const Configuration config;
   engine::Logger::setLevel(logLevelForDebug(config.DEBUG));
-  // The game is laid out for landscape; the orientation is the window's shape on the desktop.
+  // The game is laid out for landscape; the orientation is the window's shape on the desktop. A phone's
+  // screen has the shape the layout was made for; a desktop window may have any shape, and there the
+  // whole design area is shown, as large as the window allows, with empty bands beside it.
+  const std::string& platform = engine::Device::shared().platformName();
+  const bool phone = platform == "android" || platform == "ios";
+  engine::ResolutionPolicy policy =
+      config.fixedWidth ? engine::ResolutionPolicy::FixedWidth : engine::ResolutionPolicy::FixedHeight;
+  if (!phone) policy = engine::ResolutionPolicy::ShowAll;
   engine::Director::instance().setDesignResolutionSize(
-      engine::Size(static_cast<float>(config.designWidth), static_cast<float>(config.designHeight)),
-      config.fixedWidth ? engine::ResolutionPolicy::FixedWidth : engine::ResolutionPolicy::FixedHeight);
+      engine::Size(static_cast<float>(config.designWidth), static_cast<float>(config.designHeight)), policy);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/MyApp.h"
 #include "app/common/errorTrap.h"
@@ -22,7 +23,14 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void onStopSignal(int) {
+// The first stop is taken up by the main loop; a second one, while the first is still waiting (an
+// alert open, a frame stuck), ends the process at once.
+void onStopSignal(int signal) {
+  if (stopRequested) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
   stopRequested = 1;
 }
 
@@ -45,13 +53,20 @@ int main(int argc, char** argv) {
   if (!headless) {
     engine::SdlWindow::Options options;
     options.title = "Wuxia";
-    window = engine::SdlWindow::create(options);
-    if (!window) {
-      ENGINE_LOG_ERROR("start-up: no window could be opened (is there a display?); try --headless");
+    std::string whyNot;
+    auto sdlWindow = engine::SdlWindow::create(options, &whyNot);
+    if (!sdlWindow) {
+      ENGINE_LOG_ERROR("start-up: %s; run with --headless to play without a window", whyNot.c_str());
       return 1;
     }
+    // Alerts (the updater's, the error trap's) are message boxes over this window.
+    engine::Device::shared().setWindow(sdlWindow->handle());
+    window = std::move(sdlWindow);
   }
   engine::Application application(std::move(window), std::make_unique<engine::RealClock>());
+  struct ForgetWindow {
+    ~ForgetWindow() { engine::Device::shared().setWindow(nullptr); }
+  } forgetWindow;
 
   // Answers to alerts and a stop asked by the system are taken up once a frame, inside a barrier.
   scheduleUpdateGlobal([](double) {

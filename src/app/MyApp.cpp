@@ -9,8 +9,10 @@
 #include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/layer/itemScreens.h"
 #include "app/scenes/layer/roleScreens.h"
 #include "app/scenes/layer/socialScreens.h"
+#include "app/scenes/layer/worldScreens.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/logoScene.h"
 #include "app/scenes/mainScene.h"
@@ -61,6 +63,8 @@ void MyApp::registerScenes() {
   registerScene("mainScene",
                 [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::make<mainScene>()); });
   registerRoleScreens();
+  registerWorldScreens();
+  registerItemScreens();
   registerSocialScreens();
 }
 

@@ -44,7 +44,8 @@ TEST_F(ConfigTest, ConfigurationSetsTheLoggerAndTheDesignSizeOnce) {
   EXPECT_EQ(engine::Logger::level(), engine::LogLevel::Info);
   EXPECT_EQ(director.getDesignResolutionSize().width, 1280);
   EXPECT_EQ(director.getDesignResolutionSize().height, 720);
-  EXPECT_EQ(director.getResolutionPolicy(), engine::ResolutionPolicy::FixedWidth);
+  // A desktop window of any shape shows the whole design area.
+  EXPECT_EQ(director.getResolutionPolicy(), engine::ResolutionPolicy::ShowAll);
   engine::Logger::setLevel(engine::LogLevel::Error);
   EXPECT_FALSE(applyConfiguration());
   EXPECT_EQ(engine::Logger::level(), engine::LogLevel::Error);

@@ -64,9 +64,13 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
   EXPECT_EQ(link->names(4), (list{"CMD_ENTER_WORLD"}));
 
-  ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
-  EXPECT_EQ(link->names(5), (list{"CMD_CHAR_ATTRIB", "CMD_EQUIP_LIST", "CMD_ITEM_LIST", "CMD_RED_POINTS",
-                                  "CMD_MSG_SCROLL", "CMD_MSG_SCROLL", "CMD_OFFLINE_NOTICE"}));
+  ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 8));
+  EXPECT_EQ(link->names(5),
+            (list{"CMD_CHAR_ATTRIB", "CMD_EQUIP_LIST", "CMD_ITEM_LIST", "CMD_RED_POINTS", "CMD_MSG_SCROLL",
+                  "CMD_MSG_SCROLL", "CMD_OFFLINE_NOTICE", "CMD_RED_POINTS"}));
+  // The fight view's marker (fight_world_test.cpp plays the fight); the rest is the main scene's.
+  EXPECT_EQ(link->body(12)["name"].asString(), "fight_map");
+  link->got.erase(link->got.begin() + 12);
   Value record = link->body(5);
   EXPECT_EQ(record["level"].asInt(), 15);
   EXPECT_EQ(record["short"].asString(), "青云");
@@ -77,8 +81,10 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   for (const char* key :
        {"hp", "max_hp", "mp", "max_mp", "exp", "next_exp", "silver", "gold", "score", "Head_Image"})
     EXPECT_GT(record[key].asNumber(), 0) << key;
-  EXPECT_EQ(link->got[6].data, "{}");
-  EXPECT_EQ(link->got[7].data, "{}");
+  // The lists carry the list fields of the scenario's items; the details stay for the detail replies.
+  EXPECT_EQ(link->body(6)["Boots"]["ItemID"].asInt(), 1043);
+  EXPECT_FALSE(link->body(6)["Boots"].has("ext1"));
+  EXPECT_EQ(link->body(7)["item2101"]["Count"].asInt(), 12);
   EXPECT_EQ(link->body(8)["name"].asString(), "main_bag");
   EXPECT_EQ(link->body(8)["enable"].asInt(), 1);
   EXPECT_EQ(link->body(9)["top"].asInt(), 1);
@@ -133,14 +139,14 @@ TEST_F(World, ASessionBackOnARenewedLinkSkipsTheEndedEntryAndFindsTheWorldAsItWa
   EXPECT_EQ(second->names(),
             (list{"CMD_HINT_WINDOW", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST", "CMD_DIALOG_LIST"}));
   ASSERT_TRUE(second->request(CMD_DIALOG_READY, "{}", 1));
-  ASSERT_TRUE(second->request(CMD_ENTER_WORLD, "{}", 7));
+  ASSERT_TRUE(second->request(CMD_ENTER_WORLD, "{}", 8));
   clock.advance(60);
-  ASSERT_TRUE(second->waitFor(18));
+  ASSERT_TRUE(second->waitFor(19));
   second.reset();
 
   auto third = area(session);
   EXPECT_TRUE(third->settle(0).empty()) << third->names().front();
-  ASSERT_TRUE(third->request(CMD_ENTER_WORLD, "{}", 7));
+  ASSERT_TRUE(third->request(CMD_ENTER_WORLD, "{}", 8));
   EXPECT_EQ(third->names().front(), "CMD_CHAR_ATTRIB");
   Value record = third->body(0);
   EXPECT_EQ(record["exp"].asInt(), 4200);
@@ -148,8 +154,8 @@ TEST_F(World, ASessionBackOnARenewedLinkSkipsTheEndedEntryAndFindsTheWorldAsItWa
   EXPECT_EQ(record["score"].asInt(), 3680);
   // The world's clock starts again with the new main scene.
   clock.advance(1);
-  ASSERT_TRUE(third->waitFor(8));
-  EXPECT_EQ(third->names(7), (list{"CMD_FLOAT_WORD"}));
+  ASSERT_TRUE(third->waitFor(9));
+  EXPECT_EQ(third->names(8), (list{"CMD_FLOAT_WORD"}));
 }
 
 TEST_F(World, ANewCharacterOfTheDefaultPlayIsCreatedAndEntersTheWorldWithItsName) {
@@ -166,7 +172,7 @@ TEST_F(World, ANewCharacterOfTheDefaultPlayIsCreatedAndEntersTheWorldWithItsName
   EXPECT_EQ(link->names(5), (list{"CMD_JOIN_FAMILY", "CMD_NOTIFY_SHOW"}));
   ASSERT_TRUE(link->request(CMD_NOTIFY_CLICK, "{}", 3));
   ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
-  ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
+  ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 8));
   Value record = link->body(11);
   EXPECT_EQ(link->names(11).front(), "CMD_CHAR_ATTRIB");
   EXPECT_EQ(record["short"].asString(), "小白");
@@ -182,8 +188,8 @@ TEST_F(World, RepliesStartAndStopAGroupOfRepeatingPushes) {
       "every 10 5 CMD_FLOAT_WORD {msg='tick'}\n"
       "every round 8 0 CMD_FIGHT_ATTRIB {combat='start'}\n"
       "every round 8 7 CMD_FIGHT_ATTRIB {combat='end'}\n"
-      "reply CMD_FIGHT_PAGE CMD_MAP_INFO {short='扬州郊外'}\n"
-      "reply CMD_FIGHT_PAGE mode=town stop round\n"
+      "reply CMD_MAP_NPCS CMD_MAP_INFO {short='扬州郊外'}\n"
+      "reply CMD_MAP_NPCS mode=town stop round\n"
       "reply CMD_FIGHT_OB start round\n");
   auto link = area(sessionFor("test"));
   EXPECT_TRUE(link->settle(0).empty());
@@ -211,7 +217,7 @@ TEST_F(World, RepliesStartAndStopAGroupOfRepeatingPushes) {
   EXPECT_EQ(combat(3), "start");
 
   // In town the round stops; the reply without a condition still answers.
-  ASSERT_TRUE(link->request(CMD_FIGHT_PAGE, "{mode='town'}", 1));
+  ASSERT_TRUE(link->request(CMD_MAP_NPCS, "{mode='town'}", 1));
   EXPECT_EQ(link->names(4), (list{"CMD_MAP_INFO"}));
   clock.advance(20);  // 28: ticks at 15 and 25 are due, but only the last one is sent
   ASSERT_TRUE(link->waitFor(6));

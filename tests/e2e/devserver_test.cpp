@@ -16,15 +16,22 @@
 #include "../app/scenes/StandInPages.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/createRoleLayer.h"
+#include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/equipLayer.h"
+#include "app/scenes/layer/equipShow.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/mainScene.h"
 #include "app/scenes/selectScene.h"
+#include "app/ui/equipSlots.h"
+#include "app/ui/itemCell.h"
+#include "app/ui/itemDetailPanel.h"
 #include "app/ui/warnTip.h"
 #include "engine/core/WallClock.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 
 extern char** environ;
@@ -303,6 +310,109 @@ TEST_F(DevServer, TheDefaultPlayTakesTheNewbieAccountToRoleCreation) {
   EXPECT_TRUE(until([&] { return childOf<createRoleLayer>(entry->getDialogView()) != nullptr; }));
   // The server found its banned words in the resource folder.
   EXPECT_EQ(console.find("no data/filterWord.txt"), std::string::npos) << console;
+}
+
+// The fight tab on the default play: the place and the round's lines in the log, lines lost while
+// the log is paused, the server's hourly estimate, and the world map open at the character's level.
+TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  // The welcome dialogs of the play lie over the menu; the tab is pressed as its button would be.
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  engine::Node* layout = view->getLayout();
+
+  // The page brings the place; the round that it starts brings the lines.
+  ASSERT_TRUE(until([&] { return view->getTitle()->isVisible() && view->getLog()->count() >= 2; }, 200));
+  EXPECT_EQ(view->getTitle()->getString(), "扬州郊外");
+  EXPECT_EQ(view->fightState, COMBAT_START);
+
+  // Paused, the next line is lost; running again, the one after it is shown.
+  tap(layout, fightLayer::TAG_PAUSE);
+  const std::size_t rows = view->getLog()->count();
+  std::size_t lines = readCount(CMD_MSG_FIGHT);
+  ASSERT_TRUE(until([&] { return readCount(CMD_MSG_FIGHT) > lines; }, 200));
+  EXPECT_EQ(view->getLog()->count(), rows);
+  tap(layout, fightLayer::TAG_PAUSE);
+  lines = readCount(CMD_MSG_FIGHT);
+  ASSERT_TRUE(until([&] { return readCount(CMD_MSG_FIGHT) > lines; }, 200));
+  EXPECT_GT(view->getLog()->count(), rows);
+
+  // The statistics button: the estimate comes back.
+  const std::size_t reports = readCount(CMD_FIGHT_REPORT);
+  tap(layout, fightLayer::TAG_STATISTICS);
+  EXPECT_TRUE(until([&] { return readCount(CMD_FIGHT_REPORT) > reports; }, 100));
+
+  // Level 15 is past the exploration's level: no level tip.
+  tap(layout, fightLayer::TAG_EXPLORE);
+  for (const std::string& t : tips()) EXPECT_EQ(t.find(fightLayer::FOUND_TIP), std::string::npos) << t;
+}
+
+// The equipment page of tab 72 on the default character: the slots and the sheet as the world serves
+// them, the boots' popup drawn from their detail, the lock and the take-off.
+TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > 0 && readCount(CMD_CHAR_ATTRIB) > 0; }));
+  const std::size_t lists = readCount(CMD_EQUIP_LIST);
+  // The cover kept while the tutorial may start goes after a second.
+  step(1.1);
+  app().tapNode(main->tabButton(TAG_EQUIP));
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > lists; }));
+  auto* page = dynamic_cast<equipLayer*>(main->currentPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->getLayout(), nullptr);
+  auto name = [&](const char* slot) {
+    return engine::findByTag(page->slotCell(slot), itemCell::FRAME)->getName();
+  };
+  auto lockShown = [&](const char* slot) {
+    return engine::findByTag(page->slotCell(slot), itemCell::LOCK)->isVisible();
+  };
+  auto text = [](engine::Node* root, int tag) {
+    return engine::findByTag<engine::Text>(root, tag)->getString();
+  };
+  EXPECT_EQ(name("Boots"), "1043");
+  EXPECT_EQ(name("Weapon"), "1001");
+  EXPECT_EQ(name("Ring"), "0");
+  EXPECT_EQ(name("Armlet"), "0");
+  EXPECT_TRUE(lockShown("Helmet"));
+  EXPECT_FALSE(lockShown("Boots"));
+  EXPECT_EQ(text(page->getLayout(), 1187), "15");
+  EXPECT_EQ(text(page->getLayout(), 1184), "青云");
+  EXPECT_EQ(text(page->getLayout(), 1189), "3200/8000");
+
+  // The boots: their detail is asked for and drawn.
+  app().tapNode(engine::findByTag(page->slotCell("Boots"), itemCell::FRAME));
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_DETAIL) > 0; }));
+  std::vector<equipShow*> shown = childrenOf<equipShow>(main);
+  ASSERT_EQ(shown.size(), 1u);
+  equipShow* popup = shown[0];
+  ASSERT_NE(popup->getLayout(), nullptr);
+  EXPECT_EQ(text(popup->getLayout(), itemDetailTags::NAME), "踏雪靴");
+  EXPECT_EQ(text(popup->getLayout(), itemDetailTags::LUCK_LABEL), "30/90");
+  EXPECT_EQ(text(popup->getLayout(), itemDetailTags::PRICE), "1200");
+
+  // Locked: the popup's caption and the slot's mark.
+  app().tapNode(engine::findByTag(popup->getLayout(), equipShow::TAG_LOCK));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LOCK) > 0; }));
+  EXPECT_EQ(text(popup->getLayout(), equipShow::TAG_LOCK_CAPTION), "解 锁");
+  EXPECT_TRUE(lockShown("Boots"));
+
+  // Taken off: the popup closes, the slot turns empty, and a tap on it says to equip first.
+  app().tapNode(engine::findByTag(popup->getLayout(), equipShow::TAG_WEAR));
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_DEL) > 0 && readCount(CMD_ITEM_ADD) > 0; }));
+  EXPECT_TRUE(childrenOf<equipShow>(main).empty());
+  EXPECT_EQ(name("Boots"), "0");
+  EXPECT_FALSE(lockShown("Boots"));
+  app().tapNode(engine::findByTag(page->slotCell("Boots"), itemCell::FRAME));
+  step(0);
+  ASSERT_FALSE(tips().empty());
+  EXPECT_EQ(tips().back(), EMPTY_SLOT_TIP);
+  EXPECT_TRUE(childrenOf<equipShow>(main).empty());
 }
 
 }  // namespace

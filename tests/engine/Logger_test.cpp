@@ -35,6 +35,17 @@ TEST_F(LoggerTest, MasksSecretKeysInEveryForm) {
       {"oldpwd=1 stays", "oldpwd=1 stays"},
       {"pwd='unterminated", "pwd='***"},
       {"nothing secret", "nothing secret"},
+      // Every key form the payload reader accepts.
+      {"{['SessionID']=778899001122,a=1}", "{['SessionID']=***,a=1}"},
+      {"{[\"SessionID\"] = '7788'}", "{[\"SessionID\"] = '***'}"},
+      {"{[ 'sessionid' ]\t=\n7788}", "{[ 'sessionid' ]\t=\n***}"},
+      {"{[--[[note]] 'pwd' --x\n]=--y\n'abcd'}", "{[--[[note]] 'pwd' --x\n]=--y\n'***'}"},
+      {"{['Session\\73D']=7788}", "{['Session\\73D']=***}"},
+      {"{['\\x53essionID']=7788}", "{['\\x53essionID']=***}"},
+      {"{[ [[SessionID]] ]=7788,[ [==[pwd]==]]=[[abcd]]}", "{[ [[SessionID]] ]=***,[ [==[pwd]==]]=***}"},
+      {"{SessionID={1,'2'},n=1}", "{SessionID=***,n=1}"},
+      {"{['SessionIDx']=1,['x']=2}", "{['SessionIDx']=1,['x']=2}"},
+      {"{msg='pwd=abcd'}", "{msg='pwd=***'}"},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::Logger::redact(c.line), c.expected) << c.line;
 }

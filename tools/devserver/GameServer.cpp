@@ -44,6 +44,10 @@ GameServer::GameServer(Scenario s, int loginPort, int areaPort, Clock* given)
   loginListen.port = loginPort;
   areaListen.port = areaPort;
   areaListen.area = true;
+  Value worn = Value::table(), bag = Value::table();
+  for (const auto& [slot, body] : scenario.worn) worn.set(slot, *parsePayloadRecord(body));
+  for (const std::string& body : scenario.bag) bag.push(*parsePayloadRecord(body));
+  theWorld.setStartItems(std::move(worn), std::move(bag));
   for (const auto& [account, r] : scenario.roles) {
     roleSteps.preset(account, {r.name, r.gender, r.family});
     theWorld.setRole(account, r.name, r.gender, r.family);

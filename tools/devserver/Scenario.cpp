@@ -9,6 +9,7 @@
 
 #include "app/common/ParseScriptData.h"
 #include "app/common/cmd.h"
+#include "app/data/playerData.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "engine/platform/Digest.h"
 
@@ -153,6 +154,22 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string* er
     } else if (word == "character") {
       s.character = rest(in);
       if (!parsePayloadRecord(s.character)) return fail("the character is not a readable record");
+    } else if (word == "worn") {
+      std::string slot;
+      in >> slot;
+      if (playerData::partNumber(slot) == 0) return fail("unknown slot " + slot);
+      std::string body = rest(in);
+      std::optional<Value> item = parsePayloadRecord(body);
+      if (!item) return fail("the worn item is not a readable record");
+      if (item->fieldCount() > 0 && item->get("type").asInt(0) != playerData::partNumber(slot))
+        return fail("the worn item's type is not the part number of " + slot);
+      s.worn.emplace_back(slot, std::move(body));
+    } else if (word == "bag") {
+      std::string body = rest(in);
+      std::optional<Value> item = parsePayloadRecord(body);
+      if (!item || !item->get("ItemID").isNumber())
+        return fail("the bag item is not a record with an ItemID");
+      s.bag.push_back(std::move(body));
     } else if (word == "seed") {
       std::string n;
       in >> n;

@@ -13,6 +13,9 @@
 //                                  the account already has this character (no role creation, no
 //                                  sect choice, no notice board)
 //   character <body>               the record every character of the world starts with
+//   worn <slot> <body>             an item every character starts with in that slot ("Boots", ...;
+//                                  "{}" for an empty slot): the whole record, detail fields included
+//   bag <body>                     an item every character starts with in the bag (a whole record)
 //   seed <n>                       the seed of the world's drawn outcomes (1 when not given)
 //   reply <REQUEST> [<key>=<value>] <CMD_NAME> <body>
 //                                  when the client sends REQUEST (whose field <key> reads as
@@ -33,6 +36,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -86,6 +90,8 @@ struct Scenario {
   std::vector<step> entry;
   std::map<std::string, role> roles;  // account -> its character made before the server started
   std::string character;              // start record of a character ("{}": the world's own)
+  std::vector<std::pair<std::string, std::string>> worn;  // slot -> whole item record, in file order
+  std::vector<std::string> bag;                           // whole item records, in file order
   std::uint64_t seed = 1;
   std::vector<reply> replies;
   std::vector<timed> timeds;  // in time order (file order for equal times)

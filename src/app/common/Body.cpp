@@ -1,6 +1,8 @@
 #include "app/common/Body.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 
 #include "app/common/ParseScriptData.h"
@@ -25,20 +27,46 @@ bool onlyBlanksAround(std::string_view s, char c) {
   return true;
 }
 
-// A number as it reads back: a received number by its own text, any other by the rule.
+// A number as it reads back: a received number by its own text (which reads back as the number by
+// construction, see Value::numberWithText), any other by the rule.
 bool appendNumber(std::string& out, const Value& v) {
-  double n = v.asNumber();
+  const double n = v.asNumber();
   if (!std::isfinite(n)) return false;
-  std::string source = v.numberText();
-  double check;
-  // The text is used only when it is a number of the notation with this very value.
-  if (!source.empty() && !nameStart(source[0]) && isBareText(source) && readPayloadNumber(source, check) &&
-      check == n) {
-    out.append(source);
-  } else {
-    out.append(formatPayloadNumber(n));
+  if (std::string_view own = v.ownNumberText(); !own.empty()) {
+    out.append(own);
+    return true;
   }
+  char buf[64];
+  char* end;
+  if (n == std::trunc(n) && std::fabs(n) < 1e14 && !(n == 0 && std::signbit(n))) {
+    // What the rule writes for a whole number below 10^14: its plain digits.
+    end = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(n)).ptr;
+  } else {
+    end = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::general, 14).ptr;
+  }
+  out.append(buf, end);
   return true;
+}
+
+// Bytes that a key written bare may hold, and bytes of a text that need an escape.
+constexpr std::array<uint8_t, 256> kNameByte = [] {
+  std::array<uint8_t, 256> t{};
+  for (int i = 0; i < 256; ++i)
+    t[i] = (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z') || i == '_' || i >= 0x80 ? 2 : (i >= '0' && i <= '9');
+  return t;
+}();
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = i < 0x20 || i == 0x7f || i == '\\' || i == '\'' || i == '"';
+  return t;
+}();
+
+// A name that is no reserved word: the key can be written bare.
+bool bareKey(std::string_view s) {
+  if (s.empty() || kNameByte[static_cast<unsigned char>(s[0])] != 2) return false;
+  for (char c : s)
+    if (!kNameByte[static_cast<unsigned char>(c)]) return false;
+  return s.size() > 5 || !(s == "true" || s == "false" || s == "nil");
 }
 
 // Appends a value; on failure gives the reason.
@@ -67,9 +95,11 @@ const char* appendValue(std::string& out, const Value& v, int depth) {
     if (const char* why = appendValue(out, e, depth + 1)) return why;
   }
   for (const Value::Field& f : v.fields()) {
+    // A field set to nil through find() is no field: the notation would drop it when read.
+    if (f.value.isNil()) continue;
     if (!first) out.push_back(',');
     first = false;
-    if (f.key.isString() && isName(f.key.textView())) {
+    if (f.key.isString() && bareKey(f.key.textView())) {
       out.append(f.key.textView());
     } else {
       out.push_back('[');
@@ -160,6 +190,8 @@ std::optional<std::string> Body::str() const {
 
 std::optional<std::string> writePayload(const Value& value) {
   std::string out;
+  // Most records written are a few hundred bytes: room for them at once spares the first regrowths.
+  if (value.isTable()) out.reserve(512);
   if (appendValue(out, value, 1)) return std::nullopt;
   return out;
 }
@@ -173,8 +205,16 @@ std::string formatPayloadNumber(double n) {
 void appendQuotedText(std::string& out, std::string_view s, char quote) {
   out.reserve(out.size() + s.size() + 2);
   out.push_back(quote);
-  for (char c : s) {
-    unsigned char u = static_cast<unsigned char>(c);
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p < end) {
+    // The plain run up to the next byte that needs an escape, in one copy.
+    const char* run = p;
+    while (p < end && !kEscaped[static_cast<unsigned char>(*p)]) ++p;
+    out.append(run, static_cast<size_t>(p - run));
+    if (p == end) break;
+    const char c = *p++;
+    const unsigned char u = static_cast<unsigned char>(c);
     switch (c) {
       case '\\': out.append("\\\\"); break;
       case '\'': out.append("\\'"); break;
@@ -186,15 +226,12 @@ void appendQuotedText(std::string& out, std::string_view s, char quote) {
       case '\r': out.append("\\r"); break;
       case '\t': out.append("\\t"); break;
       case '\v': out.append("\\v"); break;
-      default:
-        if (u < 0x20 || u == 0x7f) {
-          // Always three digits, so a digit after the escape cannot join it.
-          char esc[4] = {'\\', static_cast<char>('0' + u / 100), static_cast<char>('0' + u / 10 % 10),
-                         static_cast<char>('0' + u % 10)};
-          out.append(esc, 4);
-        } else {
-          out.push_back(c);
-        }
+      default: {
+        // Always three digits, so a digit after the escape cannot join it.
+        char esc[4] = {'\\', static_cast<char>('0' + u / 100), static_cast<char>('0' + u / 10 % 10),
+                       static_cast<char>('0' + u % 10)};
+        out.append(esc, 4);
+      }
     }
   }
   out.push_back(quote);

@@ -163,8 +163,9 @@ class Stack {
   [[gnu::noinline]] void grow() {
     size_t bigger = room ? 2 * room : 64;
     T* moved = static_cast<T*>(::operator new(bigger * sizeof(T)));
-    for (size_t i = 0; i < count; ++i) new (moved + i) T(std::move(items[i]));
-    std::destroy_n(items, count);
+    // Values are plain patterns of bytes (see Value::take), and a move here must not take them out
+    // of the message's block, so they are relocated as bytes.
+    if (count) std::memcpy(static_cast<void*>(moved), items, count * sizeof(T));
     ::operator delete(items);
     items = moved;
     room = bigger;
@@ -204,8 +205,30 @@ struct Scratch {
 
 class Reader {
  public:
-  Reader(std::string_view text, Scratch& scratch)
-      : begin(text.data()), p(text.data()), end(text.data() + text.size()), scratch(scratch) {}
+  // With `inBlock`, the tables and long texts read come from one arena for the whole text (see
+  // Value::Arena); finish() then hands it to the record read.
+  Reader(std::string_view text, Scratch& scratch, bool inBlock = false)
+      : begin(text.data()), p(text.data()), end(text.data() + text.size()), scratch(scratch), inBlock(inBlock) {}
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  ~Reader() { dropArena(); }
+
+  // After a successful read: the record holds the arena from now on. Anything else owns nothing of it.
+  void finish(Value& v) {
+    if (!arena) return;
+    if (v.kind == Value::Type::Table && v.slot.table) {
+      v.slot.table->holdsRef = true;
+      arena = nullptr;
+      return;
+    }
+    if (v.textLength == Value::kArenaText) v.adopt();
+    dropArena();
+  }
+  // Every value that points into the arena must be gone first.
+  void dropArena() {
+    if (arena) Value::Arena::unref(arena);
+    arena = nullptr;
+  }
 
   bool document(Value& out) {
     if (!skipSpace()) return false;
@@ -238,11 +261,25 @@ class Reader {
 
   // A text taken from the body: short ones are copied in one fixed-size move where the body has
   // the bytes to read.
-  void setText(Value& v, const char* s, size_t n) const {
+  void setText(Value& v, const char* s, size_t n) {
     if (n <= Value::kInlineText && end - s > static_cast<ptrdiff_t>(Value::kInlineText))
       v.assignShortText(s, n);
     else
+      assignText(v, s, n);
+  }
+
+  // A text of any length: a long one goes into the message's block.
+  void assignText(Value& v, const char* s, size_t n) {
+    if (n <= Value::kInlineText || !inBlock) {
       v.assignText(s, n);
+      return;
+    }
+    char* data = static_cast<char*>(block().allocate(n + 1));
+    std::memcpy(data, s, n);
+    data[n] = 0;
+    std::memcpy(v.bytes, &data, sizeof data);
+    std::memcpy(v.bytes + sizeof data, &n, sizeof n);
+    v.textLength = Value::kArenaText;
   }
 
   // Whitespace and comments. False only for a long comment that never closes.
@@ -414,7 +451,7 @@ class Reader {
             }
         }
         const size_t at = fields.size();
-        fields.emplace_back(std::move(key), Value());
+        relocate(fields.emplace_back().key, key);
         if (!valueInto([&]() -> Value& { return fields[at].value; }, depth)) return false;
         const Value::Field& f = fields[at];
         if (f.key.isNil()) return fail("key has no value");
@@ -464,6 +501,10 @@ class Reader {
     return true;
   }
 
+  // Memory of its own, beyond the message's block: a heap text or a table not in a block.
+  static bool ownsMemory(const Value& v) {
+    return (v.textLength == Value::kHeapText) | (v.kind == Value::Type::Table && v.slot.table && !v.slot.table->arena);
+  }
   static bool dead(const Value::Field& f) { return f.key.kind == Value::Type::Nil; }
   static void kill(Value::Field& f) { f.key.kind = Value::Type::Nil; }
   static bool wholeKey(const Value& key, double& k) {
@@ -510,25 +551,38 @@ class Reader {
     for (size_t i = fieldBase; i < fields.size(); ++i) fieldCount += !dead(fields[i]);
     Value::Table* t = nullptr;
     if (entryCount || fieldCount) {
-      t = Value::Table::make(static_cast<uint32_t>(entryCount), static_cast<uint32_t>(fieldCount));
+      const size_t bytes = sizeof(Value::Table) + entryCount * sizeof(Value) + fieldCount * sizeof(Value::Field);
+      if (inBlock) {
+        t = new (block().allocate(bytes)) Value::Table;
+        t->entryCapacity = static_cast<uint32_t>(entryCount);
+        t->fieldCapacity = static_cast<uint32_t>(fieldCount);
+        t->arena = arena;
+      } else {
+        t = Value::Table::make(static_cast<uint32_t>(entryCount), static_cast<uint32_t>(fieldCount));
+      }
       // A value is a plain pattern of bytes (see Value::take), so the record moves over in one copy;
       // the slots it leaves are then reused without being destroyed, as they own nothing any more.
       bool holdsMemory = false;
       const Value* e = entries.data() + entryBase;
-      for (size_t i = 0; i < entryCount; ++i)
-        holdsMemory |= (e[i].textLength == Value::kHeapText) | (e[i].kind == Value::Type::Table);
+      for (size_t i = 0; i < entryCount; ++i) holdsMemory |= ownsMemory(e[i]);
       if (entryCount) std::memcpy(static_cast<void*>(t->entries()), e, entryCount * sizeof(Value));
       t->entryCount = static_cast<uint32_t>(entryCount);
       const Value::Field* f = fields.data() + fieldBase;
-      for (size_t i = 0; i < read; ++i)
-        holdsMemory |= (f[i].key.textLength == Value::kHeapText) | (f[i].value.textLength == Value::kHeapText) |
-                       (f[i].value.kind == Value::Type::Table);
+      for (size_t i = 0; i < read; ++i) {
+        holdsMemory |= ownsMemory(f[i].key);
+        holdsMemory |= ownsMemory(f[i].value);
+      }
       if (fieldCount == read && read) {
         std::memcpy(static_cast<void*>(t->fields()), f, read * sizeof(Value::Field));
       } else if (fieldCount) {
         Value::Field* to = t->fields();
         for (size_t i = fieldBase; i < fields.size(); ++i)
-          if (!dead(fields[i])) new (to++) Value::Field(std::move(fields[i]));
+          if (!dead(fields[i])) {
+            std::memcpy(static_cast<void*>(to++), &fields[i], sizeof(Value::Field));
+            kill(fields[i]);
+            fields[i].value.kind = Value::Type::Nil;
+            fields[i].key.textLength = fields[i].value.textLength = 0;
+          }
       }
       t->fieldCount = static_cast<uint32_t>(fieldCount);
       t->holdsMemory = holdsMemory;
@@ -554,7 +608,7 @@ class Reader {
     Stack<Value>& entries = scratch.entries;
     for (const auto& [k, i] : order) {
       if (k != entries.size() - entryBase + 1) break;
-      entries.emplace_back(std::move(fields[i].value));
+      relocate(entries.emplace_back(), fields[i].value);
       kill(fields[i]);
     }
   }
@@ -562,7 +616,9 @@ class Reader {
   // The later of two fields with one key wins; it takes the earlier one's place.
   void removeRepeatedKeys(Value::Field* fields, size_t count) {
     auto merge = [&](size_t into, size_t from) {
-      fields[into].value = std::move(fields[from].value);
+      std::destroy_at(&fields[into].value);
+      new (&fields[into].value) Value;
+      relocate(fields[into].value, fields[from].value);
       kill(fields[from]);
     };
     if (count <= 16) {
@@ -637,7 +693,7 @@ class Reader {
       if (*p == quote) {
         ++p;
         out.kind = Value::Type::String;
-        out.assignText(s.data(), s.size());
+        assignText(out, s.data(), s.size());
         return true;
       }
       if (*p != '\\') return fail("line break in a text");
@@ -684,7 +740,7 @@ class Reader {
     std::string_view content;
     if (!closeLong(level, &content, true)) return false;
     out.kind = Value::Type::String;
-    out.assignText(content.data(), content.size());
+    assignText(out, content.data(), content.size());
     return true;
   }
 
@@ -836,14 +892,31 @@ class Reader {
       // Blanks or comments stood between the minus and the digits.
       std::string& t = scratch.text;
       t.assign("-").append(digits, static_cast<size_t>(p - digits));
-      out.assignText(t.data(), t.size());
+      assignText(out, t.data(), t.size());
     }
+  }
+
+  // Moves a value as bytes, leaving nil behind; `to` must own nothing.
+  static void relocate(Value& to, Value& from) {
+    std::memcpy(static_cast<void*>(&to), &from, sizeof(Value));
+    from.kind = Value::Type::Nil;
+    from.textLength = 0;
+  }
+
+  Value::Arena& block() {
+    // Room for what a record of this size usually needs (its tables take about five times the
+    // text), so that most messages take one block.
+    const size_t size = static_cast<size_t>(end - begin);
+    if (!arena) arena = Value::Arena::make(size * 5 + size / 2 + 1024);
+    return *arena;
   }
 
   const char* begin;
   const char* p;
   const char* end;
   Scratch& scratch;
+  const bool inBlock;
+  Value::Arena* arena = nullptr;
 };
 
 }  // namespace payload_detail
@@ -864,19 +937,27 @@ ParseFailureHandler& failureHandler() {
 
 std::optional<Value> parsePayload(std::string_view text, PayloadError* error) {
   auto& s = scratch();
-  payload_detail::Reader reader(text, s);
+  payload_detail::Reader reader(text, s, true);
+  std::optional<Value> result;
   Value v;
   bool ok;
   try {
     ok = reader.document(v);
   } catch (...) {
+    // What was read points into the reader's block, which goes last.
     s.reset();
+    v = Value();
     throw;
   }
   s.reset();
-  if (ok) return v;
-  if (error) *error = reader.error;
-  return std::nullopt;
+  if (ok) {
+    reader.finish(v);
+    result.emplace(std::move(v));
+  } else {
+    v = Value();
+    if (error) *error = reader.error;
+  }
+  return result;
 }
 
 std::optional<Value> parsePayloadRecord(std::string_view text, PayloadError* error) {

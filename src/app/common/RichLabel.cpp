@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/common/richColor.h"
 #include "app/common/richText.h"
@@ -83,7 +84,11 @@ std::vector<RichLabel::run> RichLabel::parse(std::string_view str) {
     if (auto it = r.attributes.find("number"); it != r.attributes.end()) {
       char* stop = nullptr;
       const double n = std::strtod(it->second.c_str(), &stop);
-      if (stop && *stop == '\0' && !it->second.empty() && std::isfinite(n)) r.number = static_cast<int>(n);
+      // Marked-up text comes from other players: a number beyond what an int holds keeps the default.
+      if (stop && *stop == '\0' && !it->second.empty() && std::isfinite(n) &&
+          n > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
+          n < static_cast<double>(std::numeric_limits<int>::max()) + 1.0)
+        r.number = static_cast<int>(n);
     }
     pos = end + closing.size();
     runs.push_back(std::move(r));

@@ -1,6 +1,7 @@
 #include "app/common/Value.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -69,8 +70,56 @@ void Value::Table::destroy(Table* t) noexcept {
     std::destroy_n(t->entries(), t->entryCount);
     std::destroy_n(t->fields(), t->fieldCount);
   }
+  if (Arena* a = t->arena) {
+    // The block's memory goes with the arena.
+    if (t->holdsRef) Arena::unref(a);
+    return;
+  }
   t->~Table();
   ::operator delete(t);
+}
+
+Value::Arena* Value::Arena::make(size_t bytes) {
+  bytes = std::max<size_t>(bytes, 1024);
+  void* block = ::operator new(sizeof(Chunk) + sizeof(Arena) + bytes);
+  Chunk* c = static_cast<Chunk*>(block);
+  c->next = nullptr;
+  Arena* a = new (c + 1) Arena;
+  a->chunks = c;
+  a->free = reinterpret_cast<char*>(a + 1);
+  a->limit = a->free + bytes;
+  a->chunkSize = bytes;
+  return a;
+}
+
+void Value::Arena::grow(size_t n) {
+  chunkSize = std::max(2 * chunkSize, n);
+  Chunk* c = static_cast<Chunk*>(::operator new(sizeof(Chunk) + chunkSize));
+  c->next = chunks;
+  chunks = c;
+  free = reinterpret_cast<char*>(c + 1);
+  limit = free + chunkSize;
+}
+
+void Value::Arena::destroy(Arena* a) noexcept {
+  Chunk* c = a->chunks;
+  while (c) {
+    Chunk* next = c->next;  // the last chunk holds the header itself
+    ::operator delete(c);
+    c = next;
+  }
+}
+
+void Value::adopt() noexcept {
+  if (textLength == kArenaText) {
+    std::string_view t = text();
+    textLength = 0;
+    assignText(t.data(), t.size());
+  }
+  if (kind == Type::Table && slot.table && slot.table->arena && !slot.table->holdsRef) {
+    slot.table->holdsRef = true;
+    ++slot.table->arena->refs;
+  }
 }
 
 Value::Table* Value::Table::copy(const Table& from) {
@@ -124,7 +173,12 @@ void Value::assignText(const char* s, size_t n) {
 
 Value Value::numberWithText(double n, std::string_view sourceText) {
   Value v(n);
-  v.assignText(sourceText.data(), sourceText.size());
+  double check;
+  const unsigned char first = sourceText.empty() ? 0 : static_cast<unsigned char>(sourceText[0]);
+  const bool name = std::isalpha(first) || first == '_' || first >= 0x80;
+  // The writer uses the text as it stands, so only a text that reads back as this number is kept.
+  if (!name && isBareText(sourceText) && readPayloadNumber(sourceText, check) && check == n)
+    v.assignText(sourceText.data(), sourceText.size());
   return v;
 }
 
@@ -219,7 +273,12 @@ const Value* Value::find(std::string_view name) const {
   return nullptr;
 }
 
-Value* Value::find(std::string_view name) { return const_cast<Value*>(std::as_const(*this).find(name)); }
+Value* Value::find(std::string_view name) {
+  Value* found = const_cast<Value*>(std::as_const(*this).find(name));
+  // The caller may write through the pointer.
+  if (found) slot.table->holdsMemory = true;
+  return found;
+}
 
 const Value& Value::get(std::string_view name) const {
   const Value* v = find(name);
@@ -250,6 +309,8 @@ const Value& Value::at(size_t index) const {
 Value::Table& Value::mutableTable() {
   if (kind != Type::Table) *this = table();
   if (!slot.table) slot.table = Table::make(4, 4);
+  // Whatever is put in may own memory, so the table can no longer be freed as a plain block.
+  slot.table->holdsMemory = true;
   return *slot.table;
 }
 
@@ -290,15 +351,16 @@ Value& Value::set(std::string_view name, Value value) {
 }
 
 Value& Value::setKey(const Value& key, Value value) {
-  if (key.kind == Type::Nil || (key.kind == Type::Number && std::isnan(key.slot.number))) return *this;
+  // The notation has no nil, NaN or record keys, so such a key could not be written and read back.
+  if (key.kind == Type::Nil || key.kind == Type::Table || (key.kind == Type::Number && std::isnan(key.slot.number)))
+    return *this;
   setField(key, std::move(value));
   return *this;
 }
 
 Value& Value::push(Value value) {
-  appendEntry(std::move(value));
-  // Trailing nils are not entries.
-  slot.table->dropTrailingNils();
+  // The next positional key: a field already set under a later number joins the entries after it.
+  setField(Value(static_cast<double>(size()) + 1), std::move(value));
   return *this;
 }
 

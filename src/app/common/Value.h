@@ -44,13 +44,14 @@ class Value {
   Value(std::string_view s) : kind(Type::String) { assignText(s.data(), s.size()); }
   Value(std::string s) : kind(Type::String) { assignText(s.data(), s.size()); }
 
-  // A number with the text it was written as (for example "0x1F" or "123456789012345678").
+  // A number with the text it was written as (for example "0x1F" or "123456789012345678"). A text
+  // that is no number of the notation with this very value is not kept.
   static Value numberWithText(double n, std::string_view sourceText);
   // An empty table.
   static Value table();
 
   Value(const Value& other);
-  Value(Value&& other) noexcept { take(other); }
+  Value(Value&& other) noexcept;
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept {
     // The other value may live inside this one's table (v = std::move(*v.find("child"))): take all of
@@ -84,6 +85,9 @@ class Value {
   std::string_view textView() const { return kind == Type::String ? text() : std::string_view(); }
   // The text a number was read from (or made from an integer); "" when it has none.
   std::string numberText() const;
+  // The same without a copy, and "" also when the number's text is just what the rule for numbers
+  // writes (see formatPayloadNumber), as for nearly every integer read.
+  std::string_view ownNumberText() const { return kind == Type::Number && !boolean ? text() : std::string_view(); }
   // Server flags are numbers and only 1 means on.
   bool flag() const { return asNumber(0) == 1; }
 
@@ -117,6 +121,7 @@ class Value {
 
  private:
   struct Table;
+  struct Arena;
   friend class payload_detail::Reader;
   static Value makeInteger(double n, std::string_view digits);
   Table& mutableTable();
@@ -127,8 +132,10 @@ class Value {
   // and long id costs no allocation; longer ones live on the heap. Either way a zero byte follows.
   static constexpr size_t kInlineText = sizeof(void*) * 2 + 4;
   static constexpr uint8_t kHeapText = 0xFF;
+  // A text in the block of the message it was read from (see Arena); freed with that block.
+  static constexpr uint8_t kArenaText = 0xFE;
   std::string_view text() const {
-    if (textLength != kHeapText) return {bytes, textLength};
+    if (textLength < kArenaText) return {bytes, textLength};
     const char* data;
     size_t size;
     std::memcpy(&data, bytes, sizeof data);
@@ -152,6 +159,9 @@ class Value {
     other.textLength = 0;
   }
   bool holdsMemory() const { return textLength == kHeapText || (kind == Type::Table && slot.table); }
+  // After a move: what this value took from a message's block must not be lost when that block goes.
+  // A text of the block is copied; a table of the block keeps the whole block alive.
+  void adopt() noexcept;
   void swap(Value& other) noexcept {
     Value held;
     held.take(*this);
@@ -191,9 +201,13 @@ struct alignas(Value) Value::Table {
   uint32_t entryCapacity = 0;
   uint32_t fieldCount = 0;
   uint32_t fieldCapacity = 0;
-  // False when no entry or field holds a heap text or a table, so that freeing the block is all
-  // there is to do.
+  // False when no entry or field holds a heap text or a table of its own, so that freeing the block
+  // is all there is to do.
   bool holdsMemory = true;
+  // A table read from a message lives in the message's block; it then frees nothing itself. The
+  // record read and every table moved out of it hold the block, which goes with the last of them.
+  bool holdsRef = false;
+  Arena* arena = nullptr;
 
   Value* entries() { return reinterpret_cast<Value*>(reinterpret_cast<char*>(this) + sizeof(Table)); }
   const Value* entries() const { return const_cast<Table*>(this)->entries(); }
@@ -210,6 +224,40 @@ struct alignas(Value) Value::Table {
   void eraseField(size_t index);
   void dropTrailingNils();
 };
+
+// The memory of one message read: the tables and long texts of the whole record come from it, one
+// block after another, and all of it is freed in one step when the last holder goes.
+struct Value::Arena {
+  struct Chunk {
+    Chunk* next;
+  };
+  uint32_t refs = 1;
+  char* free = nullptr;
+  char* limit = nullptr;
+  Chunk* chunks = nullptr;  // the newest first; the last one holds this header
+  size_t chunkSize = 0;
+
+  // An arena whose first block has room for about `bytes`.
+  static Arena* make(size_t bytes);
+  static void unref(Arena* a) noexcept {
+    if (--a->refs == 0) destroy(a);
+  }
+  static void destroy(Arena* a) noexcept;
+  void* allocate(size_t n) {
+    n = (n + 7) & ~size_t{7};
+    if (static_cast<size_t>(limit - free) < n) grow(n);
+    void* at = free;
+    free += n;
+    return at;
+  }
+  void grow(size_t n);
+};
+
+inline Value::Value(Value&& other) noexcept {
+  take(other);
+  if (textLength == kArenaText || (kind == Type::Table && slot.table && slot.table->arena && !slot.table->holdsRef))
+    adopt();
+}
 
 static_assert(std::is_standard_layout_v<Value>);
 static_assert(sizeof(Value::Field) % alignof(Value) == 0);

@@ -7,7 +7,7 @@
 //   void selectFamilyLayer::onJoinFamily(const Value& reply) { ... }
 //
 // An id without a handler costs a look in the table and nothing else: no reading, no console line.
-// A handled one gets the body read once per dispatch walk (the walk's
+// A handled one writes "msg: %d, data: %s" and gets the body read once per dispatch walk (the walk's
 // incomingMessage keeps it, and keeps the failure of an unreadable body, whose handler is then not
 // run). A handler returns nothing, or a bool: true ends the connection's walk.
 #pragma once
@@ -31,8 +31,8 @@ class replyTable {
   bool handles(int msg) const { return find(msg) != nullptr; }
   bool empty() const { return entries.empty(); }
 
-  // Nothing for an id without a handler. Otherwise the body (read once for the whole walk) and the
-  // handler's answer; false without running it when the body cannot be read.
+  // Nothing for an id without a handler. Otherwise the console line, the body (read once for the
+  // whole walk) and the handler's answer; false without running it when the body cannot be read.
   std::optional<bool> dispatch(const incomingMessage& message) const;
 
   // A member handler of `self`, returning void or bool.

@@ -1,7 +1,22 @@
 // What the main scene and the screens of the world send that is not a screen's own reply: each
 // request written by the body writer and sent on the one connection. The session login lives with
-// the road's requests (roadRequests.h).
+// the road's requests (roadRequests.h). Values the server named go back exactly as received.
 #pragma once
+
+class Value;
 
 // CMD_ENTER_WORLD "{}": the main scene asks the area server for the world at every construction.
 void sendEnterWorld();
+
+// ---- The fight view
+// The fight page, with the wait overlay.
+void sendFightPage();
+// The list of the map chooser.
+void sendTollgateList();
+// The hourly estimate of gains.
+void sendFightReport();
+// A move to a place: the command the server named, with "{value=<value>}", the value unquoted as
+// received. False, and nothing sent, when the value cannot be written so that it reads back the same.
+bool sendPlaceMove(int cmd, const Value& value);
+// Who is at the current place.
+void sendMapNpcs();

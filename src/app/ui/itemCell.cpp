@@ -45,6 +45,13 @@ std::string itemCell::frameName(const Value& number) {
   return "item/" + number.asString("0") + ".png";
 }
 
+std::optional<std::string> itemCell::wholeImage(std::string_view prefix, const Value& number) {
+  if (!number.isNumber() && !number.isString()) return std::nullopt;
+  const double n = number.asNumber(NAN);
+  if (!std::isfinite(n) || n != std::floor(n) || std::fabs(n) > 1e15) return std::nullopt;
+  return std::string(prefix) + std::to_string(static_cast<long long>(n)) + ".png";
+}
+
 double itemCell::qualityFraction(const Value& item) {
   const Value& particle = item["particle"];
   const Value& value = particle["value"];
@@ -65,6 +72,14 @@ void itemCell::clear(engine::Node* cell) {
 void itemCell::setImages(engine::Node* cell, const Value& item) {
   setFrame(cell, frameName(item["bordercolor"]), item["ItemID"].asString("0"));
   setIcon(cell, frameName(item["ImageIdx"]), engine::TextureResType::PLIST);
+}
+
+void itemCell::setFrameAndIcon(engine::Node* cell, const Value& item) {
+  if (std::optional<std::string> frame = wholeImage("item/", item["bordercolor"]))
+    if (auto* button = dynamic_cast<engine::Button*>(part(cell, FRAME)))
+      button->loadTextures(*frame, *frame, "", engine::TextureResType::PLIST);
+  if (std::optional<std::string> icon = wholeImage("item/", item["ImageIdx"]))
+    setIcon(cell, *icon, engine::TextureResType::PLIST);
 }
 
 void itemCell::setStars(engine::Node* cell, int stars) {

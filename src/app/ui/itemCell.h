@@ -12,7 +12,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/common/Value.h"
 
@@ -33,6 +35,9 @@ class itemCell {
 
   // "item/<n>.png" of a record's number field (ImageIdx, bordercolor).
   static std::string frameName(const Value& number);
+  // "<prefix><n>.png" when `number` is a whole number (or a text that holds one), written without a
+  // fraction; nothing otherwise, so a text from the server never becomes part of an image path.
+  static std::optional<std::string> wholeImage(std::string_view prefix, const Value& number);
   // particle.value / particle.max_value, held to 0..1; 1 when the record has no usable fraction
   // (no particle, a field that is no number, or max_value 0 or below).
   static double qualityFraction(const Value& item);
@@ -42,6 +47,9 @@ class itemCell {
   // Step 2: frame (normal and pressed), icon and the frame button's name (the ItemID as text).
   static void setImages(engine::Node* cell, const Value& item);
   // The first `stars` stars shown, the others hidden.
+  // The frame (normal and pressed) and the icon of a detail, each only from a whole number; the
+  // button's name is left alone.
+  static void setFrameAndIcon(engine::Node* cell, const Value& item);
   static void setStars(engine::Node* cell, int stars);
   static void setLock(engine::Node* cell, const Value& item);
 

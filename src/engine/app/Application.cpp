@@ -75,8 +75,10 @@ void Application::step(double dt) {
 
 int Application::run(double framesPerSecond) {
   using Clock = std::chrono::steady_clock;
-  const auto period = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / (framesPerSecond > 0 ? framesPerSecond : 60.0)));
+  if (!(framesPerSecond > 0)) framesPerSecond = platform->frameRate();
+  if (!(framesPerSecond > 0)) framesPerSecond = 60.0;
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
   auto next = Clock::now();
   while (!isQuitting()) {
     frame();

@@ -53,8 +53,8 @@ class Application : public InputSink {
   // Headless: advance the manual clock by dt and run one frame. On a real clock it just runs a frame.
   void step(double dt);
   // Runs frames until the director is asked to end or the window is closed; paces frames to about
-  // `framesPerSecond`. Returns 0.
-  int run(double framesPerSecond = 60.0);
+  // `framesPerSecond` (0: the display's rate), sleeping between frames. Returns 0.
+  int run(double framesPerSecond = 0);
   void quit() { quitting = true; }
   bool isQuitting() const;
 

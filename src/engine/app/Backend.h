@@ -16,6 +16,8 @@ class Backend {
   // The drawable size of the window in pixels.
   virtual Size windowSize() const = 0;
   virtual Renderer& renderer() = 0;
+  // Frames per second the display shows; the main loop runs at this pace.
+  virtual double frameRate() const { return 60.0; }
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/SecretMask.h"
+
 namespace engine {
 namespace {
 
@@ -31,58 +33,6 @@ const char* levelName(LogLevel level) {
     case LogLevel::Error: return "E";
   }
   return "?";
-}
-
-bool keyCharAt(std::string_view s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  return std::isalnum(c) || c == '_';
-}
-
-// Masks the value after every "key=" (optionally with spaces and a quote) for the keys given.
-std::string maskKeys(std::string_view line, const std::vector<std::string>& keys) {
-  if (keys.empty()) return std::string(line);
-  std::string lower(line);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  std::string out;
-  out.reserve(line.size());
-  size_t i = 0;
-  while (i < line.size()) {
-    bool masked = false;
-    for (const auto& key : keys) {
-      if (lower.compare(i, key.size(), key) != 0) continue;
-      if (i > 0 && keyCharAt(line, i - 1)) continue;
-      size_t j = i + key.size();
-      size_t k = j;
-      while (k < line.size() && line[k] == ' ') ++k;
-      if (k >= line.size() || (line[k] != '=' && line[k] != ':')) continue;
-      ++k;
-      while (k < line.size() && line[k] == ' ') ++k;
-      out.append(line.substr(i, k - i));
-      if (k < line.size() && (line[k] == '\'' || line[k] == '"')) {
-        char q = line[k];
-        size_t end = k + 1;
-        while (end < line.size() && line[end] != q) {
-          if (line[end] == '\\' && end + 1 < line.size()) ++end;
-          ++end;
-        }
-        out.push_back(q);
-        out.append(Logger::kMask);
-        if (end < line.size()) out.push_back(q);
-        i = end < line.size() ? end + 1 : end;
-      } else {
-        size_t end = k;
-        while (end < line.size() && line[end] != ',' && line[end] != '}' && line[end] != ' ' &&
-               line[end] != ';' && line[end] != '&' && line[end] != '\n')
-          ++end;
-        out.append(Logger::kMask);
-        i = end;
-      }
-      masked = true;
-      break;
-    }
-    if (!masked) out.push_back(line[i++]);
-  }
-  return out;
 }
 
 std::string maskValues(std::string s, const std::vector<std::string>& values) {
@@ -123,6 +73,14 @@ void Logger::addSecretKey(std::string key) {
   if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
 }
 
+bool Logger::isSecretKey(std::string_view key) {
+  std::string k(key);
+  std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::lock_guard<std::mutex> lock(state().mutex);
+  const auto& keys = state().secretKeys;
+  return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
 void Logger::addSecretValue(std::string value) {
   // Very short values would mask ordinary text; such a value is no secret worth the damage.
   if (value.size() < 4) return;
@@ -145,7 +103,7 @@ std::string Logger::redact(std::string_view line) {
     keys = state().secretKeys;
     values = state().secretValues;
   }
-  return maskValues(maskKeys(line, keys), values);
+  return maskValues(maskSecretKeys(line, keys, kMask), values);
 }
 
 std::string Logger::escapeInvalidUtf8(std::string_view text) {

@@ -31,10 +31,12 @@ class Logger {
   // Writes one line (a trailing newline is not needed) after redaction.
   static void write(LogLevel level, std::string_view line);
 
-  // Redaction. A secret key masks the value written after "key=" (quoted or bare) in a line, as in
-  // "{pwd='...'}" or "SessionID=123"; a secret value is masked wherever it appears. Keys match without
-  // regard to case. Both stay registered for the rest of the run.
+  // Redaction. A secret key masks the value written after it in a line, in every form the payload
+  // notation has for a key (see SecretMask.h), as in "{pwd='...'}", "SessionID=123" or
+  // "['SessionID']=123"; a secret value is masked wherever it appears. Keys match without regard to
+  // case. Both stay registered for the rest of the run.
   static void addSecretKey(std::string key);
+  static bool isSecretKey(std::string_view key);
   static void addSecretValue(std::string value);
   static void clearSecretValues();
   static std::string redact(std::string_view line);

@@ -215,6 +215,12 @@ void SdlRenderer::selectSurface() {
   setClipRect();
 }
 
+void SdlRenderer::setSkipUnchangedFrames(bool on) {
+  skipUnchanged = on;
+  previousValid = false;
+  previous.clear();
+}
+
 void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
   if (target) {
     ENGINE_LOG_WARN("SdlRenderer: a render target was left open; closing it");
@@ -223,6 +229,22 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
   resetClips();
   frameViewport = viewport;
   clipped = frameClipped = false;
+  // The design area's pixels; a viewport that fills the window needs no bounds.
+  const Vec2 low = viewport.designToWindow(Vec2(0, viewport.visibleSize.height));
+  const Vec2 high = viewport.designToWindow(Vec2(viewport.visibleSize.width, 0));
+  bounds[0] = static_cast<int>(std::lround(low.x)), bounds[1] = static_cast<int>(std::lround(low.y));
+  bounds[2] = static_cast<int>(std::lround(high.x)) - bounds[0];
+  bounds[3] = static_cast<int>(std::lround(high.y)) - bounds[1];
+  bounded = bounds[0] > 0 || bounds[1] > 0 || bounds[0] + bounds[2] < viewport.windowWidth ||
+            bounds[1] + bounds[3] < viewport.windowHeight;
+  keeping = skipUnchanged && !frameTarget;
+  boundsApplied = true;
+  skipped = false;
+  frameClear = clear;
+  if (keeping) {
+    commands.clear();
+    return;
+  }
   selectSurface();
   SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(sdl);
@@ -230,7 +252,149 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
 
 void SdlRenderer::endFrame() {
   if (target) endTarget();
+  if (keeping) {
+    keeping = false;
+    if (sameAsPrevious()) {
+      skipped = true;
+      ++skippedFrames;
+      return;
+    }
+    int damage[4];
+    if (damagedArea(damage)) {
+      replayFrame(damage);
+      ++partlyDrawnFrames;
+    } else {
+      replayFrame();
+    }
+    previous.swap(commands);
+    commands.clear();
+    previousViewport = frameViewport;
+    previousClear = frameClear;
+    previousValid = true;
+  }
   SDL_RenderFlush(sdl);
+}
+
+bool SdlRenderer::sameCommand(const FrameCommand& a, const FrameCommand& b) {
+  const Quad &p = a.quad, &q = b.quad;
+  const AffineTransform &m = p.transform, &n = q.transform;
+  const bool samePlace =
+      a.onPixels && b.onPixels
+          ? std::equal(a.pixelRect, a.pixelRect + 4, b.pixelRect) && a.mirrorX == b.mirrorX && a.mirrorY == b.mirrorY
+          : a.onPixels == b.onPixels && m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx &&
+                m.ty == n.ty && p.size.width == q.size.width && p.size.height == q.size.height;
+  return a.textureSerial == b.textureSerial && a.textureVersion == b.textureVersion &&
+         a.clipped == b.clipped && std::equal(a.clip, a.clip + 4, b.clip) && samePlace &&
+         p.source.origin.x == q.source.origin.x &&
+         p.source.origin.y == q.source.origin.y && p.source.size.width == q.source.size.width &&
+         p.source.size.height == q.source.size.height && p.sourceRotated == q.sourceRotated &&
+         p.flippedX == q.flippedX && p.flippedY == q.flippedY && p.color.r == q.color.r &&
+         p.color.g == q.color.g && p.color.b == q.color.b && p.color.a == q.color.a && p.blend == q.blend &&
+         p.grey == q.grey;
+}
+
+bool SdlRenderer::sameAsPrevious() const {
+  if (!previousValid || commands.size() != previous.size()) return false;
+  const Viewport &v = frameViewport, &w = previousViewport;
+  if (v.windowWidth != w.windowWidth || v.windowHeight != w.windowHeight || v.scale != w.scale ||
+      v.offset.x != w.offset.x || v.offset.y != w.offset.y)
+    return false;
+  if (frameClear.r != previousClear.r || frameClear.g != previousClear.g || frameClear.b != previousClear.b ||
+      frameClear.a != previousClear.a)
+    return false;
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    if (!sameCommand(commands[i], previous[i])) return false;
+  return true;
+}
+
+bool SdlRenderer::damagedArea(int* damage) const {
+  // Only where the window keeps its pixels, and only when the two frames line up quad by quad.
+  if (!software || !previousValid || commands.size() != previous.size()) return false;
+  const Viewport &v = frameViewport, &w = previousViewport;
+  if (v.windowWidth != w.windowWidth || v.windowHeight != w.windowHeight || v.scale != w.scale ||
+      v.offset.x != w.offset.x || v.offset.y != w.offset.y)
+    return false;
+  if (frameClear.r != previousClear.r || frameClear.g != previousClear.g || frameClear.b != previousClear.b ||
+      frameClear.a != previousClear.a)
+    return false;
+  int left = v.windowWidth, top = v.windowHeight, right = 0, bottom = 0;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (sameCommand(commands[i], previous[i])) continue;
+    for (const FrameCommand* c : {&commands[i], &previous[i]}) {
+      left = std::min(left, c->box[0]), top = std::min(top, c->box[1]);
+      right = std::max(right, c->box[2]), bottom = std::max(bottom, c->box[3]);
+    }
+  }
+  // A quad that is not drawn pixel for pixel and is cut by the damaged part joins it whole, until no
+  // such quad is left (a scaled background over everything makes it the whole frame).
+  auto cut = [&](const FrameCommand& c) {
+    const bool touches = c.box[2] > left && c.box[0] < right && c.box[3] > top && c.box[1] < bottom;
+    const bool inside = c.box[0] >= left && c.box[2] <= right && c.box[1] >= top && c.box[3] <= bottom;
+    return touches && !inside && !c.exact;
+  };
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const FrameCommand& c : commands) {
+      if (!cut(c)) continue;
+      left = std::min(left, c.box[0]), top = std::min(top, c.box[1]);
+      right = std::max(right, c.box[2]), bottom = std::max(bottom, c.box[3]);
+      grown = true;
+    }
+    if (static_cast<long>(std::min(right, v.windowWidth) - std::max(left, 0)) *
+            (std::min(bottom, v.windowHeight) - std::max(top, 0)) * 2 >
+        static_cast<long>(v.windowWidth) * v.windowHeight)
+      return false;
+  }
+  left = std::max(left, 0), top = std::max(top, 0);
+  right = std::min(right, v.windowWidth), bottom = std::min(bottom, v.windowHeight);
+  if (right <= left || bottom <= top) return false;
+  damage[0] = left, damage[1] = top, damage[2] = right, damage[3] = bottom;
+  return true;
+}
+
+void SdlRenderer::replayFrame(const int* damage) {
+  clipped = false;
+  boundsApplied = true;
+  const bool wasBounded = bounded;
+  int frameBounds[4];
+  std::copy(bounds, bounds + 4, frameBounds);
+  if (damage) {
+    // Everything drawn stays inside the damaged part (and inside the letterbox).
+    int left = damage[0], top = damage[1], right = damage[2], bottom = damage[3];
+    if (bounded) {
+      left = std::max(left, bounds[0]), top = std::max(top, bounds[1]);
+      right = std::min(right, bounds[0] + bounds[2]), bottom = std::min(bottom, bounds[1] + bounds[3]);
+    }
+    bounded = true;
+    bounds[0] = left, bounds[1] = top, bounds[2] = std::max(0, right - left), bounds[3] = std::max(0, bottom - top);
+  }
+  selectSurface();
+  SDL_SetRenderDrawColor(sdl, frameClear.r, frameClear.g, frameClear.b, frameClear.a);
+  if (damage) {
+    // Clearing ignores the clip: only the damaged part is cleared.
+    const SDL_Rect area{bounds[0], bounds[1], bounds[2], bounds[3]};
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(sdl, &area);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_RenderClear(sdl);
+  }
+  for (const FrameCommand& c : commands) {
+    if (damage && (c.box[2] <= bounds[0] || c.box[0] >= bounds[0] + bounds[2] || c.box[3] <= bounds[1] ||
+                   c.box[1] >= bounds[1] + bounds[3]))
+      continue;  // wholly outside the damaged part
+    if (c.clipped != clipped || (clipped && !std::equal(c.clip, c.clip + 4, frameClip))) {
+      clipped = frameClipped = c.clipped;
+      clipX = c.clip[0], clipY = c.clip[1], clipW = c.clip[2], clipH = c.clip[3];
+      std::copy(c.clip, c.clip + 4, frameClip);
+      setClipRect();
+    }
+    if (!clipIsEmpty()) drawNow(c.quad);
+  }
+  clipped = frameClipped = false;
+  bounded = wasBounded;
+  std::copy(frameBounds, frameBounds + 4, bounds);
+  setClipRect();
 }
 
 Vec2 SdlRenderer::toPixels(Vec2 world) const {
@@ -256,8 +420,21 @@ void SdlRenderer::applyClip(const std::optional<Rect>& worldRect) {
 }
 
 void SdlRenderer::setClipRect() {
-  if (clipped && clipW > 0 && clipH > 0) {
-    SDL_Rect r{clipX, clipY, clipW, clipH};
+  int x = clipX, y = clipY, w = clipW, h = clipH;
+  bool any = clipped;
+  if (bounded && !target && boundsApplied) {
+    // Inside the letterbox: the clip, if any, within the design area.
+    if (any) {
+      const int x1 = std::min(x + w, bounds[0] + bounds[2]), y1 = std::min(y + h, bounds[1] + bounds[3]);
+      x = std::max(x, bounds[0]), y = std::max(y, bounds[1]);
+      w = x1 - x, h = y1 - y;
+    } else {
+      x = bounds[0], y = bounds[1], w = bounds[2], h = bounds[3];
+      any = true;
+    }
+  }
+  if (any && w > 0 && h > 0) {
+    SDL_Rect r{x, y, w, h};
     SDL_RenderSetClipRect(sdl, &r);
   } else {
     // An empty clip is honoured in drawQuad: SDL would read a zero-sized rectangle as "no clip".
@@ -266,12 +443,86 @@ void SdlRenderer::setClipRect() {
 }
 
 bool SdlRenderer::clipIsEmpty() const {
-  return clipped && (clipW <= 0 || clipH <= 0);
+  if (clipped && (clipW <= 0 || clipH <= 0)) return true;
+  if (!bounded || target) return false;
+  if (bounds[2] <= 0 || bounds[3] <= 0) return true;
+  return clipped && (std::min(clipX + clipW, bounds[0] + bounds[2]) <= std::max(clipX, bounds[0]) ||
+                     std::min(clipY + clipH, bounds[1] + bounds[3]) <= std::max(clipY, bounds[1]));
 }
 
 void SdlRenderer::drawQuad(const Quad& quad) {
   if (clipIsEmpty() || !drawable(quad)) return;
   if (quad.color.a == 0 && quad.blend != BlendMode::Replace) return;  // it would change nothing
+  if (keeping && !target) {
+    FrameCommand c;
+    c.quad = quad;
+    if (quad.texture) {
+      SdlTexture* own = ownTexture(quad.texture);
+      if (!own) {
+        drawNow(quad);  // warns once and draws nothing
+        return;
+      }
+      c.textureSerial = own->serial();
+      c.textureVersion = own->contentVersion();
+    }
+    c.clipped = clipped;
+    if (clipped) c.clip[0] = clipX, c.clip[1] = clipY, c.clip[2] = clipW, c.clip[3] = clipH;
+    float pixels[4];
+    pixelBox(quad, pixels);
+    const float minX = pixels[0], minY = pixels[1], maxX = pixels[2], maxY = pixels[3];
+    const AffineTransform& m = quad.transform;
+    if (software && m.b == 0 && m.c == 0 && !quad.sourceRotated && wholePixels(quad.source)) {
+      // The rectangle submitUpright draws.
+      const float left = std::round(minX), top = std::round(minY);
+      c.onPixels = true;
+      c.pixelRect[0] = static_cast<int>(left), c.pixelRect[1] = static_cast<int>(top);
+      c.pixelRect[2] = static_cast<int>(std::round(maxX)), c.pixelRect[3] = static_cast<int>(std::round(maxY));
+      c.mirrorX = quad.flippedX != (m.a < 0);
+      c.mirrorY = quad.flippedY != (m.d < 0);
+    }
+    if (m.b == 0 && m.c == 0) {
+      const bool wholeCorner = minX == std::floor(minX) && minY == std::floor(minY);
+      if (!quad.texture) {
+        c.exact = wholeCorner && maxX == std::floor(maxX) && maxY == std::floor(maxY);
+      } else if (!quad.sourceRotated && wholePixels(quad.source)) {
+        const SDL_Rect src = sourcePixels(quad.source, *quad.texture);
+        c.exact = wholeCorner && maxX - minX == static_cast<float>(src.w) && maxY - minY == static_cast<float>(src.h);
+      }
+    }
+    // A pixel more on every side for smoothing and rounding.
+    c.box[0] = static_cast<int>(std::floor(minX)) - 1, c.box[1] = static_cast<int>(std::floor(minY)) - 1;
+    c.box[2] = static_cast<int>(std::ceil(maxX)) + 1, c.box[3] = static_cast<int>(std::ceil(maxY)) + 1;
+    commands.push_back(c);
+    return;
+  }
+  drawNow(quad);
+}
+
+void SdlRenderer::pixelBox(const Quad& quad, float* box) const {
+  box[0] = box[1] = 1e30f;
+  box[2] = box[3] = -1e30f;
+  for (Vec2 corner : {Vec2(0, 0), Vec2(quad.size.width, 0), Vec2(quad.size.width, quad.size.height),
+                      Vec2(0, quad.size.height)}) {
+    const Vec2 p = toPixels(quad.transform.apply(corner));
+    box[0] = std::min(box[0], p.x), box[2] = std::max(box[2], p.x);
+    box[1] = std::min(box[1], p.y), box[3] = std::max(box[3], p.y);
+  }
+}
+
+void SdlRenderer::applyBoundsFor(const Quad& quad) {
+  if (!bounded || target) return;
+  float box[4];
+  pixelBox(quad, box);
+  const bool inside = box[0] >= static_cast<float>(bounds[0]) && box[1] >= static_cast<float>(bounds[1]) &&
+                      box[2] <= static_cast<float>(bounds[0] + bounds[2]) &&
+                      box[3] <= static_cast<float>(bounds[1] + bounds[3]);
+  if (inside == !boundsApplied) return;
+  boundsApplied = !inside;
+  setClipRect();
+}
+
+void SdlRenderer::drawNow(const Quad& quad) {
+  applyBoundsFor(quad);
   SdlTexture* texture = nullptr;
   if (quad.texture) {
     texture = ownTexture(quad.texture);
@@ -311,6 +562,13 @@ bool SdlRenderer::submitUpright(const Quad& quad, SdlTexture* texture, int mode,
   Vec2 a = toPixels(m.apply(Vec2(0, 0))) - shift;
   Vec2 b = toPixels(m.apply(Vec2(quad.size.width, quad.size.height))) - shift;
   SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  if (software) {
+    // The software renderer rounds a rectangle's corner and size each on its own, which opens a
+    // pixel's gap between the pieces of a nine-slice image at most scales: its edges are rounded instead.
+    const float left = std::round(dst.x), top = std::round(dst.y);
+    dst = SDL_FRect{left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+    if (dst.w <= 0 || dst.h <= 0) return true;  // less than half a pixel: nothing to see
+  }
   if (texture) {
     // A negative scale mirrors the image as a flip does; both together cancel.
     const bool mirrorX = quad.flippedX != (m.a < 0);
@@ -537,6 +795,7 @@ bool SdlRenderer::beginTarget(Texture& t, Color4B clear) {
     return false;
   }
   own->setGreyCopy(nullptr);  // its content is about to change
+  own->contentChanged();
   target = own;
   clipped = false;
   selectSurface();

@@ -16,6 +16,17 @@
 // keep textures alive itself (the image resolver decides what stays loaded), so every texture is
 // freed with its last reference. Textures made from pixels (text) are made anew on each call; their
 // owner keeps them while the text is unchanged.
+//
+// A still window costs nothing to draw: with `setSkipUnchangedFrames(true)` (the window turns it on) a
+// frame drawn on the window is first kept as a list of quads with their clips, and drawn only when it
+// differs from the previous frame's list (a node moved, an action or a timer changed something, a text
+// or an image changed, a render target was drawn anew) or after `invalidateFrame()`. An unchanged frame
+// draws nothing and the window goes on showing the last one. Frames drawn into a frame target
+// (screenshots) and render targets are always drawn at once. On the software renderer, whose window
+// keeps its pixels between frames, a frame that differs from the previous one only in a few quads is
+// drawn only within the rectangle those quads cover, then and now.
+//
+// When the design area does not fill the window (a letterboxed viewport), nothing is drawn outside it.
 #pragma once
 
 #include <cstddef>
@@ -66,6 +77,14 @@ class SdlRenderer : public Renderer {
   // The pixels of a render target, RGBA rows from the top. Empty when it cannot be read.
   std::vector<std::uint8_t> readPixels(Texture& target);
 
+  void setSkipUnchangedFrames(bool on);
+  // The last frame was found unchanged and not drawn; the window need not be shown anew.
+  bool lastFrameSkipped() const { return skipped; }
+  std::size_t skippedFrameCount() const { return skippedFrames; }
+  std::size_t partlyDrawnFrameCount() const { return partlyDrawnFrames; }
+  // The next frame is drawn whatever it holds (the window was uncovered or resized).
+  void invalidateFrame() { previousValid = false; }
+
   // Quads handed to SDL since construction (quads that were clipped away or invisible not counted).
   std::size_t drawCallCount() const { return drawCalls; }
 
@@ -73,6 +92,37 @@ class SdlRenderer : public Renderer {
   void applyClip(const std::optional<Rect>& worldRect) override;
 
  private:
+  // One quad of a kept frame, with what decides its look: the texture's identity and content version
+  // and the clip in force.
+  struct FrameCommand {
+    Quad quad;
+    std::uint64_t textureSerial = 0;
+    std::uint64_t textureVersion = 0;
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
+    int box[4] = {0, 0, 0, 0};  // the pixels it may touch: left, top, right, bottom
+    // Drawn pixel for pixel (a solid rectangle, an unscaled upright image at whole pixels): a clip
+    // through it leaves the rest as it would be. SDL's software renderer samples scaled and turned
+    // images differently when they are clipped, so those are redrawn whole or not at all.
+    bool exact = false;
+    // On the software renderer an upright quad lands on whole pixels: it is told apart by the pixels
+    // it covers and its mirroring, not by the exact numbers of its transform.
+    bool onPixels = false;
+    int pixelRect[4] = {0, 0, 0, 0};
+    bool mirrorX = false, mirrorY = false;
+  };
+  // The window pixels a quad covers: left, top, right, bottom (not rounded).
+  void pixelBox(const Quad& quad, float* box) const;
+  static bool sameCommand(const FrameCommand& a, const FrameCommand& b);
+  bool sameAsPrevious() const;
+  void drawNow(const Quad& quad);
+  // Draws the kept frame; with `damage` (left, top, right, bottom) only that part of the window,
+  // which otherwise still shows the previous frame.
+  void replayFrame(const int* damage = nullptr);
+  // The part of the window where this frame differs from the previous one; false when that is the
+  // whole frame or cannot be told.
+  bool damagedArea(int* damage) const;
+
   SdlTexture* ownTexture(Texture* texture) const;
   Vec2 toPixels(Vec2 world) const;
   // What is drawn on now: the open render target, else the frame target, else the window (nullptr).
@@ -109,6 +159,25 @@ class SdlRenderer : public Renderer {
   bool frameClipped = false;
   int frameClip[4] = {0, 0, 0, 0};
   std::size_t drawCalls = 0;
+
+  // Letterbox: the frame's visible area in window pixels, outside which nothing is drawn.
+  bool bounded = false;
+  int bounds[4] = {0, 0, 0, 0};
+  // Whether the bounds are applied to the quad being drawn: only to those that cross them, since SDL's
+  // software renderer places the parts of a scaled image a pixel differently when it is clipped.
+  bool boundsApplied = true;
+  void applyBoundsFor(const Quad& quad);
+
+  // Kept frames (see setSkipUnchangedFrames).
+  bool skipUnchanged = false;
+  bool keeping = false;  // the frame being drawn is kept, not drawn yet
+  bool skipped = false;
+  bool previousValid = false;
+  std::vector<FrameCommand> commands, previous;
+  Viewport previousViewport;
+  Color4B frameClear, previousClear;
+  std::size_t skippedFrames = 0;
+  std::size_t partlyDrawnFrames = 0;
 };
 
 }  // namespace engine

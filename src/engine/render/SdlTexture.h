@@ -2,6 +2,7 @@
 // outlives its renderer only forgets its handle, because destroying the renderer already freed it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/Renderer.h"
@@ -23,6 +24,11 @@ class SdlTexture : public Texture {
   SDL_Texture* handle() const { return sdl; }
   bool isRenderTarget() const { return target; }
   int padding() const { return pad; }
+  // A number no other texture of this run has, and how often the content was drawn anew (render
+  // targets only): together they tell whether a frame would show the same picture.
+  std::uint64_t serial() const { return id; }
+  std::uint64_t contentVersion() const { return version; }
+  void contentChanged() { ++version; }
 
   // The grey copy used by the grey filter, made on first use. A render target's content changes, so
   // its copy is dropped whenever something is drawn into it.
@@ -33,6 +39,8 @@ class SdlTexture : public Texture {
   SDL_Texture* sdl;
   bool target;
   int pad;
+  std::uint64_t id;
+  std::uint64_t version = 0;
   std::weak_ptr<void> alive;
   std::shared_ptr<SdlTexture> grey;
 };

@@ -1,8 +1,15 @@
 #include "engine/render/SdlWindow.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/core/Logger.h"
 
@@ -48,42 +55,150 @@ KeyCode keyFromSdl(SDL_Keycode key) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    ENGINE_LOG_ERROR("SdlWindow: no video: %s", SDL_GetError());
-    return nullptr;
+namespace {
+
+// The environment names a driver (SDL reads the same variables).
+bool environmentNames(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// A GL renderer whose driver draws on the processor.
+bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+  if (!name) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (text.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// Whether a GL renderer on this display would draw on the processor: 1 yes, 0 no, -1 unknown. Asked
+// in a child process, because a GL driver once loaded stays loaded (its threads and its tens of
+// megabytes) even after its renderer and window are gone.
+int probeGlDrawsOnTheProcessor() {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    // What the drivers say on their way is the parent's to say.
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO), dup2(quiet, STDOUT_FILENO);
+    int code = 2;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN)) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED))
+          code = drawsOnTheProcessor(r) ? 1 : 0;
+      }
+    }
+    _exit(code);  // nothing of the parent's is cleaned up here
   }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (!WIFEXITED(status)) return -1;
+  const int code = WEXITSTATUS(status);
+  return code == 0 || code == 1 ? code : -1;
+}
+
+SDL_Window* openWindow(const SdlWindow::Options& options, int w, int h) {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  const int w = options.width > 0 ? options.width : 1280;
-  const int h = options.height > 0 ? options.height : 720;
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (!window) {
-    ENGINE_LOG_ERROR("SdlWindow: cannot open a %dx%d window: %s", w, h, SDL_GetError());
+  if (window && options.resizable && options.minWidth > 0 && options.minHeight > 0)
+    SDL_SetWindowMinimumSize(window, options.minWidth, options.minHeight);
+  return window;
+}
+
+SDL_Renderer* softwareRenderer(SDL_Window* window) {
+  // A window drawn in software needs a plain framebuffer; asking for an accelerated one would load
+  // (and, failing, unload) the GL drivers for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options, std::string* whyNot) {
+  auto fail = [whyNot](std::string reason) {
+    if (whyNot) *whyNot = std::move(reason);
+  };
+  // A desktop session names its display in the environment; without one, SDL would only try its
+  // drivers one by one (each complaining on the console) and end on one that shows nothing.
+  if (!options.hidden && !SDL_WasInit(SDL_INIT_VIDEO) && !environmentNames("SDL_VIDEODRIVER") &&
+      !environmentNames("DISPLAY") && !environmentNames("WAYLAND_DISPLAY")) {
+    fail("no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    return nullptr;
+  }
+  // An X display alone is taken as it is, without trying the other drivers first.
+  const bool onlyX = !options.hidden && !SDL_WasInit(SDL_INIT_VIDEO) && !environmentNames("SDL_VIDEODRIVER") &&
+                     !environmentNames("WAYLAND_DISPLAY");
+  if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Asked before this process starts its own video system, so the answer costs it nothing.
+  int probedSoftwareGl = -1;
+  if (!options.software && !SDL_WasInit(SDL_INIT_VIDEO) && !environmentNames("SDL_RENDER_DRIVER"))
+    probedSoftwareGl = probeGlDrawsOnTheProcessor();
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (onlyX) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
+    fail(std::string("no display could be opened (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  // Without a display SDL may start a driver that shows nothing; a window nobody can see is no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !options.hidden && !environmentNames("SDL_VIDEODRIVER")) {
+    fail("no display could be opened");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  // A window drawn in software needs a plain framebuffer; asking for an accelerated one would load
-  // (and, failing, unload) the GL drivers for nothing. The environment can still say otherwise.
-  if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Uint32 rendererFlags = SDL_RENDERER_TARGETTEXTURE;
-  rendererFlags |= options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-  if (options.vsync && !options.software) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
-  if (!renderer && !options.software) {
-    ENGINE_LOG_WARN("SdlWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  const int w = options.width > 0 ? options.width : 1280;
+  const int h = options.height > 0 ? options.height : 720;
+  SDL_Window* window = openWindow(options, w, h);
+  if (!window) {
+    fail("cannot open a " + std::to_string(w) + "x" + std::to_string(h) + " window: " + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Renderer* renderer = nullptr;
+  if (options.software || (probedSoftwareGl == 1 && !environmentNames("SDL_RENDER_DRIVER"))) {
+    if (!options.software)
+      ENGINE_LOG_INFO("SdlWindow: the GL driver draws on the processor; using the software renderer");
+    renderer = softwareRenderer(window);
+  } else {
+    Uint32 rendererFlags = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_ACCELERATED;
+    if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    if (renderer && drawsOnTheProcessor(renderer) && !environmentNames("SDL_RENDER_DRIVER")) {
+      // The window goes too: one that had a GL context keeps its GL drivers loaded.
+      ENGINE_LOG_INFO("SdlWindow: the GL driver draws on the processor; using the software renderer");
+      SDL_DestroyRenderer(renderer);
+      SDL_DestroyWindow(window);
+      renderer = nullptr;
+      window = openWindow(options, w, h);
+      if (window) renderer = softwareRenderer(window);
+    } else if (!renderer) {
+      ENGINE_LOG_WARN("SdlWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());
+      renderer = softwareRenderer(window);
+    }
   }
   if (!renderer) {
-    ENGINE_LOG_ERROR("SdlWindow: no renderer: %s", SDL_GetError());
-    SDL_DestroyWindow(window);
+    fail(std::string("no renderer: ") + SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  return std::unique_ptr<SdlWindow>(new SdlWindow(window, std::make_unique<SdlRenderer>(renderer)));
+  auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, std::make_unique<SdlRenderer>(renderer)));
+  made->drawing->setSkipUnchangedFrames(options.skipUnchangedFrames);
+  return made;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::createHeadless(int width, int height) {
@@ -98,7 +213,10 @@ std::unique_ptr<SdlWindow> SdlWindow::createHeadless(int width, int height) {
   options.vsync = false;
   options.software = true;
   options.hidden = true;
-  auto window = create(options);
+  options.skipUnchangedFrames = false;
+  std::string whyNot;
+  auto window = create(options, &whyNot);
+  if (!window) ENGINE_LOG_ERROR("SdlWindow: %s", whyNot.c_str());
   if (pickOffscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   return window;
 }
@@ -182,7 +300,11 @@ void SdlWindow::handleEvent(const SDL_Event& event, InputSink& sink) {
             sink.enterForeground();
           }
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          drawing->invalidateFrame();  // what the window showed may be gone
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          drawing->invalidateFrame();
           Size s = windowSize();
           sink.windowResized(static_cast<int>(s.width), static_cast<int>(s.height));
           break;
@@ -226,7 +348,18 @@ void SdlWindow::cancelPress(InputSink& sink) {
 }
 
 void SdlWindow::present() {
+  // An unchanged frame was not drawn; the window still shows the last one.
+  if (drawing->lastFrameSkipped()) return;
   SDL_RenderPresent(drawing->handle());
+}
+
+double SdlWindow::frameRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 20 &&
+      mode.refresh_rate <= 500)
+    return mode.refresh_rate;
+  return 60.0;
 }
 
 void SdlWindow::startTextInput() {

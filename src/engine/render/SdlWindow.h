@@ -9,6 +9,10 @@
 // - Minimising or hiding the window sends the application to the background; restoring it brings it
 //   back. Closing the window quits.
 //
+// Drawing: the GPU's renderer paced by the display (vsync) where there is one. A GL driver that draws
+// on the processor (a virtual display, a machine without GPU driver) costs a dozen threads and tens of
+// megabytes for nothing SDL's own software renderer cannot do, so the window uses that one instead.
+//
 // Under SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen) the same window exists without a
 // screen, which is how tests, tools and benchmarks draw headless through the window's own code path.
 #pragma once
@@ -34,10 +38,18 @@ class SdlWindow : public Backend {
     bool vsync = true;      // present paced by the display
     bool software = false;  // SDL's software renderer (the only one that offscreen drivers have)
     bool hidden = false;
+    // Frames equal to the previous one are neither drawn nor shown again (see SdlRenderer).
+    bool skipUnchangedFrames = true;
+    // The smallest size the user can make the window, in screen points (0: no limit).
+    int minWidth = 640;
+    int minHeight = 360;
   };
 
-  // nullptr (and a log line) when the video system, the window or the renderer cannot be made.
-  static std::unique_ptr<SdlWindow> create(const Options& options);
+  // nullptr when the video system, the window or the renderer cannot be made; `whyNot` then holds
+  // the reason in a few words. A video system without a display (SDL's offscreen or dummy driver)
+  // counts as none unless the environment asks for it by name (SDL_VIDEODRIVER) or the window is
+  // hidden.
+  static std::unique_ptr<SdlWindow> create(const Options& options, std::string* whyNot = nullptr);
   // A hidden window on the software renderer for drawing headless; honours SDL_VIDEODRIVER and
   // falls back to the offscreen driver when no other driver starts.
   static std::unique_ptr<SdlWindow> createHeadless(int width, int height);
@@ -47,6 +59,7 @@ class SdlWindow : public Backend {
 
   void pollEvents(InputSink& sink) override;
   void present() override;
+  double frameRate() const override;  // the display's refresh rate, 60 when it gives none
   Size windowSize() const override;  // drawable pixels
   Renderer& renderer() override { return *drawing; }
   SdlRenderer& sdlRenderer() { return *drawing; }

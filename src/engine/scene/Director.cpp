@@ -162,9 +162,16 @@ void Director::updateViewport() {
   if (policy == ResolutionPolicy::FixedWidth) {
     viewport.scale = static_cast<float>(windowWidth) / design.width;
     viewport.visibleSize = Size(design.width, static_cast<float>(windowHeight) / viewport.scale);
-  } else {
+  } else if (policy == ResolutionPolicy::FixedHeight) {
     viewport.scale = static_cast<float>(windowHeight) / design.height;
     viewport.visibleSize = Size(static_cast<float>(windowWidth) / viewport.scale, design.height);
+  } else {
+    viewport.scale = std::min(static_cast<float>(windowWidth) / design.width,
+                              static_cast<float>(windowHeight) / design.height);
+    viewport.visibleSize = design;
+    // Whole pixels for the bands, so the design area's edges fall on pixel edges.
+    viewport.offset = Vec2(std::floor((static_cast<float>(windowWidth) - design.width * viewport.scale) / 2),
+                           std::floor((static_cast<float>(windowHeight) - design.height * viewport.scale) / 2));
   }
 }
 

@@ -33,6 +33,7 @@ class InputDispatcher;
 enum class ResolutionPolicy {
   FixedWidth,   // the design width fills the window's width; the visible height follows the window
   FixedHeight,  // the design height fills the window's height; the visible width follows the window
+  ShowAll,      // the whole design area, as large as the window allows, centred; the rest stays empty
 };
 
 class Director {

@@ -44,6 +44,9 @@ TEST(RichLabelTest, RunsOfAText) {
       {"外[color=FF0000]内[/color]外", {{"color", {{"color", "FF0000"}}, "内", 1}}},
       {"[font=a size=99]字[/font]", {{"font", Attrs{{"font", "a"}, {"size", "99"}}, "字", 1}}},
       {"[x font=a]字[/x]", {}},  // "x" has no "=": the run is named "font", and "[/font]" never comes
+      // A number no int holds keeps the run's place in the text as its number.
+      {"[col= number=11111111111][/col]", {{"col", Attrs{{"col", ""}, {"number", "11111111111"}}, "", 1}}},
+      {"[col= number=-3e300][/col]", {{"col", Attrs{{"col", ""}, {"number", "-3e300"}}, "", 1}}},
   };
   for (const Case& c : cases) EXPECT_EQ(RichLabel::parse(c.str), c.runs) << c.str;
 }

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "app/common/Body.h"
 #include "app/common/ParseScriptData.h"
 #include "PayloadTestRead.h"
 
@@ -109,6 +113,80 @@ TEST(Value, SettingFollowsTheNotationsRules) {
   EXPECT_EQ(t.size(), 2u);
   t.setKey(Value(), 5);  // a nil key is ignored
   EXPECT_EQ(read("{'one','two',b=2}"), t);
+}
+
+TEST(Value, PushContinuesThePositionalKeys) {
+  Value later;
+  later.setKey(Value(3), "c").push("a").push("b");  // [3] joins the list once 2 is there
+  EXPECT_EQ(later.size(), 3u);
+  EXPECT_EQ(later.fieldCount(), 0u);
+  EXPECT_EQ(writePayload(later), "{'a','b','c'}");
+  Value joined;
+  joined.setKey(Value(2), "x").push("a").push("b");  // [2] joins after "a": "b" comes third
+  EXPECT_EQ(writePayload(joined), "{'a','x','b'}");
+}
+
+TEST(Value, KeysTheNotationCannotWriteAreIgnored) {
+  Value t = Value::table();
+  t.setKey(Value::table(), 5).setKey(read("{1}"), 5).setKey(Value(), 5).setKey(Value(std::nan("")), 5);
+  EXPECT_EQ(t.fieldCount(), 0u);
+  EXPECT_EQ(writePayload(t), "{}");
+}
+
+// A parsed record whose fields own no memory is freed as one block; once something that does own
+// memory is put in place of a field (by any of the three ways), it must be freed too. The sanitizer
+// run reports a leak otherwise.
+TEST(Value, ReplacingFieldsOfAParsedRecordLeaksNothing) {
+  const std::string longText(64, 'x');
+  for (int way = 0; way < 3; ++way) {
+    std::optional<Value> parsed = parsePayload("{a=1,b=2,{c=3}}");  // as read, not a copy
+    ASSERT_TRUE(parsed);
+    Value& v = *parsed;
+    if (way == 0) v.set("a", longText);
+    if (way == 1) v.setKey(Value("a"), read("{1,2,3}"));
+    if (way == 2) *v.find("a") = longText;
+    v.find("b")->set("inner", longText);
+    EXPECT_TRUE(v["a"].isString() || v["a"].isTable()) << way;
+  }
+}
+
+// Random values built through the API: what is written reads back as a value that writes the same.
+TEST(Value, RandomValuesWriteReadAndWriteTheSame) {
+  std::mt19937 rng(20261230);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  std::function<Value(int)> make = [&](int depth) -> Value {
+    switch (pick(depth > 3 ? 5 : 7)) {
+      case 0: return Value(pick(2) == 0);
+      case 1: return Value(pick(2000) - 1000);
+      case 2: return Value(std::ldexp(static_cast<double>(rng()), pick(80) - 60));
+      case 3: {
+        std::string s(static_cast<size_t>(pick(40)), ' ');
+        for (char& c : s) c = static_cast<char>(pick(256));
+        return Value(s);
+      }
+      case 4: return Value::numberWithText(123456789012345678.0, "123456789012345678");
+      default: {
+        Value t = Value::table();
+        for (int n = pick(8); n > 0; --n) {
+          switch (pick(4)) {
+            case 0: t.push(make(depth + 1)); break;
+            case 1: t.setKey(Value(pick(6)), make(depth + 1)); break;
+            case 2: t.set(std::string(1, static_cast<char>('a' + pick(4))), make(depth + 1)); break;
+            default: t.setKey(make(depth + 1), make(depth + 1)); break;
+          }
+        }
+        return t;
+      }
+    }
+  };
+  for (int i = 0; i < 2000; ++i) {
+    Value v = make(0);
+    std::optional<std::string> once = writePayload(v);
+    ASSERT_TRUE(once) << i;
+    std::optional<Value> back = parsePayload(*once);
+    ASSERT_TRUE(back) << *once;
+    EXPECT_EQ(writePayload(*back), once) << i;
+  }
 }
 
 TEST(Value, EqualityIsByValue) {

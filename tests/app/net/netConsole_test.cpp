@@ -10,6 +10,7 @@
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/errorTrap.h"
+#include "app/common/replyTable.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/platform/Device.h"
 
@@ -30,15 +31,18 @@ class ConsoleTest : public NetFixture {
     setParseFailureHandler({});
     NetFixture::TearDown();
   }
-  // A layer that asks for every body, as a screen's reply table does for the ids it answers.
+  // A layer that answers the test's reply id through a reply table, as a screen does.
   class readerLayer : public engine::Layer, public netListener {
    public:
-    explicit readerLayer(std::vector<bool>& read) : read(read) {}
+    explicit readerLayer(std::vector<bool>& read) : read(read) {
+      replies.add(kReply, [](const Value&) { return false; });
+    }
     bool onMessage(const incomingMessage& message) override {
-      read.push_back(message.body() != nullptr);
+      if (message.msg == kReply) read.push_back(replies.dispatch(message).has_value() && message.body());
       return false;
     }
     std::vector<bool>& read;
+    replyTable replies;
   };
   void reader() {
     readers.push_back(engine::make<readerLayer>(read));
@@ -75,6 +79,29 @@ TEST_F(ConsoleTest, NoLineCarriesTheLoginBodyASessionIdAPasswordDigestOrAPasspor
   EXPECT_TRUE(loggedLine("sendPacket msg: 1"));
   EXPECT_TRUE(loggedLine("SessionID=***"));
   EXPECT_TRUE(loggedLine("(part of a frame, not shown)"));
+}
+
+// However a reply spells the key, the session id it carries reaches no line; the record's line is
+// there, masked by the key it was read with.
+TEST_F(ConsoleTest, ASessionIdIsMaskedInEveryKeyForm) {
+  useFlags(false);
+  connectToServer();
+  reader();
+  const char* replies[] = {
+      "{Result=1,SessionID=778899001122}",
+      "{Result=1,['SessionID']=778899001122}",
+      "{Result=1,[\"SessionID\"]=778899001122}",
+      "{Result=1,[ 'SessionID' ] = 778899001122}",
+      "{Result=1,['Session\\73D']=778899001122}",
+      "{Result=1,[ [[SessionID]] ]='778899001122'}",
+  };
+  for (const char* reply : replies) {
+    server.send(kReply, reply);
+    deliver();
+  }
+  ASSERT_EQ(read, std::vector<bool>(std::size(replies), true));
+  EXPECT_FALSE(anyLineHas("778899001122"));
+  EXPECT_TRUE(loggedLine("msg: 4242, data: {Result=1,SessionID='***'}"));
 }
 
 TEST_F(ConsoleTest, AnUnreadableBodyInAReleaseBuildIsReportedToTheServer) {

@@ -70,8 +70,8 @@ TEST_F(KitTest, AReplyTableReadsTheBodyOnceAWalkAndPassesOverIdsItDoesNotAnswer)
 
   deliver(kMine, "{n='5'}");
   EXPECT_EQ(log, (std::vector<std::string>{"one 5", "two 5", "three 5"}));
-  // The walk writes the body once, however many handlers answer it.
-  EXPECT_EQ(linesWith("msg: 7001, data: {n='5'}"), 1u);
+  // The walk's line, and one per handler that answered.
+  EXPECT_EQ(linesWith("msg: 7001, data: {n='5'}"), 4u);
 
   logged.clear();
   log.clear();

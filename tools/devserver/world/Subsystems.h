@@ -2,12 +2,25 @@
 // them once; a new subsystem adds its function here and one line there.
 #pragma once
 
+class Value;
+
 namespace devserver {
 
 class World;
+struct WorldPlayer;
 
 // The main scene: entering and leaving the world, the character record and the base changes.
 void addMainWorld(World& world);
+// The fight view: the fight page, the special skills and the heal.
+void addFightWorld(World& world);
+
+// The character's items: the worn list, the details, locking, taking off and putting on, selling and
+// breaking up (CharacterWorld.cpp).
+void addCharacterWorld(World& world);
+// A new character's items from the scenario's worn and bag lines (whole records): the lists get the
+// list fields, the details the rest; the next item id follows the highest one given.
+void giveStartItems(WorldPlayer& player, const Value& worn, const Value& bag);
+
 // The chat: world lines for every player, whispers to the world's two bots.
 void addSocialWorld(World& world);
 

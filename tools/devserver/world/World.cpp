@@ -45,6 +45,8 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   if (!startRecord.isTable() || startRecord.fieldCount() == 0) startRecord = *parsePayloadRecord(BEGINNER);
   // Every subsystem of the world, once.
   addMainWorld(*this);
+  addFightWorld(*this);
+  addCharacterWorld(*this);
   addSocialWorld(*this);
 }
 
@@ -90,6 +92,7 @@ WorldPlayer& World::player(const std::string& account) {
   if (made) {
     it->second.account = account;
     it->second.character = startRecord;
+    giveStartItems(it->second, startWorn, startBag);
   }
   return it->second;
 }
@@ -97,6 +100,11 @@ WorldPlayer& World::player(const std::string& account) {
 const WorldPlayer* World::find(const std::string& account) const {
   auto found = players.find(account);
   return found == players.end() ? nullptr : &found->second;
+}
+
+void World::setStartItems(Value worn, Value bag) {
+  startWorn = std::move(worn);
+  startBag = std::move(bag);
 }
 
 void World::setRole(const std::string& account, const std::string& name, int gender,

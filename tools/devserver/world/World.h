@@ -29,8 +29,11 @@ struct WorldPlayer {
   bool hasRole = false;  // a character with a name exists (made before the server ran, or created)
   // The character record as CMD_CHAR_ATTRIB carries it: attributes and currencies (silver, gold).
   Value character = Value::table();
-  Value worn = Value::table();    // slot name ("Weapon", ...) -> item record
-  Value bag = Value::table();     // "item<ItemID>" -> item record
+  Value worn = Value::table();  // slot name ("Weapon", ...) -> item record
+  Value bag = Value::table();   // "item<ItemID>" -> item record
+  // "item<ItemID>" -> what the item's detail adds to its list record (name, attributes, price, ...);
+  // the detail replies send both together, the lists only the list record.
+  Value itemDetails = Value::table();
   Value skills = Value::table();  // skill records by their `long`
   Value quests = Value::table();
   Value mail = Value::table();     // mail `idx` -> mail record
@@ -82,6 +85,9 @@ class World {
   // The account's player, made from the start record on first use.
   WorldPlayer& player(const std::string& account);
   const WorldPlayer* find(const std::string& account) const;
+  // The items every new character starts with: `worn` slot name -> whole record, `bag` a list of
+  // whole records (list fields and detail fields together). Players made earlier keep theirs.
+  void setStartItems(Value worn, Value bag);
   // Gives the account's character a name, gender and sect.
   void setRole(const std::string& account, const std::string& name, int gender, const std::string& sectCode);
 
@@ -89,6 +95,8 @@ class World {
 
  private:
   Value startRecord;
+  Value startWorn = Value::table();
+  Value startBag = Value::table();
   std::map<std::uint32_t, handler> handlers;
   std::map<std::uint32_t, std::vector<watcher>> watchers;
   std::map<std::string, WorldPlayer> players;

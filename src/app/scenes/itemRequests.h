@@ -1,0 +1,21 @@
+// What the screens of the character and items send: each request written by the body writer, ids
+// exactly as the server sent them, on the one connection. A body that cannot be written (an id that
+// is not a number) sends nothing and gives false.
+#pragma once
+
+class Value;
+
+// CMD_EQUIP_LIST "{}", without the wait overlay.
+void sendEquipList();
+// CMD_EQUIP_DETAIL / CMD_ITEM_DETAIL "{ItemID=<id>}" under the wait overlay.
+bool sendEquipDetail(const Value& itemId);
+bool sendItemDetail(const Value& itemId);
+// The item actions "{ItemID=<id>}", without the wait overlay.
+bool sendEquipTakeoff(const Value& itemId);
+bool sendItemEquip(const Value& itemId);
+bool sendItemBroke(const Value& itemId);
+bool sendItemSell(const Value& itemId);
+// CMD_ITEM_LOCK "{itemid=<id>, kind=<1 bag|2 worn>, lock=<0|1>}".
+inline constexpr int LOCK_KIND_BAG = 1;
+inline constexpr int LOCK_KIND_WORN = 2;
+bool sendItemLock(const Value& itemId, int kind, int lock);

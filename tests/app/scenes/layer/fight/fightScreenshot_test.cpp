@@ -1,0 +1,156 @@
+// The fight view as the player sees it on the main scene, drawn through the real window backend
+// headless: the place's title, stand-in cards where the view places them (two own, two enemies), a
+// log of marked-up fight lines, the paused log's picture and the map chooser's red point. The
+// pictures are written out so that they can be looked at; the second one shows the exploration panel.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "../../../../engine/render/RenderFixture.h"
+#include "app/MyApp.h"
+#include "app/common/ParseScriptData.h"
+#include "app/common/moduleRegistry.h"
+#include "app/common/net.h"
+#include "app/data/friendData.h"
+#include "app/data/playerData.h"
+#include "app/scenes/layer/fight/fightCard.h"
+#include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/mainScene.h"
+#include "config.h"
+#include "engine/core/Files.h"
+#include "engine/core/ReleasePool.h"
+#include "engine/platform/Device.h"
+#include "engine/res/ImageResolver.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "framework/net/SocketTCP.h"
+#include "support/ScriptedGameServer.h"
+
+namespace {
+
+using testsupport::ScriptedGameServer;
+
+// A card standing in for the combatant card: a framed panel with the name, own cards on the left and
+// enemy cards on the right, placed by the view like the real one.
+class shotCard : public engine::Node, public fightCard {
+ public:
+  explicit shotCard(const combatant& who) : who(who) {
+    auto frame = engine::ImageView::create("ui/tiplayer/panel.png");
+    frame->setScale9Enabled(true);
+    frame->setCapInsets(engine::Rect(24, 24, 48, 48));
+    frame->setContentSize(engine::Size(300, 100));
+    frame->setPosition(who.camp == 1 ? -420.0f : 420.0f, 300);
+    auto name = engine::Text::create(who.name + "  LV." + std::to_string(who.level), "font/huakang.ttf", 26);
+    name->setPosition(150, 50);
+    frame->addChild(name.get());
+    addChild(frame.get());
+    panel = frame.get();
+  }
+  void setPanelPosY(float y) override { panel->setPosition(panel->getPosition().x, y); }
+  const Value& getId() const override { return who.id; }
+  int getCamp() const override { return who.camp; }
+
+  combatant who;
+  engine::Node* panel = nullptr;
+};
+
+class FightScreenshot : public engine::test::RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    char tmpl[] = "/tmp/fight_shot_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    folder = tmpl;
+    engine::Files::shared().setWritablePath(folder);
+    engine::Device::shared().resetForTests();
+    useImageResolver();
+    playerData::resetForTesting();
+    friendData::getInstance().resetForTesting();
+    resetBuildFlagsForTesting();
+    ASSERT_TRUE(setBuildFlags({4, false, false}));
+    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
+    registry = moduleRegistry::getInstance().snapshotForTesting();
+    moduleRegistry::getInstance().registerModule(
+        "app/scenes/layer/fight/peopleLayer", cardFactory([](const combatant& who, fightLayer*) {
+          return engine::Ref<engine::Node>(engine::make<shotCard>(who));
+        }));
+    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
+    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
+      server.pump();
+      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
+        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
+      app->step(0.1);
+    }
+    ASSERT_TRUE(net::getInstance().socket->isConnect());
+  }
+  void TearDown() override {
+    moduleRegistry::getInstance().restoreForTesting(std::move(registry));
+    net::getInstance().resetForTesting();
+    shell.reset();
+    app->step(0);
+    engine::ReleasePool::drain();
+    playerData::resetForTesting();
+    resetBuildFlagsForTesting();
+    engine::Files::shared().removeDirectory(folder);
+    RenderFixture::TearDown();
+  }
+  static Value record(const char* text) { return *parsePayloadRecord(text); }
+
+  std::string folder;
+  ScriptedGameServer server;
+  std::unique_ptr<MyApp> shell;
+  std::vector<moduleRegistry::Entry> registry;
+};
+
+TEST_F(FightScreenshot, TheFightViewWithCardsALogAndTheTitle) {
+  playerData::getInstance().saveRedpoint(record("{name='fight_map',enable=1}"));
+  auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
+  ASSERT_NE(main, nullptr);
+  app->step(0.1);
+  ASSERT_TRUE(main->showFightPage());
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  view->onFightPage(
+      record("{a={id=1001,camp=1,name='青云',level=15},b={id=1002,camp=1,name='柳如烟',level=14},"
+             "c={id=2001,camp=2,name='山贼',level=13},d={id=2002,camp=2,name='山贼头目',level=16}}"));
+  view->onMapInfo(record("{short='扬州郊外'}"));
+  for (const char* line :
+       {"[color=FF8C00]山贼[/color]和[color=FF8C00]山贼头目[/color]拦住了你的去路！",
+        "你一剑刺向[color=FF8C00]山贼[/color]，造成了[color=FF0000]280[/color]点伤害。",
+        "[color=FF8C00]山贼头目[/color]挥刀砍向你，你受到了[color=FF0000]160[/color]点伤害。",
+        "你一招[color=FFD700]太极剑法[/color]，[color=FF8C00]山贼[/color]受到[color=FF0000]620[/"
+        "color]点伤害。\n"
+        "[color=FF8C00]山贼[/color]倒在地上，再也爬不起来了。",
+        "[color=00FF00]战斗胜利！[/color]获得经验[color=FFD700]120[/color]，银两[color=FFD700]35[/color]。"})
+    view->showTextEx(line);
+  view->togglePause();
+  for (int i = 0; i < 5; ++i) app->step(0.1);  // the log scrolled down
+  const engine::Image picture = engine::Screenshot::renderDirector(renderer(), {1280, 720});
+  saveScreenshot("fight_view.png");
+
+  // Drawn pictures, not placeholders: the title strip and the log's frame are dark red, the chooser's
+  // marker red; the log's rows are drawn in it.
+  EXPECT_TRUE(view->getTitle()->isVisible());
+  EXPECT_EQ(view->getLog()->count(), 6u);
+  const engine::Color4B strip = atDesign(picture, 460, 692);
+  EXPECT_GT(strip.r, strip.b);
+  engine::Node* marker = view->redpoint[fightLayer::RED_POINT].get();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->isVisible());
+  const engine::Vec2 dot = marker->convertToWorldSpace(
+      engine::Vec2(marker->getContentSize().width / 2, marker->getContentSize().height / 2));
+  const engine::Color4B red = atDesign(picture, dot.x, dot.y);
+  EXPECT_GT(red.r, 180);
+  EXPECT_LT(red.g, 80);
+
+  // Exploration: the enemies gone, the panel with the usable directions bright and the others grey.
+  view->onMapInfo(
+      record("{short='扬州',minimap='yangzhou',direction1={dir=1,cmd=160,value=1},"
+             "direction3={dir=3,cmd=160,value=3},direction6={dir=6,cmd=160,value=6}}"));
+  app->step(0.1);
+  saveScreenshot("fight_view_explore.png");
+  EXPECT_EQ(view->itemTable.size(), 2u);
+  EXPECT_TRUE(view->getPanel()->isVisible());
+}
+
+}  // namespace

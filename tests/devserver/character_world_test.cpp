@@ -1,0 +1,125 @@
+// The world's character items: the start items of the scenario split into lists and details, the
+// detail replies, the lock, taking off and putting on, selling and breaking up, with the list
+// messages before any answer and the refusals a real server makes.
+#include <gtest/gtest.h>
+
+#include "Scenario.h"
+#include "app/common/ParseScriptData.h"
+#include "app/common/cmd.h"
+#include "world/World.h"
+
+namespace {
+
+using devserver::World;
+using message = World::message;
+using list = std::vector<message>;
+
+Value rec(const char* text) {
+  return *parsePayloadRecord(text);
+}
+
+class CharacterWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Value worn = Value::table();
+    worn.set(
+        "Boots",
+        rec("{ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,particle={value=3,max_value=8},"
+            "short='踏雪靴',ext1={name='闪避',value=6},exp=30,price=1200}"));
+    worn.set("Ring", Value::table());
+    Value bag = Value::table();
+    bag.push(
+        rec("{ItemID=2002,SortIdx=100061,ImageIdx=61,Lock=0,type=7,level=14,short='碧玉指环',price=3000}"));
+    bag.push(rec("{ItemID=2003,SortIdx=100012,ImageIdx=12,Lock=1,type=9,level=0,short='朴刀',price=400}"));
+    bag.push(rec("{ItemID=2101,SortIdx=200201,ImageIdx=101,Count=12,Lock=0,short='强化石',price=100}"));
+    world.setStartItems(worn, bag);
+    world.player("a").character.set("silver", Value(1000));
+  }
+  list handle(int msg, const char* body) { return world.handle("a", static_cast<std::uint32_t>(msg), body); }
+  devserver::WorldPlayer& me() { return world.player("a"); }
+
+  World world{1};
+};
+
+TEST_F(CharacterWorld, ListsCarryTheListFieldsAndTheDetailRepliesTheWholeRecord) {
+  EXPECT_EQ(handle(CMD_EQUIP_LIST, "{}"),
+            (list{{CMD_EQUIP_LIST,
+                   "{Boots={ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,"
+                   "particle={value=3,max_value=8}},Ring={}}"}}));
+  const list detail = handle(CMD_EQUIP_DETAIL, "{ItemID=1043}");
+  ASSERT_EQ(detail.size(), 1u);
+  EXPECT_EQ(detail[0].first, CMD_EQUIP_DETAIL);
+  Value boots = rec(detail[0].second.c_str());
+  EXPECT_EQ(boots["short"].asString(), "踏雪靴");
+  EXPECT_EQ(boots["ext1"]["value"].asInt(), 6);
+  EXPECT_EQ(boots["exp"].asInt(), 30);
+  EXPECT_EQ(rec(handle(CMD_ITEM_DETAIL, "{ItemID=2002}").at(0).second.c_str())["price"].asInt(), 3000);
+  // A worn item is no bag item and the reverse; a template request (with a count) is not the bag's.
+  EXPECT_TRUE(handle(CMD_ITEM_DETAIL, "{ItemID=1043}").empty());
+  EXPECT_TRUE(handle(CMD_EQUIP_DETAIL, "{ItemID=2002}").empty());
+  EXPECT_TRUE(handle(CMD_ITEM_DETAIL, "{ItemID=2002,count=1}").empty());
+  EXPECT_EQ(me().nextItemId, 2102);
+}
+
+TEST_F(CharacterWorld, TheLockFollowsItsKindAndIsAnsweredWithTheIdAsSent) {
+  EXPECT_EQ(handle(CMD_ITEM_LOCK, "{itemid=1043, kind=2, lock=1}"),
+            (list{{CMD_ITEM_LOCK, "{itemid=1043,kind=2,lock=1}"}}));
+  EXPECT_EQ(me().worn["Boots"]["Lock"].asInt(), 1);
+  // The wrong kind for the item, an unknown item or a lock that is neither 0 nor 1: no answer.
+  for (const char* body :
+       {"{itemid=1043,kind=1,lock=0}", "{itemid=77,kind=2,lock=0}", "{itemid=1043,kind=2,lock=5}"})
+    EXPECT_TRUE(handle(CMD_ITEM_LOCK, body).empty()) << body;
+  EXPECT_EQ(handle(CMD_ITEM_LOCK, "{itemid=2003,kind=1,lock=0}"),
+            (list{{CMD_ITEM_LOCK, "{itemid=2003,kind=1,lock=0}"}}));
+  EXPECT_EQ(me().bag["item2003"]["Lock"].asInt(), 0);
+}
+
+TEST_F(CharacterWorld, TakingOffAndPuttingOnMoveTheItemWithTheListMessages) {
+  const list off = handle(CMD_EQUIP_TAKEOFF, "{ItemID=1043}");
+  ASSERT_EQ(off.size(), 2u);
+  EXPECT_EQ(off[0], (message{CMD_EQUIP_DEL, "{ItemID=1043}"}));
+  EXPECT_EQ(off[1].first, CMD_ITEM_ADD);
+  EXPECT_EQ(me().worn["Boots"].fieldCount(), 0u);
+  EXPECT_EQ(me().bag["item1043"]["level"].asInt(), 8);
+  EXPECT_TRUE(handle(CMD_EQUIP_TAKEOFF, "{ItemID=1043}").empty());
+  // Back on; then another pair (2003) into the same slot sends the worn one back to the bag.
+  ASSERT_EQ(handle(CMD_ITEM_EQUIP, "{ItemID=1043}").size(), 2u);
+  const list swap = handle(CMD_ITEM_EQUIP, "{ItemID=2003}");
+  ASSERT_EQ(swap.size(), 4u);
+  EXPECT_EQ(swap[0], (message{CMD_ITEM_DEL, "{ItemID=2003}"}));
+  EXPECT_EQ(swap[1], (message{CMD_EQUIP_DEL, "{ItemID=1043}"}));
+  EXPECT_EQ(swap[2].first, CMD_ITEM_ADD);
+  EXPECT_EQ(swap[3].first, CMD_EQUIP_ADD);
+  EXPECT_EQ(me().worn["Boots"]["ItemID"].asInt(), 2003);
+  EXPECT_TRUE(me().bag.has("item1043"));
+  // A stone is no equipment.
+  EXPECT_TRUE(handle(CMD_ITEM_EQUIP, "{ItemID=2101}").empty());
+}
+
+TEST_F(CharacterWorld, SellingAndBreakingUpRefuseALockedItem) {
+  EXPECT_TRUE(handle(CMD_ITEM_SELL, "{ItemID=2003}").empty());
+  EXPECT_TRUE(handle(CMD_ITEM_BROKE, "{ItemID=2003}").empty());
+  EXPECT_EQ(handle(CMD_ITEM_SELL, "{ItemID=2101}"),
+            (list{{CMD_ITEM_DEL, "{ItemID=2101}"}, {CMD_BASE_CHANGED, "{silver=2200}"}}));
+  // Breaking up gives a stone: a new stack, as the old one was sold.
+  const list broke = handle(CMD_ITEM_BROKE, "{ItemID=2002}");
+  ASSERT_EQ(broke.size(), 2u);
+  EXPECT_EQ(broke[0], (message{CMD_ITEM_DEL, "{ItemID=2002}"}));
+  EXPECT_EQ(rec(broke[1].second.c_str())["ItemID"].asInt(), 2102);
+  EXPECT_EQ(rec(broke[1].second.c_str())["SortIdx"].asInt(), 200201);
+  EXPECT_EQ(rec(handle(CMD_ITEM_DETAIL, "{ItemID=2102}").at(0).second.c_str())["short"].asString(), "强化石");
+}
+
+TEST(CharacterScenario, WornAndBagLinesAreChecked) {
+  std::string error;
+  EXPECT_TRUE(
+      devserver::Scenario::parse("worn Boots {ItemID=1,type=9}\nworn Ring {}\nbag {ItemID=2}\n", &error))
+      << error;
+  for (const char* bad : {"worn Hat {ItemID=1,type=9}", "worn Boots {ItemID=1,type=2}",
+                          "worn Boots {ItemID=", "bag {Count=2}"}) {
+    EXPECT_FALSE(devserver::Scenario::parse(bad, &error)) << bad;
+    EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+  }
+}
+
+}  // namespace

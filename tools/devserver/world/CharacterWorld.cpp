@@ -1,0 +1,241 @@
+// The character's items: the worn list and the bag as the lists carry them, each item's detail, the
+// lock, taking off and putting on, selling and breaking up. Every change is sent as the list message
+// the client applies (CMD_EQUIP_DEL, CMD_EQUIP_ADD, CMD_ITEM_DEL, CMD_ITEM_ADD, CMD_BASE_CHANGED)
+// before the command's own answer. What a real server refuses is refused here with no answer at all:
+// an item the player does not have, a locked item sold or broken up, something that is no equipment
+// put on.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/common/cmd.h"
+#include "app/common/constants.h"
+#include "app/data/playerData.h"
+#include "engine/core/Logger.h"
+#include "world/Subsystems.h"
+#include "world/World.h"
+
+namespace devserver {
+
+namespace {
+
+// The fields an item has in the lists; everything else of a record is its detail.
+constexpr const char* LIST_FIELDS[] = {"ItemID", "SortIdx", "ImageIdx", "bordercolor", "Count",
+                                       "Lock",   "type",    "level",    "particle"};
+
+bool isListField(std::string_view key) {
+  return std::any_of(std::begin(LIST_FIELDS), std::end(LIST_FIELDS), [&](const char* f) { return key == f; });
+}
+
+std::string bagKey(const Value& id) {
+  return "item" + id.asString();
+}
+
+std::optional<long long> idOf(const Value& v) {
+  if (!v.isNumber()) return std::nullopt;
+  const double n = v.asNumber();
+  if (n != static_cast<double>(static_cast<long long>(n)) || n <= 0) return std::nullopt;
+  return v.asInt64();
+}
+
+// Splits a whole record into its list record and its detail.
+void split(const Value& whole, Value& list, Value& detail) {
+  list = Value::table();
+  detail = Value::table();
+  for (const Value::Field& f : whole.fields()) {
+    if (!f.key.isString()) continue;
+    (isListField(f.key.textView()) ? list : detail).set(f.key.textView(), f.value);
+  }
+}
+
+// The list record and the detail together, as the detail replies carry them.
+Value detailOf(const WorldPlayer& p, const Value& list) {
+  Value whole = list;
+  for (const Value::Field& f : p.itemDetails[bagKey(list["ItemID"])].fields())
+    if (f.key.isString() && !whole.has(f.key.textView())) whole.set(f.key.textView(), f.value);
+  return whole;
+}
+
+// The worn slot holding item `id`, or nothing.
+std::optional<std::string> wornSlotOf(const WorldPlayer& p, long long id) {
+  for (const Value::Field& f : p.worn.fields())
+    if (f.key.isString() && idOf(f.value["ItemID"]) == id) return std::string(f.key.textView());
+  return std::nullopt;
+}
+
+Value* bagItem(WorldPlayer& p, long long id) {
+  Value* item = p.bag.find("item" + std::to_string(id));
+  return item && item->isTable() ? item : nullptr;
+}
+
+Value idBody(const char* key, const Value& id) {
+  Value body = Value::table();
+  body.set(key, id);
+  return body;
+}
+
+void removeFromBag(WorldPlayer& p, const Value& id, World::outbox& out) {
+  p.bag.erase(bagKey(id));
+  out.change(CMD_ITEM_DEL, idBody("ItemID", id));
+}
+
+void addToBag(WorldPlayer& p, const Value& item, World::outbox& out) {
+  p.bag.set(bagKey(item["ItemID"]), item);
+  out.change(CMD_ITEM_ADD, item);
+}
+
+void equipList(World&, const World::request& r, World::outbox& out) {
+  out.reply(CMD_EQUIP_LIST, r.player.worn);
+}
+
+void equipDetail(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  if (!slot) return;
+  out.reply(CMD_EQUIP_DETAIL, detailOf(r.player, r.player.worn[*slot]));
+}
+
+// The detail of a bag item. A request with a count asks for a template item (a reward's icon), which
+// is not the bag's.
+void itemDetail(World&, const World::request& r, World::outbox& out) {
+  if (r.data.has("count")) return;
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  if (const Value* item = bagItem(r.player, *id)) out.reply(CMD_ITEM_DETAIL, detailOf(r.player, *item));
+}
+
+void itemLock(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["itemid"]);
+  const int kind = r.data["kind"].asInt(0);
+  const Value& lock = r.data["lock"];
+  if (!id || !lock.isNumber() || (lock.asNumber() != 0 && lock.asNumber() != 1)) return;
+  Value* item = nullptr;
+  if (kind == 1) {
+    item = bagItem(r.player, *id);
+  } else if (kind == 2) {
+    if (const std::optional<std::string> slot = wornSlotOf(r.player, *id)) item = r.player.worn.find(*slot);
+  }
+  if (!item) return;
+  item->set("Lock", Value(lock.asInt()));
+  Value reply = Value::table();
+  reply.set("itemid", r.data["itemid"]);
+  reply.set("kind", Value(kind));
+  reply.set("lock", Value(lock.asInt()));
+  out.reply(CMD_ITEM_LOCK, reply);
+}
+
+void equipTakeoff(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  if (!slot) return;
+  const Value item = r.player.worn[*slot];
+  r.player.worn.set(*slot, Value::table());
+  out.change(CMD_EQUIP_DEL, idBody("ItemID", item["ItemID"]));
+  addToBag(r.player, item, out);
+}
+
+void itemEquip(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  Value* found = bagItem(r.player, *id);
+  if (!found) return;
+  const Value item = *found;
+  const char* slot = playerData::slotName(item["type"].asInt(0));
+  if (!slot) return;  // no equipment
+  removeFromBag(r.player, item["ItemID"], out);
+  const Value old = r.player.worn[slot];
+  if (idOf(old["ItemID"])) {
+    out.change(CMD_EQUIP_DEL, idBody("ItemID", old["ItemID"]));
+    addToBag(r.player, old, out);
+  }
+  r.player.worn.set(slot, item);
+  out.change(CMD_EQUIP_ADD, item);
+}
+
+// Selling and breaking up ask nothing on the client, so a locked item is what protects it here.
+void itemSell(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  const Value* found = bagItem(r.player, *id);
+  if (!found || (*found)["Lock"].flag()) return;
+  const Value item = *found;
+  const long long count = std::max<long long>(1, item["Count"].asInt64(1));
+  const long long price = detailOf(r.player, item)["price"].asInt64(0);
+  r.player.itemDetails.erase(bagKey(item["ItemID"]));
+  removeFromBag(r.player, item["ItemID"], out);
+  const long long silver = r.player.character["silver"].asInt64(0) + price * count;
+  r.player.character.set("silver", Value(silver));
+  Value change = Value::table();
+  change.set("silver", Value(silver));
+  out.change(CMD_BASE_CHANGED, change);
+}
+
+// Breaking up a piece of equipment gives one enhancement stone.
+void itemBroke(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  const Value* found = bagItem(r.player, *id);
+  if (!found || (*found)["Lock"].flag() || !(*found).has("type")) return;
+  const Value item = *found;
+  r.player.itemDetails.erase(bagKey(item["ItemID"]));
+  removeFromBag(r.player, item["ItemID"], out);
+  const int stone = TABLE_STONE["强化石"];
+  for (const Value::Field& f : r.player.bag.fields()) {
+    if (f.value["SortIdx"].asInt(0) != stone || f.value.has("type")) continue;
+    Value more = f.value;
+    more.set("Count", Value(more["Count"].asInt64(1) + 1));
+    addToBag(r.player, more, out);
+    return;
+  }
+  Value fresh = Value::table();
+  fresh.set("ItemID", Value(r.player.nextItemId++));
+  fresh.set("SortIdx", Value(stone));
+  fresh.set("ImageIdx", Value(101));
+  fresh.set("bordercolor", Value(2));
+  fresh.set("Count", Value(1));
+  fresh.set("Lock", Value(0));
+  r.player.itemDetails.set(bagKey(fresh["ItemID"]),
+                           Value::table().set("short", Value("强化石")).set("price", Value(100)));
+  addToBag(r.player, fresh, out);
+}
+
+}  // namespace
+
+void giveStartItems(WorldPlayer& p, const Value& worn, const Value& bag) {
+  long long highest = 0;
+  auto take = [&](const Value& whole, Value& list) {
+    Value detail;
+    split(whole, list, detail);
+    if (const std::optional<long long> id = idOf(list["ItemID"])) {
+      highest = std::max(highest, *id);
+      if (detail.fieldCount() > 0) p.itemDetails.set(bagKey(list["ItemID"]), detail);
+    }
+  };
+  for (const Value::Field& f : worn.fields()) {
+    if (!f.key.isString()) continue;
+    Value list = Value::table();
+    if (f.value.fieldCount() > 0) take(f.value, list);
+    p.worn.set(f.key.textView(), list);
+  }
+  for (const Value& whole : bag.entries()) {
+    Value list;
+    take(whole, list);
+    if (idOf(list["ItemID"])) p.bag.set(bagKey(list["ItemID"]), list);
+  }
+  p.nextItemId = std::max(p.nextItemId, highest + 1);
+}
+
+void addCharacterWorld(World& world) {
+  world.on(CMD_EQUIP_LIST, equipList);
+  world.on(CMD_EQUIP_DETAIL, equipDetail);
+  world.on(CMD_ITEM_DETAIL, itemDetail);
+  world.on(CMD_ITEM_LOCK, itemLock);
+  world.on(CMD_EQUIP_TAKEOFF, equipTakeoff);
+  world.on(CMD_ITEM_EQUIP, itemEquip);
+  world.on(CMD_ITEM_SELL, itemSell);
+  world.on(CMD_ITEM_BROKE, itemBroke);
+}
+
+}  // namespace devserver
