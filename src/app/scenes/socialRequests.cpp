@@ -3,14 +3,19 @@
 #include "app/common/Body.h"
 #include "app/common/cmd.h"
 #include "app/common/net.h"
+#include "framework/net/SocketTCP.h"
 
 namespace {
 
+// True when the command went out on the link. A link that is down (or a send that fails) makes the
+// connection let the client go and start a new one, so the client after the send tells.
 bool sendBody(int msg, const Body& body) {
   std::optional<std::string> text = body.str();
   if (!text) return false;
-  net::getInstance().sendPacket(msg, *text);
-  return true;
+  net& n = net::getInstance();
+  const std::shared_ptr<SocketTCP> before = n.socket;
+  n.sendPacket(msg, *text);
+  return before && n.socket == before && before->isConnect();
 }
 
 }  // namespace

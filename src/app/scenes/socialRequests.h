@@ -8,7 +8,8 @@
 void sendChatPage();
 // CMD_CHAT_GUY_LIST "{}": the world's player list.
 void sendChatGuyList();
-// CMD_MSG_CHAT {msg='<text>'}: a world line. False when the body could not be written (nothing sent).
+// CMD_MSG_CHAT {msg='<text>'}: a world line. False when it did not go out: the body could not be
+// written, or the link was down (the connection then reconnects).
 bool sendWorldChat(std::string_view text);
-// CMD_MSG_WHISPER {idx=<id>,msg='<text>'}: a whisper to a contact.
+// CMD_MSG_WHISPER {idx=<id>,msg='<text>'}: a whisper to a contact; false as above.
 bool sendWhisper(long long idx, std::string_view text);

@@ -27,7 +27,6 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
-#include "framework/net/SocketTCP.h"
 
 namespace {
 
@@ -46,11 +45,6 @@ std::vector<const Value*> playerRecords(const Value& reply) {
   for (const Value::Field& f : reply.fields())
     if (f.value.isTable()) out.push_back(&f.value);
   return out;
-}
-
-bool isConnected() {
-  const auto& socket = net::getInstance().socket;
-  return socket && socket->isConnect();
 }
 
 }  // namespace
@@ -170,10 +164,9 @@ void chatLayer::makeSendMsg() {
   const std::string text = chatLines::wireText(typed);
   // A send on a link that is down only starts the reconnection: nothing is shown as said, and the
   // player keeps the text to send again.
-  const bool connected = isConnected();
   if (currentShow == SHOW_WORLD) {
     // The server sends the line back to everyone, this player included.
-    if (!sendWorldChat(bracket2special(text)) || !connected) return;
+    if (!sendWorldChat(bracket2special(text))) return;
   } else {
     if (!idx) {
       showTip(TIP_NO_CONTACT);
@@ -185,7 +178,7 @@ void chatLayer::makeSendMsg() {
       showTip(TIP_UNKNOWN_CONTACT);
       return;
     }
-    if (!sendWhisper(*idx, text) || !connected) return;
+    if (!sendWhisper(*idx, text)) return;
     const std::string line = chatLines::outgoingWhisperLine(contact->name, text);
     store.insertChatDataByIdx(*idx, line);
     if (engine::ListView* list = widget<engine::ListView>(TAG_PRIVATE_LIST)) {

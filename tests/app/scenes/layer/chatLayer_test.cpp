@@ -99,6 +99,34 @@ class ChatTest : public MainFixture {
   }
 };
 
+TEST(chatRow, HeadNumbersAreWholeOnlyAndARowNeedsANumericId) {
+  const struct {
+    const char* record;
+    long long head;
+  } cases[] = {{"{idx=1,headimg=4}", 4},   {"{idx=1}", 1},
+               {"{idx=1,headimg=2.5}", 1}, {"{idx=1,headimg=0}", 1},
+               {"{idx=1,headimg='3'}", 1}, {"{idx=1,headimg=-2}", 1}};
+  for (const auto& c : cases) {
+    std::optional<chatLayer::row> r = chatLayer::row::of(*ParseScriptData(c.record));
+    ASSERT_TRUE(r) << c.record;
+    EXPECT_EQ(r->headimg, c.head) << c.record;
+  }
+  EXPECT_FALSE(chatLayer::row::of(*ParseScriptData("{idx='x',name='a'}")));
+  EXPECT_FALSE(chatLayer::row::of(*ParseScriptData("{name='a'}")));
+}
+
+TEST_F(ChatTest, ASendWhileTheLinkIsDownEchoesNothingAndKeepsTheText) {
+  contact(LIU);
+  chatLayer* chat = openPrivate(90001);
+  ASSERT_NE(chat, nullptr);
+  net::getInstance().socket->disconnect();  // the link has gone down under the page
+  chat->getInput()->setString("还在吗");
+  chat->makeSendMsg();
+  EXPECT_EQ(chat->getInput()->getString(), "还在吗");
+  EXPECT_TRUE(friendData::getInstance().isHaveThisFriend(90001)->msg.empty());
+  EXPECT_TRUE(lines(chatLayer::TAG_PRIVATE_LIST).empty());
+}
+
 TEST_F(ChatTest, OpeningAsksForThePageAndTheWorldTabShowsTheWorldPane) {
   tapTab(TAG_CHAT);
   chatLayer* chat = page();
