@@ -14,11 +14,19 @@
 
 #include "../app/scenes/RoadFixture.h"
 #include "../app/scenes/StandInPages.h"
+#include "app/common/net.h"
+#include "app/data/playerData.h"
 #include "app/scenes/initScene.h"
+#include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/createRoleLayer.h"
-#include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/equipLayer.h"
 #include "app/scenes/layer/equipShow.h"
+#include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/popups/beatBossLayer.h"
+#include "app/scenes/layer/popups/openNewLayer.h"
+#include "app/scenes/layer/popups/successTip.h"
+#include "app/scenes/layer/popups/upgradeLayer.h"
+#include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
@@ -120,6 +128,10 @@ class DevServer : public roadtest::RoadFixture {
     layer->getPasswordField()->insertText("123456");
     app().tapNode(engine::findByTag(layer->getLayout(), loginLayer::TAG_LOGIN));
   }
+  // The main scene covers the screen for a second before its tutorial; touches wait for that.
+  void passTheTutorialsSecond() {
+    for (int i = 0; i < 12; ++i) step(0.1);
+  }
   bool connectedTo(int port) {
     return until([&] {
       auto& s = net::getInstance().socket;
@@ -152,6 +164,18 @@ class DevServer : public roadtest::RoadFixture {
     return currentAs<mainScene>();
   }
 
+  // The play's offline report is a modal popup over the main scene; it is taken away so that taps
+  // reach the page.
+  void closeOfflineReport(mainScene* main) {
+    auto report = [main]() -> profitLayer* {
+      for (const auto& c : main->getChildren())
+        if (auto* p = dynamic_cast<profitLayer*>(c.get())) return p;
+      return nullptr;
+    };
+    ASSERT_TRUE(until([&] { return report() != nullptr; }));
+    while (profitLayer* p = report()) p->close();
+  }
+
   std::unique_ptr<maintest::moduleStandIns> pages;
   engine::ManualWallClock wallClock;
   std::string console;
@@ -159,6 +183,36 @@ class DevServer : public roadtest::RoadFixture {
   int errors = -1;
   int loginPort = 0;
 };
+
+// The default play with the lines that begin with one of `dropped` taken out and the lines of a test
+// scenario (tests/e2e/scenarios/<overlay>) put in their place; the path of the play written.
+std::string playWith(const std::string& folder, const std::vector<std::string>& dropped,
+                     const std::string& overlay) {
+  std::ifstream in(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario");
+  std::string scenario, line;
+  while (std::getline(in, line)) {
+    bool keep = true;
+    for (const std::string& d : dropped) keep = keep && line.rfind(d, 0) != 0;
+    if (keep) scenario += line + "\n";
+  }
+  if (!overlay.empty()) {
+    std::ifstream extra(std::string(DEVSERVER_SOURCE_DIR) + "/../../tests/e2e/scenarios/" + overlay);
+    EXPECT_TRUE(extra.good()) << overlay;
+    while (std::getline(extra, line)) scenario += line + "\n";
+  }
+  const std::string path = folder + "/play.scenario";
+  std::ofstream(path) << scenario;
+  return path;
+}
+
+// The last child of `parent` that is a T, or nullptr.
+template <class T>
+T* topOf(engine::Node* parent) {
+  T* found = nullptr;
+  for (const auto& c : parent->getChildren())
+    if (auto* t = dynamic_cast<T*>(c.get())) found = t;
+  return found;
+}
 
 TEST_F(DevServer, TheDefaultPlayTakesTheClientIntoTheMainSceneOnTheHall) {
   startDefault();
@@ -200,7 +254,7 @@ TEST_F(DevServer, TheWorldOfTheDefaultEntryReachesThePlayerDataTheMarkersAndTheB
   std::string scenario, line;
   while (std::getline(in, line))
     if (line.rfind("at ", 0) != 0) scenario += line + "\n";
-  scenario += "at 0.2 CMD_BASE_CHANGED {exp=4200,silver=13000}\n";
+  scenario += "at 3 CMD_BASE_CHANGED {exp=4200,silver=13000}\n";
   const std::string path = folder + "/world.scenario";
   std::ofstream(path) << scenario;
   startWith(path);
@@ -315,7 +369,8 @@ TEST_F(DevServer, TheDefaultPlayTakesTheNewbieAccountToRoleCreation) {
 // The fight tab on the default play: the place and the round's lines in the log, lines lost while
 // the log is paused, the server's hourly estimate, and the world map open at the character's level.
 TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
-  startDefault();
+  // Without the feature notices, which would cover the view on a slow run.
+  startWith(playWith(folder, {"at 6 CMD_NEW_SYSTEM_OPEN"}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   // The welcome dialogs of the play lie over the menu; the tab is pressed as its button would be.
@@ -324,6 +379,7 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
   ASSERT_NE(view, nullptr);
   engine::Node* layout = view->getLayout();
+  closeOfflineReport(main);
 
   // The page brings the place; the round that it starts brings the lines.
   ASSERT_TRUE(until([&] { return view->getTitle()->isVisible() && view->getLog()->count() >= 2; }, 200));
@@ -351,16 +407,61 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   for (const std::string& t : tips()) EXPECT_EQ(t.find(fightLayer::FOUND_TIP), std::string::npos) << t;
 }
 
+// The map chooser on the default play: the fight view's map button brings the five maps, the paid
+// quick fight asks for its price, the report comes over the chooser and the counters it refreshes
+// price the next one.
+TEST_F(DevServer, TheMapButtonOpensTheChooserAndAQuickFightIsReportedAndPricedAgain) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  closeOfflineReport(main);
+  // The tutorial's cover takes every touch for a second after the character record.
+  ASSERT_TRUE(until([&] { return view->getTitle()->isVisible(); }, 200));
+  step(1.5);
+
+  tap(view->getLayout(), fightLayer::TAG_CHOOSER);
+  ASSERT_TRUE(until([&] { return childOf<changeMapLayer>(view) != nullptr; }, 100));
+  changeMapLayer* chooser = childOf<changeMapLayer>(view);
+  ASSERT_EQ(chooser->getRows().size(), 5u);
+  EXPECT_TRUE(engine::findByTag(chooser->getRows()[0].row, changeMapLayer::TAG_FIGHTING)->isVisible());
+  EXPECT_EQ(chooser->nextQuickFightPrice(), 50);
+  step(0.2);  // the list has scrolled to its end
+
+  tap(chooser->getLayout(), changeMapLayer::TAG_QUICK_FIGHT);
+  ASSERT_NE(warnTip::getInstance(), nullptr);
+  auto* question = engine::findByTag<engine::Text>(warnTip::getInstance()->getLayout(), warnTip::TAG_TEXT);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->getString(), "此次快速战斗需要金锭：50");
+  const std::size_t lists = readCount(CMD_TOLLGATE_LIST);
+  tap(warnTip::getInstance()->getLayout(), warnTip::TAG_YES);
+  ASSERT_TRUE(until(
+      [&] { return childOf<profitLayer>(chooser) != nullptr && readCount(CMD_TOLLGATE_LIST) > lists; }, 100));
+  profitLayer* report = childOf<profitLayer>(chooser);
+  auto* caption = report->widget<engine::Text>(profitLayer::TAG_TIME_CAPTION);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->getString(), "快速战斗：");
+  EXPECT_EQ(report->widget<engine::Text>(profitLayer::TAG_TIME)->getString(), "01 : 00 : 00");
+  EXPECT_EQ(chooser->nextQuickFightPrice(), 70);
+  EXPECT_EQ(playerData::getInstance().propData["gold"].asInt(), 50);
+  EXPECT_EQ(childOf<changeMapLayer>(view), chooser) << "the quick fight leaves the chooser open";
+}
+
 // The equipment page of tab 72 on the default character: the slots and the sheet as the world serves
 // them, the boots' popup drawn from their detail, the lock and the take-off.
 TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
-  startDefault();
+  // Without the timed lines: a feature notice would cover the page's taps.
+  startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > 0 && readCount(CMD_CHAR_ATTRIB) > 0; }));
   const std::size_t lists = readCount(CMD_EQUIP_LIST);
   // The cover kept while the tutorial may start goes after a second.
   step(1.1);
+  closeOfflineReport(main);
   app().tapNode(main->tabButton(TAG_EQUIP));
   ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > lists; }));
   auto* page = dynamic_cast<equipLayer*>(main->currentPage());
@@ -413,6 +514,67 @@ TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
   ASSERT_FALSE(tips().empty());
   EXPECT_EQ(tips().back(), EMPTY_SLOT_TIP);
   EXPECT_TRUE(childrenOf<equipShow>(main).empty());
+}
+
+// A boss challenge on the default play (without its timed lines, so nothing covers the popup): the
+// touched chest asks for the prizes, the chest the server marks opens first, and the popup closes
+// itself at the end of its sequence.
+TEST_F(DevServer, ABossChallengeOpensTheMarkedChestFirstAndThePopupClosesItself) {
+  startWith(playWith(folder, {"at "}, ""));
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  passTheTutorialsSecond();
+  net::getInstance().sendPacket(CMD_SET_FIGHT_KIND, "{kind=1,boss=1}");
+  ASSERT_TRUE(until([&] { return topOf<beatBossLayer>(main) != nullptr; }, 100));
+  beatBossLayer* boss = topOf<beatBossLayer>(main);
+  ASSERT_TRUE(boss->isVictory());
+  tap(boss, beatBossLayer::TAG_CHESTS[0]);
+  ASSERT_TRUE(until([&] { return boss->isBusy(); }, 100));
+  step(0.1);
+  EXPECT_EQ(boss->prizePosition(), 2);
+  EXPECT_FALSE(boss->widget<engine::Node>(447)->isVisible());
+  EXPECT_TRUE(boss->widget<engine::Node>(446)->isVisible());
+  EXPECT_TRUE(boss->widget<engine::Node>(beatBossLayer::TAG_CLOSE)->isVisible());
+  ASSERT_TRUE(until([&] { return topOf<beatBossLayer>(main) == nullptr; }, 100));
+}
+
+// Two features opened at once show one after the other: the first until its button, the second
+// until it closes itself. A quick fight then brings the level-up report.
+TEST_F(DevServer, TwoFeatureNoticesShowInTurnAndAQuickFightRaisesTheLevel) {
+  startWith(playWith(folder, {"at "}, "featureNotices.scenario"));
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  passTheTutorialsSecond();
+  ASSERT_TRUE(until([&] { return topOf<openNewLayer>(main) != nullptr; }, 100));
+  EXPECT_EQ(topOf<openNewLayer>(main)->getValue(), 1);
+  ASSERT_TRUE(until([&] { return readCount(CMD_NEW_SYSTEM_OPEN) >= 2; }, 100));
+  tap(topOf<openNewLayer>(main), openNewLayer::TAG_OK);
+  ASSERT_NE(topOf<openNewLayer>(main), nullptr);
+  EXPECT_EQ(topOf<openNewLayer>(main)->getValue(), 3);
+  ASSERT_TRUE(until([&] { return topOf<openNewLayer>(main) == nullptr; }, 100));
+
+  net::getInstance().sendPacket(CMD_QUICK_FIGHT, "{}");
+  ASSERT_TRUE(until([&] { return topOf<upgradeLayer>(main) != nullptr; }, 100));
+  engine::Node* report = topOf<upgradeLayer>(main)->getLayout();
+  EXPECT_EQ(engine::findByTag<engine::Text>(report, 350)->getString(), "15");
+  EXPECT_EQ(engine::findByTag<engine::Text>(report, 351)->getString(), "(+1)");
+  EXPECT_EQ(engine::findByTag<engine::Text>(report, 352)->getString(), ">>  16");
+  EXPECT_EQ(playerData::getInstance().propData["level"].asInt(), 16);
+}
+
+// The boss wins (a scenario of its own): the defeat panel goes by itself; a recharge is reported.
+TEST_F(DevServer, TheBossWinsAndARechargeIsReported) {
+  startWith(playWith(folder, {"at ", "reply CMD_SET_FIGHT_KIND"}, "bossDefeat.scenario"));
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(until([&] { return topOf<successTip>(main) != nullptr; }, 100));
+  EXPECT_EQ(engine::findByTag<engine::Text>(topOf<successTip>(main)->getLayout(), successTip::TAG_TEXT)
+                ->getString(),
+            "购买成功,获得了60个金锭");
+  net::getInstance().sendPacket(CMD_SET_FIGHT_KIND, "{kind=1,boss=1}");
+  ASSERT_TRUE(until([&] { return topOf<beatBossLayer>(main) != nullptr; }, 100));
+  EXPECT_FALSE(topOf<beatBossLayer>(main)->isVictory());
+  ASSERT_TRUE(until([&] { return topOf<beatBossLayer>(main) == nullptr; }, 60));
 }
 
 }  // namespace

@@ -31,11 +31,20 @@ class SocialPlay : public maintest::MainFixture {
  protected:
   void SetUp() override {
     MainFixture::SetUp();
-    // The default play without its world entry: the client comes in on the main scene.
+    // The default play without its world entry (the client comes in on the main scene), without the
+    // popups that would lie over the page, and with the whispers alone of its timed pushes.
     std::ifstream file(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario");
     std::string text, line;
+    auto kept = [](const std::string& l) {
+      if (l.rfind("send ", 0) == 0 || l.rfind("await ", 0) == 0) return false;
+      if (l.rfind("reply CMD_ENTER_WORLD CMD_OFFLINE_NOTICE", 0) == 0) return false;
+      if (l.rfind("at ", 0) == 0)
+        return l.find(" CMD_WHISPER_GUY ") != std::string::npos ||
+               l.find(" CMD_MSG_WHISPER ") != std::string::npos;
+      return true;
+    };
     while (std::getline(file, line))
-      if (line.rfind("send ", 0) != 0 && line.rfind("await ", 0) != 0) text += line + "\n";
+      if (kept(line)) text += line + "\n";
     std::string error;
     std::optional<Scenario> s = Scenario::parse(text, &error);
     ASSERT_TRUE(s) << error;

@@ -32,3 +32,32 @@ bool sendPlaceMove(int cmd, const Value& value) {
 void sendMapNpcs() {
   net::getInstance().sendPacket(CMD_MAP_NPCS, "{}");
 }
+
+void sendTollgateGetGift(int position) {
+  if (std::optional<std::string> body = Body().field("idx", position).str())
+    net::getInstance().sendPacket(CMD_TOLLGATE_GET_GIFT, *body);
+}
+
+namespace {
+bool sendBody(int cmd, const std::optional<std::string>& body) {
+  if (!body) return false;
+  net::getInstance().sendPacket(cmd, *body);
+  return true;
+}
+}  // namespace
+
+bool sendMapFight(const Value& kind) {
+  return sendBody(CMD_SET_FIGHT_KIND, Body().separator(", ").bare("kind", kind).field("boss", 0).str());
+}
+
+bool sendBossFight(const Value& kind) {
+  return sendBody(CMD_SET_FIGHT_KIND, Body().separator(", ").field("boss", 1).bare("kind", kind).str());
+}
+
+bool sendBossSweep(const Value& kind) {
+  return sendBody(CMD_QUICK_FIGHT, Body().separator(", ").field("boss", 1).bare("kind", kind).str());
+}
+
+void sendQuickFight() {
+  net::getInstance().sendPacket(CMD_QUICK_FIGHT, "{}");
+}

@@ -20,3 +20,18 @@ void sendFightReport();
 bool sendPlaceMove(int cmd, const Value& value);
 // Who is at the current place.
 void sendMapNpcs();
+
+// ---- The boss's result
+// The prizes of a beaten boss, for the chest at `position` (1, 2 or 3): "{idx=<position>}".
+void sendTollgateGetGift(int position);
+
+// ---- The checkpoint chooser (the map's identifier goes back bare, exactly as received). False, and
+// nothing sent, when the identifier cannot be written so.
+// CMD_SET_FIGHT_KIND "{kind=<kind>, boss=0}": fight on that map.
+bool sendMapFight(const Value& kind);
+// CMD_SET_FIGHT_KIND "{boss=1, kind=<kind>}": challenge the map's boss.
+bool sendBossFight(const Value& kind);
+// CMD_QUICK_FIGHT "{boss=1, kind=<kind>}": sweep the map's boss, settled at once.
+bool sendBossSweep(const Value& kind);
+// CMD_QUICK_FIGHT "{}": the paid quick fight.
+void sendQuickFight();

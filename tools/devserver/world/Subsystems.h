@@ -13,6 +13,8 @@ struct WorldPlayer;
 void addMainWorld(World& world);
 // The fight view: the fight page, the special skills and the heal.
 void addFightWorld(World& world);
+// The checkpoints: the map list, choosing a map or a boss, sweeps and the paid quick fight.
+void addTollgateWorld(World& world);
 
 // The character's items: the worn list, the details, locking, taking off and putting on, selling and
 // breaking up (CharacterWorld.cpp).

@@ -46,6 +46,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   // Every subsystem of the world, once.
   addMainWorld(*this);
   addFightWorld(*this);
+  addTollgateWorld(*this);
   addCharacterWorld(*this);
   addSocialWorld(*this);
 }

@@ -39,6 +39,7 @@ struct WorldPlayer {
   Value mail = Value::table();     // mail `idx` -> mail record
   Value friends = Value::table();  // person `idx` -> person record
   Value goods = Value::table();    // shop offers by `idx`
+  Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
   long long nextItemId = 1;
 };
 

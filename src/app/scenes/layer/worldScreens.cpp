@@ -1,7 +1,15 @@
 #include "app/scenes/layer/worldScreens.h"
 
 #include "app/common/moduleRegistry.h"
+#include "app/common/screenFactory.h"
+#include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/popups/beatBossLayer.h"
+#include "app/scenes/layer/popups/detailLayer.h"
+#include "app/scenes/layer/popups/openNewLayer.h"
+#include "app/scenes/layer/popups/successTip.h"
+#include "app/scenes/layer/popups/upgradeLayer.h"
+#include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/mainScene.h"
 
 void registerWorldScreens() {
@@ -9,5 +17,18 @@ void registerWorldScreens() {
   // The fight view keeps nothing of the main scene: everything it needs is in the player data.
   modules.registerModule("app/scenes/layer/fight/fightLayer", mainScene::pageFactory([](mainScene*) {
                            return engine::Ref<engine::Node>(engine::make<fightLayer>());
+                         }));
+  // The popups the main scene raises on messages, made with the message's record.
+  registerScreen<beatBossLayer>("app/scenes/layer/popups/beatBossLayer");
+  registerScreen<detailLayer>("app/scenes/layer/popups/detailLayer");
+  registerScreen<openNewLayer>("app/scenes/layer/popups/openNewLayer");
+  registerScreen<successTip>("app/scenes/layer/popups/successTip");
+  registerScreen<upgradeLayer>("app/scenes/layer/popups/upgradeLayer");
+  // The checkpoint chooser (opened by the fight view with the list) and the profit report, which the
+  // main scene, the chooser and the fight view open with its mode.
+  registerScreen<changeMapLayer>("app/scenes/layer/changeMapLayer");
+  modules.registerModule("app/scenes/layer/profitLayer",
+                         mainScene::profitFactory([](int mode, const Value& record) {
+                           return engine::Ref<engine::Node>(engine::make<profitLayer>(mode, record));
                          }));
 }

@@ -1,0 +1,134 @@
+// The checkpoints' side of the world on the default play: the list with the five maps, choosing a
+// map and a boss within the open maps, sweeps of beaten bosses only, and the paid quick fight with its
+// price, its gold and its counter refresh. Real sockets on 127.0.0.1; time is the manual clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Clock.h"
+#include "DevLink.h"
+#include "GameServer.h"
+#include "app/common/Body.h"
+#include "engine/platform/Digest.h"
+#include "world/World.h"
+
+namespace {
+
+using devserver::GameServer;
+using devserver::Scenario;
+using devtest::DevLink;
+using list = std::vector<std::string>;
+
+class TollgateWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    std::optional<Scenario> s =
+        Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario", &error);
+    ASSERT_TRUE(s) << error;
+    server = std::make_unique<GameServer>(std::move(*s), 0, 0, &clock);
+    ASSERT_TRUE(server->start());
+    DevLink login(*server, server->loginPort());
+    login.send(CMD_LOGIN,
+               *Body().quoted("Passport", "test").quoted("pwd", engine::Digest::md5Hex("123456")).str());
+    ASSERT_TRUE(login.waitFor(1));
+    ASSERT_TRUE(login.request(CMD_SELECT_AREA, "{AreaID=3}", 1));
+    link = std::make_unique<DevLink>(*server, server->areaPort());
+    link->send(CMD_LOGIN, "{SessionID=" + login.body(1)["SessionID"].numberText() + "}");
+    ASSERT_TRUE(link->waitFor(4));
+    ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
+    ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 8));
+    link->settle(0);
+    link->got.clear();
+  }
+  // Sends and gives the names of the `n` answers, which are kept in `got` until the next call.
+  list ask(std::uint32_t msg, const std::string& body, std::size_t n) {
+    link->got.clear();
+    EXPECT_TRUE(link->request(msg, body, n)) << body;
+    link->settle(0);
+    return link->names();
+  }
+  Value bodyOf(const std::string& name) const {
+    for (std::size_t i = 0; i < link->got.size(); ++i)
+      if (cmdName(static_cast<int>(link->got[i].msg)) == name) return link->body(i);
+    return Value();
+  }
+
+  devserver::ManualClock clock;
+  std::unique_ptr<GameServer> server;
+  std::unique_ptr<DevLink> link;
+};
+
+TEST_F(TollgateWorld, TheListHasTheFiveMapsTheCountersAndTheBossMarker) {
+  EXPECT_EQ(ask(CMD_TOLLGATE_LIST, "{}", 2), (list{"CMD_TOLLGATE_LIST", "CMD_RED_POINTS"}));
+  const Value l = bodyOf("CMD_TOLLGATE_LIST");
+  EXPECT_EQ(l["fight_kind"].asInt(), 1);
+  EXPECT_EQ(l["max_kind"].asInt(), 2);
+  EXPECT_EQ(l["fight_boss_count"].asInt(), 0);
+  EXPECT_EQ(l["max_fight_boss_count"].asInt(), 5);
+  EXPECT_EQ(l["quick_fight_count"].asInt(), 4);
+  EXPECT_EQ(l["max_quick_fight_count"].asInt(), 20);
+  for (int i = 1; i <= 5; ++i) {
+    const Value& m = l["item" + std::to_string(i)];
+    EXPECT_EQ(m["kind"].asInt(), 100 + i);
+    EXPECT_EQ(m["img"].asInt(), i);
+    EXPECT_FALSE(m["short"].asString().empty());
+    EXPECT_FALSE(m["level"].asString().empty());
+  }
+  EXPECT_TRUE(l["item6"].isNil());
+  EXPECT_EQ(bodyOf("CMD_RED_POINTS")["name"].asString(), "fight_boss");
+}
+
+TEST_F(TollgateWorld, TheQuickFightCostsByTheCountAndRefusesWithoutGold) {
+  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{}", 3),
+            (list{"CMD_BASE_CHANGED", "CMD_QUICK_FIGHT_REPORT", "CMD_TOLLGATE_LIST"}));
+  EXPECT_EQ(bodyOf("CMD_BASE_CHANGED")["gold"].asInt(), 50);
+  EXPECT_EQ(bodyOf("CMD_BASE_CHANGED")["exp"].asInt(), 3200 + 2400);
+  const Value report = bodyOf("CMD_QUICK_FIGHT_REPORT");
+  EXPECT_EQ(report["offline"].asInt(), 3600);
+  EXPECT_EQ(report["attack_count"].asInt(), 120);
+  EXPECT_EQ(report["exp"].asInt(), 2400);
+  // Counters only: the chooser that is open takes them, the fight view opens nothing.
+  const Value refresh = bodyOf("CMD_TOLLGATE_LIST");
+  EXPECT_TRUE(refresh["fight_kind"].isNil());
+  EXPECT_TRUE(refresh["item1"].isNil());
+  EXPECT_EQ(refresh["quick_fight_count"].asInt(), 5);
+  // The sixth costs 70: 50 left is not enough.
+  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{}", 1), (list{"CMD_HINT_WINDOW"}));
+  EXPECT_EQ(bodyOf("CMD_HINT_WINDOW")["message"].asString(), "金锭不足，无法快速战斗");
+  ask(CMD_TOLLGATE_LIST, "{}", 2);
+  EXPECT_EQ(bodyOf("CMD_TOLLGATE_LIST")["quick_fight_count"].asInt(), 5);
+  // The record keeps what the fight cost and gave.
+  ask(CMD_ENTER_WORLD, "{}", 8);
+  EXPECT_EQ(bodyOf("CMD_CHAR_ATTRIB")["gold"].asInt(), 50);
+  EXPECT_EQ(bodyOf("CMD_CHAR_ATTRIB")["exp"].asInt(), 5600);
+}
+
+TEST_F(TollgateWorld, OnlyBeatenBossesAreSweptAndOnlyOpenMapsChosen) {
+  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{boss=1, kind=102}", 4),
+            (list{"CMD_BASE_CHANGED", "CMD_QUICK_FIGHT_REPORT", "CMD_TOLLGATE_LIST", "CMD_RED_POINTS"}));
+  EXPECT_EQ(bodyOf("CMD_TOLLGATE_LIST")["fight_boss_count"].asInt(), 1);
+  EXPECT_EQ(bodyOf("CMD_RED_POINTS")["enable"].asInt(), 0);
+  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{boss=1, kind=103}", 2), (list{"CMD_HINT_WINDOW", "CMD_RED_POINTS"}));
+
+  struct Case {
+    const char* body;
+    list answers;
+  };
+  const std::vector<Case> cases = {
+      {"{kind=102, boss=0}", {"CMD_MAP_INFO", "CMD_MSG_FIGHT"}},
+      {"{kind=104, boss=0}", {"CMD_HINT_WINDOW"}},  // behind an unbeaten boss
+      {"{kind='x', boss=0}", {"CMD_HINT_WINDOW"}},
+      {"{boss=1, kind=103}", {"CMD_MSG_FIGHT", "CMD_RED_POINTS"}},  // the third boss falls
+      {"{kind=104, boss=0}", {"CMD_MAP_INFO", "CMD_MSG_FIGHT"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ask(CMD_SET_FIGHT_KIND, c.body, c.answers.size()), c.answers) << c.body;
+  ask(CMD_TOLLGATE_LIST, "{}", 2);
+  const Value l = bodyOf("CMD_TOLLGATE_LIST");
+  EXPECT_EQ(l["fight_kind"].asInt(), 4);
+  EXPECT_EQ(l["max_kind"].asInt(), 3);
+  EXPECT_EQ(l["fight_boss_count"].asInt(), 2);
+}
+
+}  // namespace
