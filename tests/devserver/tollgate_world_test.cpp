@@ -119,7 +119,8 @@ TEST_F(TollgateWorld, OnlyBeatenBossesAreSweptAndOnlyOpenMapsChosen) {
       {"{kind=102, boss=0}", {"CMD_MAP_INFO", "CMD_MSG_FIGHT"}},
       {"{kind=104, boss=0}", {"CMD_HINT_WINDOW"}},  // behind an unbeaten boss
       {"{kind='x', boss=0}", {"CMD_HINT_WINDOW"}},
-      {"{boss=1, kind=103}", {"CMD_MSG_FIGHT", "CMD_RED_POINTS"}},  // the third boss falls
+      // The third boss falls; the default play's result line follows.
+      {"{boss=1, kind=103}", {"CMD_MSG_FIGHT", "CMD_RED_POINTS", "CMD_TOLLGATE_STATUS"}},
       {"{kind=104, boss=0}", {"CMD_MAP_INFO", "CMD_MSG_FIGHT"}},
   };
   for (const Case& c : cases)

@@ -22,6 +22,7 @@
 #include "app/scenes/layer/equipLayer.h"
 #include "app/scenes/layer/equipShow.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/openNewLayer.h"
 #include "app/scenes/layer/popups/successTip.h"
@@ -37,6 +38,8 @@
 #include "app/ui/itemDetailPanel.h"
 #include "app/ui/warnTip.h"
 #include "engine/core/WallClock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -575,6 +578,47 @@ TEST_F(DevServer, TheBossWinsAndARechargeIsReported) {
   ASSERT_TRUE(until([&] { return topOf<beatBossLayer>(main) != nullptr; }, 100));
   EXPECT_FALSE(topOf<beatBossLayer>(main)->isVictory());
   ASSERT_TRUE(until([&] { return topOf<beatBossLayer>(main) == nullptr; }, 60));
+}
+
+// The hall of the level-7 play: the header from the scenario's character, the three locked buildings,
+// the lanterns of the home page in their columns, and the sign-in lantern going out two seconds
+// later, which moves the mail lantern up.
+TEST_F(DevServer, TheHallShowsTheScenariosCharacterAndLanternsAndAClosedLanternMovesTheNextUp) {
+  startDefault("hall.scenario");
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0 && readCount(CMD_LANTERN_OPEN) >= 5; }));
+  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  ASSERT_NE(hall, nullptr);
+  EXPECT_EQ(hall->lv->getString(), "7");
+  EXPECT_EQ(hall->playername->getString(), "青云");
+  EXPECT_EQ(hall->score->getString(), "1680");
+  EXPECT_EQ(hall->sliver->getString(), "8800");
+  EXPECT_EQ(hall->gold->getString(), "60");
+  EXPECT_EQ(hall->vip->getString(), "2");
+  EXPECT_EQ(hall->playerimage->getImageName(), "head/head4.png");
+  EXPECT_EQ(hall->playerFamily->getImageName(), "common/family_8.png");  // wudang, the eighth sect
+  EXPECT_TRUE(hall->pkCover->isVisible());
+  EXPECT_TRUE(hall->exerciseCover->isVisible());
+  EXPECT_TRUE(hall->foundCover->isVisible());
+
+  const auto at = [&](int kind) {
+    engine::Button* b = hall->lanternOf(kind);
+    return b && b->isVisible() ? std::optional(std::pair{b->getPosition().x, b->getPosition().y})
+                               : std::nullopt;
+  };
+  EXPECT_EQ(at(1), std::optional(std::pair{1210.f, 430.f}));
+  EXPECT_EQ(at(2), std::optional(std::pair{1210.f, 344.f}));
+  EXPECT_EQ(at(3), std::optional(std::pair{1210.f, 258.f}));
+  EXPECT_EQ(at(12), std::optional(std::pair{65.f, 430.f}));
+  EXPECT_EQ(at(13), std::optional(std::pair{65.f, 344.f}));
+  EXPECT_TRUE(until([&] { return readCount(CMD_RED_POINTS) >= 3; }));
+  EXPECT_TRUE(hall->redpoint["seven_gift"].get()->isVisible());
+
+  ASSERT_TRUE(until([&] { return readCount(CMD_LANTERN_CLOSE) > 0; }, 120));
+  EXPECT_EQ(at(1), std::nullopt);
+  EXPECT_EQ(at(2), std::optional(std::pair{1210.f, 430.f}));
+  EXPECT_EQ(at(3), std::optional(std::pair{1210.f, 344.f}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/common/functions.h"
 
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "app/common/Body.h"
@@ -149,6 +151,32 @@ const std::any* reloadModule(std::string_view name) {
   const std::any* found = moduleRegistry::getInstance().find(name);
   if (!found) ENGINE_LOG_WARN("can't find module: %.*s", static_cast<int>(name.size()), name.data());
   return found;
+}
+
+std::int64_t wholeSeconds(const Value& time) {
+  // Far beyond any time the server sends, and small enough that nothing after it can overflow.
+  constexpr double kMaxSeconds = 1e12;
+  const double s = time.asNumber(0);
+  if (!(s > 0)) return 0;
+  return static_cast<std::int64_t>(std::floor(std::min(s, kMaxSeconds)));
+}
+
+std::string formatHms(std::int64_t seconds) {
+  const long long s = seconds > 0 ? static_cast<long long>(seconds) : 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, (s % 3600) / 60, s % 60);
+  return text;
+}
+
+std::optional<std::string> numberImage(std::string_view prefix, const Value& number,
+                                       std::string_view suffix) {
+  if (!number.isNumber() && !number.isString()) return std::nullopt;
+  const double n = number.asNumber(-1);
+  if (!(n >= 0 && n <= 999999999) || n != std::floor(n)) return std::nullopt;
+  std::string name(prefix);
+  name += std::to_string(static_cast<long long>(n));
+  name += suffix;
+  return name;
 }
 
 void logModuleClassMismatch(std::string_view name) {

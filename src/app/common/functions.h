@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,21 @@ bool isFilterWord(std::string_view text);
 // On a text label: "x" and the count when the count (read as a number, 0 when it is not one) is above
 // 1, an empty text otherwise. Any other node only logs "setLabelCount: not Label widget".
 void setLabelCount(engine::Node* label, const Value& count);
+
+// ---- Times and numbered images ----
+
+// Whole seconds of a time the server sends: a number, or a text that reads as one. A fraction is cut
+// off; anything below zero, NaN and anything that is not a number count as 0; it is held below 1e12.
+std::int64_t wholeSeconds(const Value& time);
+
+// "%02d:%02d:%02d" of a number of seconds: hours, minutes of the rest, seconds of the rest (3725 gives
+// "01:02:05"); below zero shows as 0.
+std::string formatHms(std::int64_t seconds);
+
+// The image name `prefix`, the number, `suffix` ("head/head", 3, ".png" gives "head/head3.png"), when
+// `number` is a whole number from 0 to 999999999 (or a text that reads as one); nothing otherwise. The
+// digits are written here, so a value from the server can only ever name one of the numbered images.
+std::optional<std::string> numberImage(std::string_view prefix, const Value& number, std::string_view suffix);
 
 // ---- Modules ----
 

@@ -61,3 +61,24 @@ bool sendBossSweep(const Value& kind) {
 void sendQuickFight() {
   net::getInstance().sendPacket(CMD_QUICK_FIGHT, "{}");
 }
+
+void sendHomePage() {
+  ENGINE_LOG_INFO("Enter homepage。发送进入主页包裹请求：sendPacket(CMD_HOME_PAGE)");
+  net::getInstance().sendPacket(CMD_HOME_PAGE, "{}");
+}
+
+void sendWorldBossJoin() {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_JOIN, "{}", true);
+}
+
+void sendVipQuery() {
+  net::getInstance().sendPacket(CMD_VIP_QUERY, "{}", true);
+}
+
+void sendSevendayGift() {
+  net::getInstance().sendPacket(CMD_SEVENDAY_GIFT, "{}", true);
+}
+
+void sendSevendayLimitBuy() {
+  net::getInstance().sendPacket(CMD_SEVENDAY_LIMIT_BUY, "{}", true);
+}

@@ -35,3 +35,13 @@ bool sendBossFight(const Value& kind);
 bool sendBossSweep(const Value& kind);
 // CMD_QUICK_FIGHT "{}": the paid quick fight.
 void sendQuickFight();
+
+// ---- The hall
+// CMD_HOME_PAGE "{}": every hall asks for the home-page state (lanterns, red points) when it is made,
+// without the wait overlay; the answers are state messages applied whenever they come.
+void sendHomePage();
+// The hall's lantern requests, each "{}" with the connection's wait overlay, which the reply removes.
+void sendWorldBossJoin();
+void sendVipQuery();
+void sendSevendayGift();
+void sendSevendayLimitBuy();

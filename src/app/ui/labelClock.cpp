@@ -1,14 +1,7 @@
 #include "app/ui/labelClock.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "app/common/functions.h"
 #include "engine/core/WallClock.h"
-
-namespace {
-// Far beyond any countdown the server sends, and small enough that nothing below can overflow.
-constexpr double kMaxSeconds = 1e12;
-}  // namespace
 
 labelClock::labelClock(const Value& time, float posX, float posY) {
   setFontName(FONT);
@@ -26,18 +19,12 @@ void labelClock::updateTime(const Value& time) {
 }
 
 std::string labelClock::format(std::int64_t s) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
-                static_cast<long long>((s % 3600) / 60), static_cast<long long>(s % 60));
-  return text;
+  return formatHms(s);
 }
 
+// Below zero counts as zero, since the clock only ever shows what is left.
 std::int64_t labelClock::readSeconds(const Value& time) {
-  // A number, or a text that reads as one; anything else (and NaN) is 0. Fractions are cut to whole
-  // seconds; below zero counts as zero, since the clock only ever shows what is left.
-  const double s = time.asNumber(0);
-  if (!(s > 0)) return 0;
-  return static_cast<std::int64_t>(std::floor(std::min(s, kMaxSeconds)));
+  return wholeSeconds(time);
 }
 
 std::int64_t labelClock::wallSecond() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,57 @@ TEST(setLabelCount, OtherWidgetsOnlyLog) {
   setLabelCount(nullptr, Value(5));
   engine::Logger::setSink({});
   EXPECT_EQ(lines, (std::vector<std::string>{"setLabelCount: not Label widget", "setLabelCount: not Label widget"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each case: a time as the server sends it (payload text), its whole seconds and its clock text.
+TEST(formatHms, WholeSecondsOfAServerTimeAsHoursMinutesSeconds) {
+  struct row {
+    const char* value;
+    std::int64_t seconds;
+    const char* text;
+  };
+  for (const row& r : std::vector<row>{{"3725", 3725, "01:02:05"},
+                                       {"59.9", 59, "00:00:59"},
+                                       {"'61'", 61, "00:01:01"},
+                                       {"-5", 0, "00:00:00"},
+                                       {"'soon'", 0, "00:00:00"},
+                                       {"{}", 0, "00:00:00"},
+                                       {"360000", 360000, "100:00:00"}}) {
+    const auto v = parsePayload(r.value);
+    ASSERT_TRUE(v) << r.value;
+    EXPECT_EQ(wholeSeconds(*v), r.seconds) << r.value;
+    EXPECT_EQ(formatHms(wholeSeconds(*v)), r.text) << r.value;
+  }
+  EXPECT_EQ(wholeSeconds(Value()), 0);
+  EXPECT_EQ(formatHms(-3600), "00:00:00");
+}
+
+// Only a whole number names a numbered image; the digits are written by the client.
+TEST(numberImage, OnlyWholeNumbersNameAnImage) {
+  struct row {
+    const char* value;
+    std::optional<std::string> name;
+  };
+  for (const row& r : std::vector<row>{{"3", "head/head3.png"},
+                                       {"'12'", "head/head12.png"},
+                                       {"0", "head/head0.png"},
+                                       {"3.0", "head/head3.png"},
+                                       {"2.5", std::nullopt},
+                                       {"-1", std::nullopt},
+                                       {"'../../etc/x'", std::nullopt},
+                                       {"'3/../../x'", std::nullopt},
+                                       {"1e12", std::nullopt},
+                                       {"true", std::nullopt},
+                                       {"{}", std::nullopt}}) {
+    const auto v = parsePayload(r.value);
+    ASSERT_TRUE(v) << r.value;
+    EXPECT_EQ(numberImage("head/head", *v, ".png"), r.name) << r.value;
+  }
+  EXPECT_EQ(numberImage("common/family_", Value(), ".png"), std::nullopt);
 }
 
 }  // namespace

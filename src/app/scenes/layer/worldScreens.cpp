@@ -4,6 +4,7 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/detailLayer.h"
 #include "app/scenes/layer/popups/openNewLayer.h"
@@ -14,6 +15,10 @@
 
 void registerWorldScreens() {
   moduleRegistry& modules = moduleRegistry::getInstance();
+  // The hall keeps the main scene (weakly) to pass it on to what it opens.
+  modules.registerModule("app/scenes/layer/hallLayer", mainScene::pageFactory([](mainScene* main) {
+                           return engine::Ref<engine::Node>(engine::make<hallScene>(main));
+                         }));
   // The fight view keeps nothing of the main scene: everything it needs is in the player data.
   modules.registerModule("app/scenes/layer/fight/fightLayer", mainScene::pageFactory([](mainScene*) {
                            return engine::Ref<engine::Node>(engine::make<fightLayer>());
