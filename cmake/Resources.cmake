@@ -25,7 +25,7 @@ foreach(f ${CLIENT_RES_FILES})
 endforeach()
 
 # Every font path a screen names gets the CJK font, so measured text in tests is the text on screen.
-set(CLIENT_FONT_PATHS font/huakang.ttf font/numberfont.ttf res/font/huakang.ttf)
+set(CLIENT_FONT_PATHS font/huakang.ttf font/numberfont.ttf font/numberfont2.ttf res/font/huakang.ttf)
 foreach(f ${CLIENT_FONT_PATHS})
   add_custom_command(OUTPUT ${CLIENT_RES_DIR}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CLIENT_CJK_FONT} ${CLIENT_RES_DIR}/${f}

@@ -85,7 +85,7 @@ TEST_F(FightWorld, ThePageBringsTheCombatantsTheSkillsThePlaceAndStartsTheRound)
   for (int kind = 1; kind <= 3; ++kind) {
     const Value& s = skills["perform" + std::to_string(kind)];
     EXPECT_EQ(s["kind"].asInt(), kind);
-    EXPECT_GT(s["delay"].asInt(), 0);
+    EXPECT_EQ(s["delay"].asInt(), 2 + 2 * kind);  // 4, 6 and 8 seconds
     EXPECT_FALSE(s["image"].asString().empty());
     EXPECT_FALSE(s["desc"].asString().empty());
   }
@@ -101,12 +101,30 @@ TEST_F(FightWorld, ThePageBringsTheCombatantsTheSkillsThePlaceAndStartsTheRound)
   link->settle(0);
   std::vector<Value> damages = bodiesOf("CMD_FIGHT_DAMAGE", 4);
   ASSERT_FALSE(damages.empty());
+  // What the cards must show: a heavy blow (-250 of an enemy's 1000), a heal on the own side, an
+  // enemy brought to 0, and a rise of the own MP.
+  bool heavy = false, heal = false, fallen = false;
   for (const Value& d : damages) {
-    bool named = false;
-    for (const Value::Field& f : page.fields()) named = named || f.value["id"] == d["id"];
-    EXPECT_TRUE(named) << d["id"].numberText();
-    EXPECT_LT(d["damage"].asNumber(), 0);
+    const Value* who = nullptr;
+    for (const Value::Field& f : page.fields())
+      if (f.value["id"] == d["id"]) who = &f.value;
+    ASSERT_NE(who, nullptr) << d["id"].numberText();
+    for (const char* key : {"hp", "mp", "damage", "level"}) EXPECT_TRUE(d[key].isNumber()) << key;
+    const int camp = (*who)["camp"].asInt();
+    heavy = heavy || (camp == 2 && d["damage"].asInt() == -250 && (*who)["max_hp"].asInt() == 1000);
+    heal = heal || (camp == 1 && d["damage"].asInt() > 0);
+    fallen = fallen || (camp == 2 && d["hp"].asInt() == 0);
   }
+  EXPECT_TRUE(heavy);
+  EXPECT_TRUE(heal);
+  EXPECT_TRUE(fallen);
+  int ownMp = 0;
+  for (const Value& d : damages)
+    if (d["id"].asInt() == 1001) ownMp = d["mp"].asInt();
+  bool mpRise = false;
+  for (const Value& a : bodiesOf("CMD_FIGHT_ATTRIB", 4))
+    mpRise = mpRise || (a["id"].asInt() == 1001 && a["mp"].asInt() > ownMp);
+  EXPECT_TRUE(mpRise);
   std::vector<Value> lines = bodiesOf("CMD_MSG_FIGHT", 4);
   ASSERT_GE(lines.size(), 3u);
   bool marked = false, twoLines = false;
@@ -133,15 +151,21 @@ TEST_F(FightWorld, ThePageBringsTheCombatantsTheSkillsThePlaceAndStartsTheRound)
 }
 
 TEST_F(FightWorld, ASkillOfAKnownKindAndTheHealAreAnsweredAndAnyOtherKindIsNot) {
-  ASSERT_TRUE(link->request(CMD_PERFORM_ATTACK, "{kind=2}", 1));
-  EXPECT_EQ(link->names(), (list{"CMD_MSG_FIGHT"}));
+  ASSERT_TRUE(link->request(CMD_PERFORM_ATTACK, "{kind=2}", 2));
+  EXPECT_EQ(link->names(), (list{"CMD_MSG_FIGHT", "CMD_FIGHT_DAMAGE"}));
   EXPECT_NE(link->body(0)["message"].asString().find("武当长拳"), std::string::npos);
+  EXPECT_EQ(link->body(1)["id"].asInt(), 2002);
+  EXPECT_LE(link->body(1)["damage"].asInt(), -500);  // heavier than any blow of the round
   for (const char* body : {"{kind=4}", "{kind='2'}", "{}", "nonsense"}) {
     link->send(CMD_PERFORM_ATTACK, body);
-    EXPECT_TRUE(link->settle(1).empty()) << body;
+    EXPECT_TRUE(link->settle(2).empty()) << body;
   }
-  ASSERT_TRUE(link->request(CMD_PERFORM_HEAL, "{}", 2));
-  EXPECT_EQ(link->names(1), (list{"CMD_PERFORM_HEAL", "CMD_MSG_FIGHT"}));
+  ASSERT_TRUE(link->request(CMD_PERFORM_HEAL, "{}", 3));
+  EXPECT_EQ(link->names(2), (list{"CMD_PERFORM_HEAL", "CMD_FIGHT_DAMAGE", "CMD_MSG_FIGHT"}));
+  const Value healed = link->body(3);
+  EXPECT_EQ(healed["id"].asInt(), 1001);
+  EXPECT_GT(healed["damage"].asInt(), 0);
+  for (const char* key : {"hp", "mp", "level"}) EXPECT_TRUE(healed[key].isNumber()) << key;
 }
 
 }  // namespace

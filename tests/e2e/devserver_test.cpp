@@ -22,6 +22,7 @@
 #include "app/scenes/layer/equipLayer.h"
 #include "app/scenes/layer/equipShow.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/fight/peopleLayer.h"
 #include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/openNewLayer.h"
@@ -38,6 +39,7 @@
 #include "app/ui/itemDetailPanel.h"
 #include "app/ui/warnTip.h"
 #include "engine/core/WallClock.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
@@ -619,6 +621,64 @@ TEST_F(DevServer, TheHallShowsTheScenariosCharacterAndLanternsAndAClosedLanternM
   EXPECT_EQ(at(1), std::nullopt);
   EXPECT_EQ(at(2), std::optional(std::pair{1210.f, 430.f}));
   EXPECT_EQ(at(3), std::optional(std::pair{1210.f, 344.f}));
+}
+
+// The fight tab's cards on the default play: the character on the left, the two bandits on the
+// right, each where the view placed it; the bandit brought to 0 by the round goes grey.
+TEST_F(DevServer, TheFightTabShowsTheCardsAndGreysTheFallenBandit) {
+  startDefault();
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(until([&] { return view->itemTable.size() == 3; }, 200));
+  std::vector<peopleLayer*> cards;
+  for (const auto& c : view->itemTable) cards.push_back(dynamic_cast<peopleLayer*>(c.get()));
+  ASSERT_TRUE(cards[0] && cards[1] && cards[2]);
+  EXPECT_EQ(cards[0]->getCamp(), 1);
+  EXPECT_EQ(cards[0]->getNameText()->getString(), "青云");
+  EXPECT_EQ(cards[0]->getPanel()->getPosition(),
+            engine::Vec2(cards[0]->getPanelOrigin().x, fightLayer::OWN_TOP));
+  EXPECT_EQ(cards[1]->getNameText()->getString(), "山贼");
+  EXPECT_EQ(cards[1]->getPosition(), engine::Vec2(0, fightLayer::ENEMY_TOP));
+  EXPECT_EQ(cards[2]->getNameText()->getString(), "山贼头目");
+  EXPECT_EQ(cards[2]->getPosition(), engine::Vec2(0, fightLayer::ENEMY_TOP - fightLayer::CARD_STEP));
+  for (peopleLayer* c : cards) EXPECT_EQ(c->getParent(), view->getLayout());
+  EXPECT_GT(view->realmp, 10);  // the own card wrote its MP
+
+  ASSERT_TRUE(until([&] { return cards[1]->grey; }, 200));
+  EXPECT_EQ(cards[1]->getHpText()->getString(), "0/1000");
+  EXPECT_FALSE(cards[0]->grey);
+}
+
+// A special skill on the default play: used during the fight, the server hears it, the countdown
+// runs and the button comes back.
+TEST_F(DevServer, ASkillUsedDuringTheFightReachesTheServerAndComesBack) {
+  // Without the timed lines: a feature notice would cover the button.
+  startWith(playWith(folder, {"at "}, ""));
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  closeOfflineReport(main);
+  engine::Button* skill = view->getSkillButton(1);
+  // Touches reach the main scene once its fade is over.
+  ASSERT_TRUE(until([&] { return engine::Director::instance().getRunningScene() == main; }, 100));
+  ASSERT_TRUE(until([&] { return skill->isVisible() && skill->isEnabled(); }, 200));
+  EXPECT_EQ(view->fightState, COMBAT_START);
+  EXPECT_TRUE(app().tapNode(skill));
+  step(0);
+  EXPECT_FALSE(readUntil(std::regex("devserver: got CMD_PERFORM_ATTACK")).empty()) << console;
+  EXPECT_FALSE(skill->isEnabled());
+  EXPECT_TRUE(view->getSkillCount(1)->isVisible());
+  EXPECT_EQ(view->getSkillCount(1)->getString(), "5");
+  // Back once the countdown is over and a fight is on (at the latest with the next round's start).
+  EXPECT_TRUE(until([&] { return skill->isEnabled(); }, 200));
+  EXPECT_FALSE(view->getSkillCount(1)->isVisible());
 }
 
 }  // namespace

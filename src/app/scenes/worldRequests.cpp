@@ -82,3 +82,12 @@ void sendSevendayGift() {
 void sendSevendayLimitBuy() {
   net::getInstance().sendPacket(CMD_SEVENDAY_LIMIT_BUY, "{}", true);
 }
+
+void sendPerformAttack(int kind) {
+  if (std::optional<std::string> body = Body().field("kind", kind).str())
+    net::getInstance().sendPacket(CMD_PERFORM_ATTACK, *body);
+}
+
+void sendPerformHeal() {
+  net::getInstance().sendPacket(CMD_PERFORM_HEAL, "{}");
+}

@@ -45,3 +45,9 @@ void sendWorldBossJoin();
 void sendVipQuery();
 void sendSevendayGift();
 void sendSevendayLimitBuy();
+
+// ---- The fight view's special skills
+// A special skill of kind 1 to 3: "{kind=<kind>}".
+void sendPerformAttack(int kind);
+// The heal: "{}".
+void sendPerformHeal();

@@ -20,7 +20,7 @@ struct enemy {
   int level;
   int image;
 };
-constexpr enemy ENEMIES[] = {{2001, "山贼", 900, 200, 13, 3}, {2002, "山贼头目", 1200, 300, 16, 4}};
+constexpr enemy ENEMIES[] = {{2001, "山贼", 1000, 200, 13, 3}, {2002, "山贼头目", 1200, 300, 16, 4}};
 
 // Skills by kind: the button's picture, the cooldown and the name the flash shows.
 struct skill {
@@ -30,7 +30,7 @@ struct skill {
   const char* desc;
 };
 constexpr skill SKILLS[] = {
-    {1, "skill_sword", 4, "太极剑法"}, {2, "skill_fist", 6, "武当长拳"}, {3, "skill_blade", 9, "两仪刀法"}};
+    {1, "skill_sword", 4, "太极剑法"}, {2, "skill_fist", 6, "武当长拳"}, {3, "skill_blade", 8, "两仪刀法"}};
 
 Value combatant(int id, int camp, const Value& name, const Value& hp, const Value& mp, const Value& maxHp,
                 const Value& maxMp, const Value& level, const Value& image) {
@@ -86,18 +86,40 @@ void fightPageAsked(World&, const World::request& r, World::outbox& out) {
   out.reply(CMD_PERFORM_ATTACK, skillList());
 }
 
+Value damage(int id, const Value& hp, const Value& mp, int change, const Value& level) {
+  Value d = Value::table();
+  d.set("id", Value(id));
+  d.set("hp", hp);
+  d.set("mp", mp);
+  d.set("damage", Value(change));
+  d.set("level", level);
+  return d;
+}
+
+// A skill's blow on the bandits' chief: the stronger the kind, the heavier.
+constexpr int SKILL_BLOW = 300;
+
 // A skill use names its kind; anything else is refused without an answer, as the game server does.
 void performAttack(World&, const World::request& r, World::outbox& out) {
   const Value& kind = r.data["kind"];
   for (const skill& s : SKILLS) {
     if (!kind.isNumber() || kind.asNumber(0) != s.kind) continue;
     out.reply(CMD_MSG_FIGHT, fightLine(std::string("[color=FFD700]你使出了") + s.desc + "！[/color]"));
+    const enemy& chief = ENEMIES[1];
+    const int blow = SKILL_BLOW * (s.kind + 1);
+    out.reply(CMD_FIGHT_DAMAGE,
+              damage(chief.id, Value(chief.hp - blow), Value(chief.mp), -blow, Value(chief.level)));
     return;
   }
 }
 
-void performHeal(World&, const World::request&, World::outbox& out) {
+// The heal: the character back at full strength, shown as a gain on its card.
+constexpr int HEAL = 200;
+
+void performHeal(World&, const World::request& r, World::outbox& out) {
+  const Value& c = r.player.character;
   out.reply(CMD_PERFORM_HEAL, Value::table());
+  out.reply(CMD_FIGHT_DAMAGE, damage(OWN_ID, c["max_hp"], c["max_mp"], HEAL, c["level"]));
   out.reply(CMD_MSG_FIGHT, fightLine("[color=00FF00]你运功疗伤，伤势好了许多。[/color]"));
 }
 

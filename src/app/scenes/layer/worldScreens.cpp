@@ -4,6 +4,7 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/fight/peopleLayer.h"
 #include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/detailLayer.h"
@@ -35,5 +36,10 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/profitLayer",
                          mainScene::profitFactory([](int mode, const Value& record) {
                            return engine::Ref<engine::Node>(engine::make<profitLayer>(mode, record));
+                         }));
+  // The combatant cards of the fight view's pages.
+  modules.registerModule("app/scenes/layer/fight/peopleLayer",
+                         cardFactory([](const combatant& who, fightLayer* view) {
+                           return engine::Ref<engine::Node>(engine::make<peopleLayer>(who, view));
                          }));
 }

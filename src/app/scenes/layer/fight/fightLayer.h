@@ -22,6 +22,7 @@
 #include "app/common/Value.h"
 #include "app/common/myLayer.h"
 #include "app/scenes/layer/fight/fightCard.h"
+#include "engine/core/Ids.h"
 #include "engine/core/RefCounted.h"
 
 namespace engine {
@@ -75,6 +76,17 @@ class fightLayer : public myLayer {
   // The gains panel's variant for the hourly estimate.
   static constexpr int PROFIT_HOURLY = 3;
 
+  // The special skills and the heal: countdown slots 1 to 3 are the skills by kind, 4 the heal.
+  static constexpr int HEAL_SLOT = 4;
+  static constexpr int HEAL_DELAY = 5;  // the heal's cooldown lasts 6 seconds
+  static constexpr const char* HEAL_PICTURE = "treat";
+  static constexpr std::array<const char*, 4> TICK_EVENTS = {
+      "EVENT_TICK_COUNT", "EVENT_TICK_COUNT_TWO", "EVENT_TICK_COUNT_THREE", "EVENT_TICK_COUNT_FOUR"};
+  static constexpr std::array<const char*, 3> SKILL_SOUNDS = {"music/weapon.mp3", "music/fist.mp3",
+                                                              "music/blade.mp3"};
+  static constexpr const char* LOW_MP_TIP = "少侠，你的内力不足";
+  static constexpr double LOW_MP = 10;  // a skill needs more inner power than this
+
   fightLayer();
   ~fightLayer() override;
 
@@ -93,6 +105,22 @@ class fightLayer : public myLayer {
   // Appends the lines of `text` unless the log is paused (then they are lost).
   void showTextEx(std::string_view text);
   void togglePause();
+
+  // ---- The special skills and the heal
+  // A touch on a skill button: its tag is the kind once the list has named it.
+  void useSkill(engine::Widget* button);
+  void useHeal();
+  // A countdown event of slot 1 to 4 with `val` seconds left.
+  void onTickEvent(int slot, int val);
+  // The radial sweep over the button of `slot` with "button/<picture>.png": a full one for a fresh
+  // use, the rest of it when the label shows a running countdown, none when the label is hidden.
+  void onCountdownEffect(int slot, const std::string& picture, engine::Text* label);
+  engine::Button* getSkillButton(int kind) const;
+  engine::Text* getSkillCount(int kind) const;
+  engine::Button* getHealButton() const { return healButton; }
+  engine::Text* getHealCount() const { return healCount; }
+  int getCooldown(int slot) const;
+  engine::Node* getSweep(int slot) const;
 
   // ---- Modes and moves (after a place has been stored in the player data)
   void modeSwitch();
@@ -147,6 +175,22 @@ class fightLayer : public myLayer {
   void setupSkills();
   void setupSkillButtons();
   void onFightStateChanged();
+
+  // The four countdown listeners on the player data, taken off when the view goes.
+  struct tickListeners {
+    std::vector<engine::ListenerId> ids;
+    ~tickListeners();
+  };
+  std::array<engine::Button*, 3> skillButtons{};  // by kind; their tags become the kinds
+  std::array<engine::Text*, 3> skillCounts{};
+  engine::Button* healButton = nullptr;
+  engine::Text* healCount = nullptr;
+  // Each slot's cooldown number d (the cooldown lasts d + 1 seconds), the seconds its label shows and
+  // its sweep; slots 1 to 3 are the skills, 4 the heal.
+  std::array<int, 5> cooldowns{0, 0, 0, 0, HEAL_DELAY};
+  std::array<int, 5> remaining{};
+  std::array<engine::WeakRef<engine::Node>, 5> sweeps;
+  tickListeners ticks;
 
   engine::Node* layout = nullptr;
   engine::Text* title = nullptr;

@@ -14,12 +14,14 @@
 #include "app/data/playerData.h"
 #include "app/scenes/layer/fight/fightCard.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/fight/peopleLayer.h"
 #include "app/scenes/mainScene.h"
 #include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/platform/Device.h"
 #include "engine/res/ImageResolver.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -151,6 +153,50 @@ TEST_F(FightScreenshot, TheFightViewWithCardsALogAndTheTitle) {
   saveScreenshot("fight_view_explore.png");
   EXPECT_EQ(view->itemTable.size(), 2u);
   EXPECT_TRUE(view->getPanel()->isVisible());
+}
+
+// The real cards in a fight: the character on the left with its blood overlay after a heavy blow, a
+// yellow number and the hit flash over it, the first bandit fallen and grey, the chief with a red
+// number; the skills with one cooling down under its sweep and label.
+TEST_F(FightScreenshot, TheCardsInAFight) {
+  moduleRegistry::getInstance().registerModule(
+      "app/scenes/layer/fight/peopleLayer", cardFactory([](const combatant& who, fightLayer* view) {
+        return engine::Ref<engine::Node>(engine::make<peopleLayer>(who, view));
+      }));
+  auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
+  ASSERT_NE(main, nullptr);
+  app->step(0.1);
+  ASSERT_TRUE(main->showFightPage());
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+  view->onFightPage(
+      record("{a={id=1001,camp=1,name='青云',hp=1250,mp=760,max_hp=1250,max_mp=800,level=15,image=1},"
+             "c={id=2001,camp=2,name='山贼',hp=1000,mp=200,max_hp=1000,max_mp=200,level=13,image=3},"
+             "d={id=2002,camp=2,name='山贼头目',hp=1200,mp=300,max_hp=1200,max_mp=300,level=16,image=4}}"));
+  view->onMapInfo(record("{short='扬州郊外'}"));
+  view->onPerformAttack(
+      record("{perform1={kind=1,image='skill_sword',delay=4,desc='太极剑法'},"
+             "perform2={kind=2,image='skill_fist',delay=6,desc='武当长拳'},"
+             "perform3={kind=3,image='skill_blade',delay=8,desc='两仪刀法'}}"));
+  view->onFightAttrib(record("{combat='start'}"));
+  view->showTextEx("你一剑刺向[color=FF8C00]山贼[/color]，造成了[color=FF0000]250[/color]点伤害。");
+  ASSERT_EQ(view->itemTable.size(), 3u);
+  auto* own = dynamic_cast<peopleLayer*>(view->itemTable[0].get());
+  auto* bandit = dynamic_cast<peopleLayer*>(view->itemTable[1].get());
+  auto* chief = dynamic_cast<peopleLayer*>(view->itemTable[2].get());
+  ASSERT_TRUE(own && bandit && chief);
+  bandit->onFightDamage(record("{id=2001,hp=0,mp=200,damage=-1000,level=13}"));
+  own->onFightDamage(record("{id=1001,hp=500,mp=760,damage=-750,level=15}"));
+  chief->onFightDamage(record("{id=2002,hp=1050,mp=300,damage=-150,level=16}"));
+  own->onFightAttrib(record("{id=1001,mp=800}"));
+  view->useSkill(view->getSkillButton(2));
+  for (int i = 0; i < 7; ++i) app->step(0.1);  // the numbers are up, the flashes on, the sweep a way in
+  saveScreenshot("fight_cards.png");
+
+  EXPECT_TRUE(bandit->grey);
+  EXPECT_EQ(own->getBlood()->getOpacity(), 153);
+  EXPECT_TRUE(view->getSkillCount(2)->isVisible());
+  EXPECT_NE(view->getSweep(2), nullptr);
 }
 
 }  // namespace
