@@ -98,10 +98,11 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_EQ(link->names(12), (list{"CMD_FLOAT_WORD"}));
   EXPECT_FALSE(link->body(12)["msg"].asString().empty());
   clock.advance(60);
-  ASSERT_TRUE(link->waitFor(22));
-  EXPECT_EQ(link->names(13), (list{"CMD_HINT_WINDOW", "CMD_BASE_CHANGED", "CMD_CHAR_ATTRIB",
-                                   "CMD_WHISPER_GUY", "CMD_MSG_WHISPER", "CMD_MSG_SCROLL",
-                                   "CMD_NEW_SYSTEM_OPEN", "CMD_NEW_SYSTEM_OPEN", "CMD_LANTERN_CLOSE"}));
+  ASSERT_TRUE(link->waitFor(23));
+  EXPECT_EQ(link->names(13),
+            (list{"CMD_HINT_WINDOW", "CMD_BASE_CHANGED", "CMD_CHAR_ATTRIB", "CMD_WHISPER_GUY", "CMD_MSG_WHISPER",
+                  "CMD_MSG_SCROLL", "CMD_NEW_SYSTEM_OPEN", "CMD_NEW_SYSTEM_OPEN", "CMD_LANTERN_CLOSE",
+                  "CMD_MSG_WHISPER"}));
   Value change = link->body(14);
   EXPECT_GT(change["exp"].asNumber(), record["exp"].asNumber());
   EXPECT_GT(change["silver"].asNumber(), record["silver"].asNumber());
@@ -120,13 +121,14 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_EQ(link->got[19].data, "{value=1}");
   EXPECT_EQ(link->got[20].data, "{value=3}");
   EXPECT_EQ(link->got[21].data, "{kind=1}");
+  EXPECT_EQ(link->body(22)["system"].asInt(), 1);
   // Each at line once.
   clock.advance(600);
-  EXPECT_TRUE(link->settle(22).empty());
+  EXPECT_TRUE(link->settle(23).empty());
 
   ASSERT_TRUE(link->request(CMD_LEAVE_WORLD, "{}", 1));
-  EXPECT_EQ(link->names(22), (list{"CMD_LEAVE_WORLD"}));
-  EXPECT_EQ(link->got[22].data, "{}");
+  EXPECT_EQ(link->names(23), (list{"CMD_LEAVE_WORLD"}));
+  EXPECT_EQ(link->got[23].data, "{}");
 }
 
 // The hall's requests in the default play: the home page's lanterns and red points, the world boss at

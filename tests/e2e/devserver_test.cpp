@@ -379,8 +379,8 @@ TEST_F(DevServer, TheDefaultPlayTakesTheNewbieAccountToRoleCreation) {
 // The fight tab on the default play: the place and the round's lines in the log, lines lost while
 // the log is paused, the server's hourly estimate, and the world map open at the character's level.
 TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
-  // Without the feature notices, which would cover the view on a slow run.
-  startWith(playWith(folder, {"at 6 CMD_NEW_SYSTEM_OPEN"}, ""));
+  // Without the timed lines, whose notices would cover the view on a slow run.
+  startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   // The welcome dialogs of the play lie over the menu; the tab is pressed as its button would be.
@@ -631,7 +631,7 @@ TEST_F(DevServer, TheHallShowsTheScenariosCharacterAndLanternsAndAClosedLanternM
 // The fight tab's cards on the default play: the character on the left, the two bandits on the
 // right, each where the view placed it; the bandit brought to 0 by the round goes grey.
 TEST_F(DevServer, TheFightTabShowsTheCardsAndGreysTheFallenBandit) {
-  startDefault();
+  startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   main->openTab(TAG_FIGHT);
