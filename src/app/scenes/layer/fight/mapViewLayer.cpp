@@ -6,7 +6,7 @@
 #include "app/common/Body.h"
 #include "app/common/cmd.h"
 #include "app/common/enableButton.h"
-#include "app/common/imageNames.h"
+#include "app/common/functions.h"
 #include "app/common/serverCommandId.h"
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/common/cmd.h"
-#include "app/common/imageNames.h"
+#include "app/common/functions.h"
 #include "app/common/numberedEntries.h"
 #include "app/common/onInsertItem.h"
 #include "app/common/serverCommandId.h"
@@ -60,8 +60,11 @@ void npcLookLayer::onUpdateNpclook(const Value& t) {
   for (const numberedEntry& e : numberedEntries(t, numberedKey::of("Button", 1)))
     if (e.value->isTable()) actions[e.number] = e.value;
   // 3. The portrait, unless the record leaves it.
-  if (const std::optional<long long> head = wholeNumberOf(t["headimg"]); portrait && head && *head != 0) {
-    if (std::optional<std::string> frame = numberImage("head/head_", *head)) portrait->setImageName(*frame);
+  // Portraits are numbered from 1.
+  const Value& head = t["headimg"];
+  if (portrait && wholeNumberOf(head).value_or(0) > 0) {
+    if (std::optional<std::string> frame = numberImage("head/head_", head, ".png"))
+      portrait->setImageName(*frame);
   }
   // 4-5. The lines.
   if (text) {
