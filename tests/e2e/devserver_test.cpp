@@ -396,7 +396,9 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   EXPECT_EQ(view->getTitle()->getString(), "扬州郊外");
   EXPECT_EQ(view->fightState, COMBAT_START);
 
-  // Paused, the next line is lost; running again, the one after it is shown.
+  // Paused, the next line is lost; running again, the one after it is shown. (The cover kept while
+  // the tutorial may start goes a second after the record.)
+  step(1.1);
   tap(layout, fightLayer::TAG_PAUSE);
   const std::size_t rows = view->getLog()->count();
   std::size_t lines = readCount(CMD_MSG_FIGHT);
