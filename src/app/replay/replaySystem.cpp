@@ -199,25 +199,29 @@ void replaySystem::startPlayback() {
     if (!text) {
       ENGINE_LOG_WARN("replaySystem: the recording cannot be read (too large or not readable)");
     } else {
-      std::string_view body = *text;
-      size_t eol = body.find('\n');
-      body = eol == std::string_view::npos ? std::string_view() : body.substr(eol + 1);
-      std::string list;
-      list.reserve(body.size() + 4);
-      list += "{\n";
-      list += body;
-      list += "\n}";
-      PayloadError error;
-      std::optional<Value> tab = parsePayloadRecord(list, &error);
-      if (!tab) {
-        ENGINE_LOG_WARN("replaySystem: the recording is not a list of entries (%s at byte %zu)", error.reason,
-                        error.offset);
-      } else {
-        parseReplayTable(*tab);
-      }
+      loadReplayText(*text);
     }
   }
   handler = scheduleGlobal([this](double) { onReplay(); }, kTickSeconds);
+}
+
+bool replaySystem::loadReplayText(std::string_view text) {
+  size_t eol = text.find('\n');
+  std::string_view body = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+  std::string list;
+  list.reserve(body.size() + 4);
+  list += "{\n";
+  list += body;
+  list += "\n}";
+  PayloadError error;
+  std::optional<Value> tab = parsePayloadRecord(list, &error);
+  if (!tab) {
+    ENGINE_LOG_WARN("replaySystem: the recording is not a list of entries (%s at byte %zu)", error.reason,
+                    error.offset);
+    return false;
+  }
+  parseReplayTable(*tab);
+  return true;
 }
 
 void replaySystem::parseReplayTable(const Value& tab) {
@@ -341,7 +345,7 @@ void replaySystem::dispatchKey(engine::KeyCode key, bool pressed) {
 }
 
 void replaySystem::resetForTests() {
-  unscheduleGlobal(handler);
+  if (handler) unscheduleGlobal(handler);
   handler = {};
   for (engine::ListenerId id : listeners) engine::Director::instance().getInputDispatcher().removeListener(id);
   listeners.clear();

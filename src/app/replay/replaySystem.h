@@ -31,6 +31,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/common/Value.h"
@@ -68,6 +69,9 @@ class replaySystem {
   // later one is refused (false) with a log line. Any other state only resets the fields.
   bool init(int state);
 
+  // Reads a recording's text (its first line skipped) as data and keeps its records; false when it
+  // is not a list of entries, and then nothing is kept.
+  bool loadReplayText(std::string_view text);
   // The entries read from the file (a list of records) as records; skipped entries are logged.
   void parseReplayTable(const Value& tab);
   replayOpcode* getCurrentOpcode();
