@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "app/common/ParseScriptData.h"
+#include "config.h"
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 #include "engine/core/WallClock.h"
@@ -82,6 +83,20 @@ bool replaySystem::init(int newState) {
     startPlayback();
   }
   return true;
+}
+
+bool replaySystem::startFromArguments(int argc, const char* const* argv, engine::InputSink& sink) {
+  if (buildFlags().CONFIG_RELEASE) return false;
+  int wanted = STATE_NULL;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--record") == 0) wanted = STATE_RECORD;
+    if (std::strcmp(argv[i], "--replay") == 0) wanted = STATE_REPLAY;
+  }
+  if (wanted == STATE_NULL) return false;
+  setInputSink(&sink);
+  ENGINE_LOG_INFO("replaySystem: %s into %sreplay", wanted == STATE_RECORD ? "recording" : "playing back",
+                  engine::Files::shared().writablePath().c_str());
+  return init(wanted);
 }
 
 // --- Recording.

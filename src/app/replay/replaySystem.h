@@ -72,6 +72,11 @@ class replaySystem {
   // Reads a recording's text (its first line skipped) as data and keeps its records; false when it
   // is not a list of entries, and then nothing is kept.
   bool loadReplayText(std::string_view text);
+  // The developer's start: "--record" or "--replay" among the arguments starts recording or playback
+  // into `sink`, in builds that are not release builds; release builds ignore both. True when one was
+  // started.
+  bool startFromArguments(int argc, const char* const* argv, engine::InputSink& sink);
+
   // The entries read from the file (a list of records) as records; skipped entries are logged.
   void parseReplayTable(const Value& tab);
   replayOpcode* getCurrentOpcode();
