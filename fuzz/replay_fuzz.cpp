@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!std::isfinite(op->excuteTime) || op->excuteTime < 0) std::abort();
     if (auto* touch = dynamic_cast<replayOpcodeTouch*>(op)) {
       if (!std::isfinite(touch->posX) || !std::isfinite(touch->posY)) std::abort();
-      bool ok = touch->type == replayOpcodeTouch::TOUCH_BEGAN   ? down.insert(touch->id).second
+      bool ok = touch->type == replayOpcodeTouch::TOUCH_BEGAN   ? (down.insert(touch->id), true)
                 : touch->type == replayOpcodeTouch::TOUCH_MOVED ? down.count(touch->id) > 0
                 : touch->type == replayOpcodeTouch::TOUCH_ENDED ? down.erase(touch->id) > 0
                                                                 : false;

@@ -260,7 +260,7 @@ void replaySystem::parseReplayTable(const Value& tab) {
                 finiteField(entry, "posX", x) && finiteField(entry, "posY", y);
       if (ok) {
         switch (type) {
-          case replayOpcodeTouch::TOUCH_BEGAN: ok = down.insert(id).second; break;
+          case replayOpcodeTouch::TOUCH_BEGAN: down.insert(id); break;  // a touch still down is cancelled first
           case replayOpcodeTouch::TOUCH_MOVED: ok = down.count(id) > 0; break;
           case replayOpcodeTouch::TOUCH_ENDED: ok = down.erase(id) > 0; break;
           default: ok = false;
@@ -334,6 +334,8 @@ void replaySystem::dispatchTouch(int id, int type, engine::Vec2 view) {
   if (!inputSink) return;
   switch (type) {
     case replayOpcodeTouch::TOUCH_BEGAN:
+      // A touch the recording never ended (the system cancelled it) is cancelled before its id begins again.
+      if (auto open = openTouches.find(id); open != openTouches.end()) inputSink->touchCancelled(id, open->second);
       openTouches[id] = view;
       inputSink->touchBegan(id, view);
       break;

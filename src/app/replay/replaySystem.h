@@ -21,8 +21,9 @@
 //   recording whose write fails;
 // - playback reads the file with the data-only payload parser, refuses files over kMaxFileBytes,
 //   keeps at most kMaxRecords records, and skips entries with a time that is not a finite number
-//   at or after 0, an unknown code, or a touch that moves or ends without having begun (or begins
-//   again while down); at the end it cancels every touch still down and releases every key still
+//   at or after 0, an unknown code, or a touch that moves or ends without having begun (one that
+//   begins again while down, because the system cancelled it while recording, is cancelled first);
+//   at the end it cancels every touch still down and releases every key still
 //   pressed, so nothing stays held.
 // Playback assumes the window has the size it had when the recording was made.
 #pragma once
