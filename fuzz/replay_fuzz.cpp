@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!ok) std::abort();
     } else if (auto* key = dynamic_cast<replayOpcodeKey*>(op)) {
       if (!isReportedKeyCode(static_cast<int>(key->keyCode))) std::abort();
-      if (key->type != replayOpcodeKey::TYPE_PRESSED && key->type != replayOpcodeKey::TYPE_RELEASED) std::abort();
+      if (key->type != replayOpcodeKey::TYPE_PRESSED && key->type != replayOpcodeKey::TYPE_RELEASED)
+        std::abort();
     } else {
       std::abort();
     }

@@ -14,8 +14,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 #include "engine/core/WallClock.h"
-#include "engine/input/InputSink.h"
 #include "engine/input/InputDispatcher.h"
+#include "engine/input/InputSink.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/TextField.h"
@@ -33,7 +33,8 @@ bool finiteField(const Value& entry, std::string_view name, double& out) {
 
 bool intField(const Value& entry, std::string_view name, int& out) {
   double d = 0;
-  if (!finiteField(entry, name, d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0) return false;
+  if (!finiteField(entry, name, d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
+    return false;
   out = static_cast<int>(d);
   return true;
 }
@@ -45,7 +46,9 @@ replaySystem& replaySystem::getInstance() {
   return instance;
 }
 
-replaySystem::~replaySystem() { closeFile(); }
+replaySystem::~replaySystem() {
+  closeFile();
+}
 
 // Seconds since init, from whole milliseconds, so that an offset written as 2.4 compares equal to
 // 2.4 seconds of the clock.
@@ -137,7 +140,8 @@ void replaySystem::startRecording() {
     ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ENGINE_LOG_ERROR("replaySystem: writing the recording failed: %s; recording stops", std::strerror(errno));
+      ENGINE_LOG_ERROR("replaySystem: writing the recording failed: %s; recording stops",
+                       std::strerror(errno));
       writeStopped = true;
       return;
     }
@@ -161,7 +165,8 @@ void replaySystem::append(const replayOpcode& opcode) {
     ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ENGINE_LOG_ERROR("replaySystem: writing the recording failed: %s; recording stops", std::strerror(errno));
+      ENGINE_LOG_ERROR("replaySystem: writing the recording failed: %s; recording stops",
+                       std::strerror(errno));
       writeStopped = true;
       return;
     }
@@ -243,7 +248,8 @@ void replaySystem::parseReplayTable(const Value& tab) {
   std::set<int> down;
   for (const Value& entry : tab.entries()) {
     if (replayOpcodes.size() >= maxRecords) {
-      ENGINE_LOG_WARN("replaySystem: the recording holds more than %zu records; the rest is left out", maxRecords);
+      ENGINE_LOG_WARN("replaySystem: the recording holds more than %zu records; the rest is left out",
+                      maxRecords);
       break;
     }
     int kind = 0;
@@ -260,17 +266,25 @@ void replaySystem::parseReplayTable(const Value& tab) {
                 finiteField(entry, "posX", x) && finiteField(entry, "posY", y);
       if (ok) {
         switch (type) {
-          case replayOpcodeTouch::TOUCH_BEGAN: down.insert(id); break;  // a touch still down is cancelled first
-          case replayOpcodeTouch::TOUCH_MOVED: ok = down.count(id) > 0; break;
-          case replayOpcodeTouch::TOUCH_ENDED: ok = down.erase(id) > 0; break;
-          default: ok = false;
+          case replayOpcodeTouch::TOUCH_BEGAN:
+            down.insert(id);
+            break;  // a touch still down is cancelled first
+          case replayOpcodeTouch::TOUCH_MOVED:
+            ok = down.count(id) > 0;
+            break;
+          case replayOpcodeTouch::TOUCH_ENDED:
+            ok = down.erase(id) > 0;
+            break;
+          default:
+            ok = false;
         }
       }
       if (!ok) {
         ++skipped;
         continue;
       }
-      pushOpcode(std::make_unique<replayOpcodeTouch>(time, id, type, static_cast<float>(x), static_cast<float>(y)));
+      pushOpcode(
+          std::make_unique<replayOpcodeTouch>(time, id, type, static_cast<float>(x), static_cast<float>(y)));
     } else if (kind == replayOpcode::TYPE_KEY) {
       int code = 0, type = 0;
       bool ok = timeOk && intField(entry, "keyCode", code) && isReportedKeyCode(code) &&
@@ -290,7 +304,9 @@ void replaySystem::parseReplayTable(const Value& tab) {
   maxOpcode = replayOpcodes.size();
 }
 
-void replaySystem::pushOpcode(std::unique_ptr<replayOpcode> opcode) { replayOpcodes.push_back(std::move(opcode)); }
+void replaySystem::pushOpcode(std::unique_ptr<replayOpcode> opcode) {
+  replayOpcodes.push_back(std::move(opcode));
+}
 
 replayOpcode* replaySystem::getCurrentOpcode() {
   if (index < 1 || index > maxOpcode || index > replayOpcodes.size()) return nullptr;
@@ -335,7 +351,8 @@ void replaySystem::dispatchTouch(int id, int type, engine::Vec2 view) {
   switch (type) {
     case replayOpcodeTouch::TOUCH_BEGAN:
       // A touch the recording never ended (the system cancelled it) is cancelled before its id begins again.
-      if (auto open = openTouches.find(id); open != openTouches.end()) inputSink->touchCancelled(id, open->second);
+      if (auto open = openTouches.find(id); open != openTouches.end())
+        inputSink->touchCancelled(id, open->second);
       openTouches[id] = view;
       inputSink->touchBegan(id, view);
       break;
@@ -364,7 +381,8 @@ void replaySystem::dispatchKey(engine::KeyCode key, bool pressed) {
 void replaySystem::resetForTests() {
   if (handler) unscheduleGlobal(handler);
   handler = {};
-  for (engine::ListenerId id : listeners) engine::Director::instance().getInputDispatcher().removeListener(id);
+  for (engine::ListenerId id : listeners)
+    engine::Director::instance().getInputDispatcher().removeListener(id);
   listeners.clear();
   closeFile();
   started = false;

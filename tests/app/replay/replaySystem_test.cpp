@@ -32,8 +32,8 @@ std::string withoutHeader(const std::string& text) {
 
 std::string touchEntry(const char* time, int id, int type, const char* x, const char* y) {
   std::ostringstream s;
-  s << "{\n\texcuteTime = " << time << ",\n\tid = " << id << ",\n\ttouchType = " << type << ",\n\tposX = " << x
-    << ",\n\tposY = " << y << ",\n\topcodeType = 1,\n},\n";
+  s << "{\n\texcuteTime = " << time << ",\n\tid = " << id << ",\n\ttouchType = " << type
+    << ",\n\tposX = " << x << ",\n\tposY = " << y << ",\n\topcodeType = 1,\n},\n";
   return s.str();
 }
 
@@ -68,8 +68,12 @@ class ReplayTest : public ::testing::Test {
     touch.onTouchCancelled = [this](const engine::Touch& t) { seen.push_back(describe("cancelled", t)); };
     input().addGlobalTouchListener(0, std::move(touch));
     engine::KeyListener key;
-    key.onKeyPressed = [this](KeyCode k) { seen.push_back("pressed " + std::to_string(static_cast<int>(k))); };
-    key.onKeyReleased = [this](KeyCode k) { seen.push_back("released " + std::to_string(static_cast<int>(k))); };
+    key.onKeyPressed = [this](KeyCode k) {
+      seen.push_back("pressed " + std::to_string(static_cast<int>(k)));
+    };
+    key.onKeyReleased = [this](KeyCode k) {
+      seen.push_back("released " + std::to_string(static_cast<int>(k)));
+    };
     input().addGlobalKeyListener(0, std::move(key));
   }
   void TearDown() override {
@@ -139,14 +143,14 @@ TEST_F(ReplayTest, RecordsTapAndDragAsExactEntriesWithoutTakingTheTouch) {
 
   std::string text = fileText();
   EXPECT_EQ(text.rfind("-- Tue, 14 Nov 2023 22:13:20 GMT replay file\n", 0), 0u) << text;
-  EXPECT_EQ(withoutHeader(text), touchEntry("0.250", 0, 0, "100", "200") + touchEntry("0.375", 0, 2, "100", "200") +
-                                     touchEntry("1.375", 1, 0, "10.5", "20") + touchEntry("1.475", 1, 1, "30", "40") +
-                                     touchEntry("1.575", 1, 2, "50", "60") + keyEntry("1.575", 6, 1) +
-                                     keyEntry("1.625", 6, 2));
+  EXPECT_EQ(withoutHeader(text),
+            touchEntry("0.250", 0, 0, "100", "200") + touchEntry("0.375", 0, 2, "100", "200") +
+                touchEntry("1.375", 1, 0, "10.5", "20") + touchEntry("1.475", 1, 1, "30", "40") +
+                touchEntry("1.575", 1, 2, "50", "60") + keyEntry("1.575", 6, 1) + keyEntry("1.625", 6, 2));
   // The scene's listener still got every touch: the recorder claims without swallowing.
-  EXPECT_EQ(seen, (std::vector<std::string>{"began 0 100,200", "ended 0 100,200", "began 1 10.5,20", "moved 1 30,40",
-                                            "ended 1 50,60", "pressed 6", "released 6"}));
-  struct stat st{};
+  EXPECT_EQ(seen, (std::vector<std::string>{"began 0 100,200", "ended 0 100,200", "began 1 10.5,20",
+                                            "moved 1 30,40", "ended 1 50,60", "pressed 6", "released 6"}));
+  struct stat st {};
   ASSERT_EQ(stat(path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   // A second start in the same run is refused.
@@ -210,7 +214,8 @@ TEST_F(ReplayTest, EntriesDueInOneTickPlayInFileOrderAndOtherKindsAreSkipped) {
   startReplay();
   EXPECT_EQ(replaySystem::getInstance().getMaxOpcode(), 7u);
   tick();
-  EXPECT_EQ(seen, (std::vector<std::string>{"pressed 6", "began 0 1,2", "moved 0 3,4", "released 6", "ended 0 5,6"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"pressed 6", "began 0 1,2", "moved 0 3,4", "released 6",
+                                            "ended 0 5,6"}));
   tick(2);
   EXPECT_EQ(seen.size(), 7u);
   EXPECT_TRUE(alertMessages().empty());
@@ -272,9 +277,14 @@ TEST_F(ReplayTest, BadFiles) {
       {"number out of range", keyEntry("1e999", 6, 1) + good, 0, {}},  // the notation refuses it
       {"negative time", keyEntry("-1", 6, 1) + good, 2, goodPlayed},
       {"text for a time", keyEntry("'0'", 6, 1) + good, 2, goodPlayed},
-      {"moved before began", touchEntry("0", 4, 1, "1", "1") + began + ended, 2, {"began 0 1,1", "ended 0 1,1"}},
+      {"moved before began",
+       touchEntry("0", 4, 1, "1", "1") + began + ended,
+       2,
+       {"began 0 1,1", "ended 0 1,1"}},
       {"ended twice", began + ended + ended, 2, {"began 0 1,1", "ended 0 1,1"}},
-      {"began again while down", began + touchEntry("0", 0, 0, "2", "2") + ended, 3,
+      {"began again while down",
+       began + touchEntry("0", 0, 0, "2", "2") + ended,
+       3,
        {"began 0 1,1", "cancelled 0 1,1", "began 0 2,2", "ended 0 1,1"}},
       {"unknown touch type", touchEntry("0", 0, 7, "1", "1") + good, 2, goodPlayed},
       {"unknown key code", keyEntry("0", 9999, 1) + good, 2, goodPlayed},
