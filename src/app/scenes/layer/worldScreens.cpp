@@ -12,6 +12,7 @@
 #include "app/scenes/layer/popups/successTip.h"
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
+#include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/mainScene.h"
 
@@ -47,4 +48,6 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/skillLayer", mainScene::pageFactory([](mainScene* main) {
                            return engine::Ref<engine::Node>(engine::make<skillLayer>(main));
                          }));
+  // The shop, opened on the hall by its shop building.
+  registerScreen<shopLayer>("app/scenes/layer/shop/marketLayer");
 }
