@@ -153,7 +153,9 @@ void shopLayer::restartClock(const Value& seconds) {
   const double s = seconds.asNumber(0);
   const Value time(s > 0 ? seconds : Value(0));
   const engine::Size size = holder->getContentSize();
-  auto clock = engine::make<labelClock>(time, size.width / 2, size.height / 2);
+  auto clock = engine::make<labelClock>(time, 0, size.height / 2);
+  // The clock writes itself at its first change of second; until then it shows the time it starts at.
+  clock->setString(labelClock::format(clock->getRemaining()));
   holder->addChild(clock.get());
   labeltic = clock.get();
 }
