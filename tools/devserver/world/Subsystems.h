@@ -28,4 +28,7 @@ void addSkillWorld(World& world);
 // A new character's skills from the scenario's skill lines (a list of records, in list order).
 void giveStartSkills(WorldPlayer& player, const Value& skills);
 
+// The shop: the goods, buying, the refresh and the money exchange (ShopWorld.cpp).
+void addShopWorld(World& world);
+
 }  // namespace devserver

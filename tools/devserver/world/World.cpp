@@ -41,6 +41,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addTollgateWorld(*this);
   addCharacterWorld(*this);
   addSkillWorld(*this);
+  addShopWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {
