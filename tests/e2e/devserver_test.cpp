@@ -827,11 +827,6 @@ TEST_F(DevServer, TheShopBuysOnceForADoubleTapKeepsTheRestAndTheFreeExchangeIsUs
   app().tapNode(buy);
   app().tapNode(buy);
   ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_BUY) > buys; }));
-  step(0.2);
-  until([] { return false; }, 5);  // a second request would be answered by now
-  EXPECT_EQ(readCount(CMD_SHOP_BUY), buys + 1);
-  EXPECT_EQ(readCount(CMD_BASE_CHANGED), changes + 1);
-  EXPECT_EQ(playerData::getInstance().propData["gold"].asInt64(0), gold - cost);
   ASSERT_EQ(shop->cards().size(), 7u);
 
   // Reopened: the seven goods left show before the reply, and stay after it.
@@ -846,6 +841,11 @@ TEST_F(DevServer, TheShopBuysOnceForADoubleTapKeepsTheRestAndTheFreeExchangeIsUs
   EXPECT_EQ(shop->cards().size(), 7u);
   ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_LIST) > again; }));
   EXPECT_EQ(shop->cards().size(), 7u);
+  // The server answers in order: a second buy sent by the double tap would have been answered
+  // before this list.
+  EXPECT_EQ(readCount(CMD_SHOP_BUY), buys + 1);
+  EXPECT_EQ(readCount(CMD_BASE_CHANGED), changes + 1);
+  EXPECT_EQ(playerData::getInstance().propData["gold"].asInt64(0), gold - cost);
   for (const auto& [slot, c] : shop->cards()) EXPECT_NE(c->getItemName(), name);
 
   // The exchange page: the free exchange, then the paid caption.
