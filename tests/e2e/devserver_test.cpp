@@ -34,6 +34,8 @@
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
+#include "app/scenes/layer/shop/marketLayer.h"
+#include "app/scenes/layer/shop/shopItem.h"
 #include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
@@ -835,11 +837,85 @@ TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {
   EXPECT_FALSE(view->isPopWindow());
   EXPECT_FALSE(view->isMapSceneOpen());
   EXPECT_FALSE(view->isNpcSceneOpen());
-  ASSERT_TRUE(until([&] { return readCount(CMD_FIGHT_PAGE) > pages && view->fightState == COMBAT_START; }, 100));
+  ASSERT_TRUE(
+      until([&] { return readCount(CMD_FIGHT_PAGE) > pages && view->fightState == COMBAT_START; }, 100));
   for (int i = 0; i < 5; ++i) step(0.1);
   EXPECT_EQ(readCount(CMD_FIGHT_PAGE), pages + 1);  // one spar, one page
   EXPECT_EQ(view->getTitle()->getString(), "扬州郊外");
   EXPECT_FALSE(view->getPanel()->isVisible());
+}
+
+// The shop on the default play (without its timed lines, so nothing covers its taps): a gold lot
+// tapped twice is bought once, a reopened shop shows the goods left at once, and the day's free
+// exchange turns the exchange-once caption into the paid one.
+TEST_F(DevServer, TheShopBuysOnceForADoubleTapKeepsTheRestAndTheFreeExchangeIsUsed) {
+  startWith(playWith(folder, {"at "}, ""));
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0; }));
+  step(1.1);  // past the cover kept while the tutorial may start
+  closeOfflineReport(main);
+  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  ASSERT_NE(hall, nullptr);
+  const std::size_t lists = readCount(CMD_SHOP_LIST);
+  app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_SHOP));
+  ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_LIST) > lists; }));
+  shopLayer* shop = childOf<shopLayer>(hall);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_EQ(shop->cards().size(), 8u);
+
+  // The cheapest gold lot the purse covers.
+  const long long gold = playerData::getInstance().propData["gold"].asInt64(0);
+  shopItem* card = nullptr;
+  long long cost = 0;
+  for (const auto& [slot, c] : shop->cards()) {
+    const Value& lot = playerData::getInstance().shopList.get(static_cast<double>(slot));
+    const long long price = shopItem::lotPrice(lot);
+    if (lot["gold"].flag() && price <= gold && (!card || price < cost)) {
+      card = c.get();
+      cost = price;
+    }
+  }
+  ASSERT_NE(card, nullptr) << "no gold lot under " << gold;
+  const std::string name = card->getItemName();
+  const std::size_t buys = readCount(CMD_SHOP_BUY), changes = readCount(CMD_BASE_CHANGED);
+  engine::Node* buy = engine::findByTag(card->getLayout(), shopItem::TAG_BUY);
+  app().tapNode(buy);
+  app().tapNode(buy);
+  ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_BUY) > buys; }));
+  ASSERT_EQ(shop->cards().size(), 7u);
+
+  // Reopened: the seven goods left show before the reply, and stay after it.
+  app().tapNode(engine::findByTag(shop->getLayout(), TAG_EXIT));
+  step(0);
+  EXPECT_EQ(childOf<shopLayer>(hall), nullptr);
+  const std::size_t again = readCount(CMD_SHOP_LIST);
+  app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_SHOP));
+  step(0);
+  shop = childOf<shopLayer>(hall);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->cards().size(), 7u);
+  ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_LIST) > again; }));
+  EXPECT_EQ(shop->cards().size(), 7u);
+  // The server answers in order: a second buy sent by the double tap would have been answered
+  // before this list.
+  EXPECT_EQ(readCount(CMD_SHOP_BUY), buys + 1);
+  EXPECT_EQ(readCount(CMD_BASE_CHANGED), changes + 1);
+  EXPECT_EQ(playerData::getInstance().propData["gold"].asInt64(0), gold - cost);
+  for (const auto& [slot, c] : shop->cards()) EXPECT_NE(c->getItemName(), name);
+
+  // The exchange page: the free exchange, then the paid caption.
+  app().tapNode(engine::findByTag(shop->getLayout(), shopLayer::TAG_EXCHANGE_TAB));
+  step(0);
+  auto caption = [&] {
+    return engine::findByTag<engine::Text>(shop->getLayout(), shopLayer::TAG_ONCE_CAPTION)->getString();
+  };
+  EXPECT_EQ(caption(), "免费兑换");
+  const std::size_t exchanges = readCount(CMD_SHOP_EXCHANGE_MONEY);
+  app().tapNode(engine::findByTag(shop->getLayout(), shopLayer::TAG_EXCHANGE_ONCE));
+  ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_EXCHANGE_MONEY) > exchanges; }));
+  EXPECT_EQ(caption(), "兑 换");
+  EXPECT_FALSE(engine::findByTag(shop->getLayout(), shopLayer::TAG_REDPOINTS[0])->isVisible());
 }
 
 }  // namespace

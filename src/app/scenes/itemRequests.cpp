@@ -80,3 +80,11 @@ bool sendSkillUpgrade(const Value& name) {
   net::getInstance().sendPacket(CMD_SKILL_UPG, *body);
   return true;
 }
+
+bool askItemDetail(const Value& itemId, const Value& count) {
+  if (!itemId.isNumber() || !count.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("ItemID", itemId).field("count", count).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(CMD_ITEM_DETAIL, *body, true);
+  return true;
+}

@@ -29,3 +29,7 @@ void sendSkillList();
 // CMD_SKILL_UPG "{long=<name>}": the name bare when it reads back as itself, quoted otherwise (a name
 // with a blank or a comma). False, and nothing sent, when the name is neither a text nor a number.
 bool sendSkillUpgrade(const Value& name);
+
+// CMD_ITEM_DETAIL "{ItemID=<id>,count=<n>}" under the wait overlay: the detail of an item not (yet) the
+// player's, with the number of pieces on offer. False, and nothing sent, when either is no number.
+bool askItemDetail(const Value& itemId, const Value& count);

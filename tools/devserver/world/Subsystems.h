@@ -30,4 +30,7 @@ void giveStartSkills(WorldPlayer& player, const Value& skills);
 // The chat: world lines for every player, whispers to the world's two bots.
 void addSocialWorld(World& world);
 
+// The shop: the goods, buying, the refresh and the money exchange (ShopWorld.cpp).
+void addShopWorld(World& world);
+
 }  // namespace devserver

@@ -50,6 +50,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addCharacterWorld(*this);
   addSkillWorld(*this);
   addSocialWorld(*this);
+  addShopWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {

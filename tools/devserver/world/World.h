@@ -39,7 +39,8 @@ struct WorldPlayer {
   Value quests = Value::table();
   Value mail = Value::table();     // mail `idx` -> mail record
   Value friends = Value::table();  // person `idx` -> person record
-  Value goods = Value::table();    // shop offers by `idx`
+  Value goods = Value::table();    // shop offers by slot ("item1" .. "item8")
+  Value shop = Value::table();     // the shop's state: goods drawn and listed, the day's exchanges
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
   long long nextItemId = 1;
 };

@@ -15,6 +15,7 @@
 #include "app/scenes/layer/popups/successTip.h"
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
+#include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/mainScene.h"
 
@@ -54,4 +55,6 @@ void registerWorldScreens() {
   registerScreen<mapViewLayer>("app/scenes/layer/fight/mapViewLayer");
   registerScreen<npcListLayer>("app/scenes/layer/fight/npcListLayer");
   registerScreen<npcLookLayer>("app/scenes/layer/fight/npcLookLayer");
+  // The shop, opened on the hall by its shop building.
+  registerScreen<shopLayer>("app/scenes/layer/shop/marketLayer");
 }
