@@ -117,4 +117,23 @@ class WorldScreenshotFixture : public engine::test::RenderFixture {
   std::vector<moduleRegistry::Entry> registry;
 };
 
+// The fixture of a bottom menu page: the main scene past its fade, the player data given what the page
+// shows (`records`), then the page of tab `Tag` opened.
+template <class Page, int Tag>
+class TabScreenshotFixture : public WorldScreenshotFixture {
+ protected:
+  void SetUp() override {
+    WorldScreenshotFixture::SetUp();
+    if (HasFatalFailure()) return;
+    main = enterMain(1.1);
+    ASSERT_NE(main, nullptr);
+    records();
+    page = openTab<Page>(main, Tag);
+  }
+  virtual void records() {}
+
+  mainScene* main = nullptr;
+  Page* page = nullptr;
+};
+
 }  // namespace worldshot

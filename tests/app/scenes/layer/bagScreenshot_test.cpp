@@ -12,13 +12,9 @@
 
 namespace {
 
-class BagScreenshot : public worldshot::WorldScreenshotFixture {
+class BagScreenshot : public worldshot::TabScreenshotFixture<packageLayer, TAG_PACKAGE> {
  protected:
-  void SetUp() override {
-    WorldScreenshotFixture::SetUp();
-    if (HasFatalFailure()) return;
-    main = enterMain(1.1);
-    ASSERT_NE(main, nullptr);
+  void records() override {
     defaultCharacter();
     playerData& pd = playerData::getInstance();
     pd.setItemList(record(
@@ -46,11 +42,7 @@ class BagScreenshot : public worldshot::WorldScreenshotFixture {
         "item2401={ItemID=2401,SortIdx=400001,ImageIdx=131,bordercolor=2,Count=4,Lock=0}"
         "}"));
     pd.saveRedpoint(record("{name='bag_equip',enable=1}"));
-    page = openTab<packageLayer>(main, TAG_PACKAGE);
   }
-
-  mainScene* main = nullptr;
-  packageLayer* page = nullptr;
 };
 
 TEST_F(BagScreenshot, TheMaterialsTab) {

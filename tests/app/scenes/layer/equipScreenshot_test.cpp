@@ -11,13 +11,9 @@
 
 namespace {
 
-class EquipScreenshot : public worldshot::WorldScreenshotFixture {
+class EquipScreenshot : public worldshot::TabScreenshotFixture<equipLayer, TAG_EQUIP> {
  protected:
-  void SetUp() override {
-    WorldScreenshotFixture::SetUp();
-    if (HasFatalFailure()) return;
-    main = enterMain(1.1);
-    ASSERT_NE(main, nullptr);
+  void records() override {
     defaultCharacter();
     playerData& pd = playerData::getInstance();
     pd.setItemList(record(
@@ -25,11 +21,7 @@ class EquipScreenshot : public worldshot::WorldScreenshotFixture {
         "particle={value=70,max_value=100},short='碧玉指环',typename='戒指',main={name='内劲',value=30},"
         "ext1={name='内力',value=40},ext2={name='定力',value=6},ext3={name='暴击',value=4},"
         "ext4={name='命中',value=3},exp=45,score=480,long='碧玉雕成的指环，隐有灵气流转。',price=3000}}"));
-    page = openTab<equipLayer>(main, TAG_EQUIP);
   }
-
-  mainScene* main = nullptr;
-  equipLayer* page = nullptr;
 };
 
 TEST_F(EquipScreenshot, ThePageWithTheWornPieces) {

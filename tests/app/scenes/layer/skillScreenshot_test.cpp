@@ -25,21 +25,15 @@ constexpr const char* SIX_SKILLS =
     "item6={long='梯云纵',level=10,exp=450,max_exp=600,sktype='轻功',image='skill_step',"
     "desc='纵身而起，如登云梯。',perform='',can_upgrade=0,need_silver=0,select=1}}";
 
-class SkillScreenshot : public worldshot::WorldScreenshotFixture {
+class SkillScreenshot : public worldshot::TabScreenshotFixture<skillLayer, mainScene::TAG_SKILL> {
  protected:
   void SetUp() override {
-    WorldScreenshotFixture::SetUp();
+    TabScreenshotFixture::SetUp();
     if (HasFatalFailure()) return;
-    main = enterMain(1.1);
-    ASSERT_NE(main, nullptr);
-    page = openTab<skillLayer>(main, mainScene::TAG_SKILL);
     ASSERT_NE(page, nullptr);
     page->onSkillList(record(SIX_SKILLS));
     app->step(0.1);
   }
-
-  mainScene* main = nullptr;
-  skillLayer* page = nullptr;
 };
 
 TEST_F(SkillScreenshot, TheRowOfCardsWithTheThirdSelected) {
