@@ -18,6 +18,7 @@
 #include "app/common/net.h"
 #include "app/data/friendData.h"
 #include "app/data/playerData.h"
+#include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/mainScene.h"
 #include "config.h"
 #include "engine/core/Files.h"
@@ -77,6 +78,12 @@ class WorldScreenshotFixture : public engine::test::RenderFixture {
     auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
     if (main) app->step(settle);
     return main;
+  }
+  // Enters the main scene and shows its fight page: the fight view, or null when it is not shown.
+  fightLayer* enterFightView() {
+    mainScene* main = enterMain();
+    if (!main || !main->showFightPage()) return nullptr;
+    return dynamic_cast<fightLayer*>(main->prelayer.get());
   }
   // Opens the bottom menu's tab `tag` on `main` and gives its page, one frame later (null when the
   // page is not a T).

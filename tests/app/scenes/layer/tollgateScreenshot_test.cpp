@@ -29,10 +29,7 @@ constexpr const char* FIVE_MAPS =
 TEST_F(TollgateScreenshot, TheChooserOverTheFightView) {
   playerData::getInstance().saveRedpoint(record("{name='fight_boss',enable=1}"));
   playerData::getInstance().setList.kill = true;
-  mainScene* main = enterMain();
-  ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(main->showFightPage());
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = enterFightView();
   ASSERT_NE(view, nullptr);
   view->onMapInfo(record("{short='断魂崖'}"));
   auto* chooser = dynamic_cast<changeMapLayer*>(openScreen("changeMapLayer", view, record(FIVE_MAPS)));

@@ -53,10 +53,7 @@ class FightScreenshot : public worldshot::WorldScreenshotFixture {
 
 TEST_F(FightScreenshot, TheFightViewWithCardsALogAndTheTitle) {
   playerData::getInstance().saveRedpoint(record("{name='fight_map',enable=1}"));
-  mainScene* main = enterMain();
-  ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(main->showFightPage());
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = enterFightView();
   ASSERT_NE(view, nullptr);
   view->onFightPage(
       record("{a={id=1001,camp=1,name='青云',level=15},b={id=1002,camp=1,name='柳如烟',level=14},"
@@ -109,10 +106,7 @@ TEST_F(FightScreenshot, TheCardsInAFight) {
       "app/scenes/layer/fight/peopleLayer", cardFactory([](const combatant& who, fightLayer* view) {
         return engine::Ref<engine::Node>(engine::make<peopleLayer>(who, view));
       }));
-  mainScene* main = enterMain();
-  ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(main->showFightPage());
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = enterFightView();
   ASSERT_NE(view, nullptr);
   view->onFightPage(
       record("{a={id=1001,camp=1,name='青云',hp=1250,mp=760,max_hp=1250,max_mp=800,level=15,image=1},"
