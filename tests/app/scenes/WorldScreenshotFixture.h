@@ -1,7 +1,8 @@
 // The fixture of the main scene's screenshot tests: the client drawn through the real window backend
 // headless, with a fresh writable folder, the real shell and a live connection to a scripted area
 // server on 127.0.0.1. A test enters the main scene, gives the player data what the server's messages
-// would have left there, opens its screen and writes the picture out.
+// would have left there, opens its screen and writes the picture out. The scenes before the world (the
+// login and the selection) stand on the shell part alone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,7 +33,9 @@ namespace worldshot {
 
 using testsupport::ScriptedGameServer;
 
-class WorldScreenshotFixture : public engine::test::RenderFixture {
+// The client drawn through the real window backend headless, with a fresh writable folder, fresh player
+// data and the real shell; the scripted server is there for the test to link to.
+class ShellScreenshotFixture : public engine::test::RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
@@ -48,14 +51,6 @@ class WorldScreenshotFixture : public engine::test::RenderFixture {
     ASSERT_TRUE(setBuildFlags({4, false, false}));
     shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
     registry = moduleRegistry::getInstance().snapshotForTesting();
-    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
-    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
-      server.pump();
-      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
-      app->step(0.1);
-    }
-    ASSERT_TRUE(net::getInstance().socket->isConnect());
   }
   void TearDown() override {
     moduleRegistry::getInstance().restoreForTesting(std::move(registry));
@@ -68,6 +63,29 @@ class WorldScreenshotFixture : public engine::test::RenderFixture {
     resetBuildFlagsForTesting();
     engine::Files::shared().removeDirectory(folder);
     RenderFixture::TearDown();
+  }
+
+  std::string folder;
+  ScriptedGameServer server;
+  std::unique_ptr<MyApp> shell;
+  // The screen modules as they were before the test, put back after it.
+  std::vector<moduleRegistry::Entry> registry;
+};
+
+// The same with the connection linked to the scripted server as an area server.
+class WorldScreenshotFixture : public ShellScreenshotFixture {
+ protected:
+  void SetUp() override {
+    ShellScreenshotFixture::SetUp();
+    if (HasFatalFailure()) return;
+    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
+    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
+      server.pump();
+      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
+        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
+      app->step(0.1);
+    }
+    ASSERT_TRUE(net::getInstance().socket->isConnect());
   }
 
   static Value record(const std::string& text) { return *parsePayloadRecord(text); }
@@ -116,12 +134,6 @@ class WorldScreenshotFixture : public engine::test::RenderFixture {
         "Boots={ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,particle={value=3,max_value=8}}"
         "}"));
   }
-
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
-  // The screen modules as they were before the test, put back after it.
-  std::vector<moduleRegistry::Entry> registry;
 };
 
 // The fixture of a bottom menu page: the main scene past its fade, the player data given what the page
