@@ -23,6 +23,13 @@ class ChatScreenshot : public worldshot::WorldScreenshotFixture {
     return main;
   }
   static chatLayer* page(mainScene* main) { return dynamic_cast<chatLayer*>(main->prelayer.get()); }
+  // Enters the main scene and opens the chat tab: its page, or null.
+  chatLayer* openChat() {
+    mainScene* main = enter();
+    if (!main) return nullptr;
+    main->openTab(TAG_CHAT);
+    return page(main);
+  }
   void worldLines(chatLayer* chat) {
     for (const char* line : {"{name='苏小小',areaid=2,gender=2,msg='有人一起去西湖吗？#7'}",
                              "{name='铁手',areaid=3,gender=1,msg='收[玄铁]，价高者得！#12'}",
@@ -35,10 +42,7 @@ class ChatScreenshot : public worldshot::WorldScreenshotFixture {
 };
 
 TEST_F(ChatScreenshot, TheWorldPaneWithItsLinesAndPlayers) {
-  mainScene* main = enter();
-  ASSERT_NE(main, nullptr);
-  main->openTab(TAG_CHAT);
-  chatLayer* chat = page(main);
+  chatLayer* chat = openChat();
   ASSERT_NE(chat, nullptr);
   chat->onGuyList(
       record("{{idx=90001,name='柳如烟',headimg=2,location='扬州'},{idx=90002,name='苏小小',headimg=3,"
@@ -72,10 +76,7 @@ TEST_F(ChatScreenshot, ThePrivatePaneWithAConversationAndAnUnreadContact) {
 }
 
 TEST_F(ChatScreenshot, TheEmotePickerOverTheWorldPane) {
-  mainScene* main = enter();
-  ASSERT_NE(main, nullptr);
-  main->openTab(TAG_CHAT);
-  chatLayer* chat = page(main);
+  chatLayer* chat = openChat();
   ASSERT_NE(chat, nullptr);
   worldLines(chat);
   app->tapNode(engine::findByTag(chat->getLayout(), chatLayer::TAG_EMOTE));
