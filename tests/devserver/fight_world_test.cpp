@@ -5,41 +5,15 @@
 
 #include <memory>
 
-#include "Clock.h"
-#include "DevLink.h"
-#include "GameServer.h"
-#include "app/common/Body.h"
-#include "engine/platform/Digest.h"
+#include "WorldFixture.h"
 #include "world/World.h"
 
 namespace {
 
-using devserver::GameServer;
-using devserver::Scenario;
-using devtest::DevLink;
 using list = std::vector<std::string>;
 
-class FightWorld : public ::testing::Test {
+class FightWorld : public devtest::WorldFixture {
  protected:
-  void SetUp() override {
-    std::string error;
-    std::optional<Scenario> s =
-        Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario", &error);
-    ASSERT_TRUE(s) << error;
-    server = std::make_unique<GameServer>(std::move(*s), 0, 0, &clock);
-    ASSERT_TRUE(server->start());
-    DevLink login(*server, server->loginPort());
-    login.send(CMD_LOGIN,
-               *Body().quoted("Passport", "test").quoted("pwd", engine::Digest::md5Hex("123456")).str());
-    ASSERT_TRUE(login.waitFor(1));
-    ASSERT_TRUE(login.request(CMD_SELECT_AREA, "{AreaID=3}", 1));
-    link = std::make_unique<DevLink>(*server, server->areaPort());
-    link->send(CMD_LOGIN, "{SessionID=" + login.body(1)["SessionID"].numberText() + "}");
-    ASSERT_TRUE(link->waitFor(4));
-    ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
-    ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 8));
-    link->got.clear();
-  }
   // The messages from `from` on whose name is `name`.
   std::vector<Value> bodiesOf(const std::string& name, std::size_t from = 0) const {
     std::vector<Value> out;
@@ -47,10 +21,6 @@ class FightWorld : public ::testing::Test {
       if (cmdName(static_cast<int>(link->got[i].msg)) == name) out.push_back(link->body(i));
     return out;
   }
-
-  devserver::ManualClock clock;
-  std::unique_ptr<GameServer> server;
-  std::unique_ptr<DevLink> link;
 };
 
 TEST_F(FightWorld, ThePageBringsTheCombatantsTheSkillsThePlaceAndStartsTheRound) {

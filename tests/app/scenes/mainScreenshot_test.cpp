@@ -2,74 +2,19 @@
 // connection to a scripted area server: the bottom menu with a red point, the experience bar and a
 // notice on each line. The picture is written out so that it can be looked at.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include "../../engine/render/RenderFixture.h"
-#include "app/MyApp.h"
-#include "app/common/ParseScriptData.h"
-#include "app/common/net.h"
-#include "app/data/friendData.h"
-#include "app/data/playerData.h"
-#include "app/scenes/mainScene.h"
-#include "config.h"
-#include "engine/core/Files.h"
-#include "engine/core/ReleasePool.h"
-#include "engine/platform/Device.h"
-#include "engine/res/ImageResolver.h"
+#include "WorldScreenshotFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
-#include "framework/net/SocketTCP.h"
-#include "support/ScriptedGameServer.h"
 
 namespace {
 
-using testsupport::ScriptedGameServer;
-
-class MainScreenshot : public engine::test::RenderFixture {
- protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    char tmpl[] = "/tmp/main_shot_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder = tmpl;
-    engine::Files::shared().setWritablePath(folder);
-    engine::Device::shared().resetForTests();
-    useImageResolver();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    ASSERT_TRUE(setBuildFlags({4, false, false}));
-    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
-    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
-    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
-      server.pump();
-      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
-      app->step(0.1);
-    }
-    ASSERT_TRUE(net::getInstance().socket->isConnect());
-  }
-  void TearDown() override {
-    net::getInstance().resetForTesting();
-    shell.reset();
-    app->step(0);
-    engine::ReleasePool::drain();
-    playerData::resetForTesting();
-    resetBuildFlagsForTesting();
-    engine::Files::shared().removeDirectory(folder);
-    RenderFixture::TearDown();
-  }
-
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
-};
+class MainScreenshot : public worldshot::WorldScreenshotFixture {};
 
 TEST_F(MainScreenshot, TheBottomMenuTheBarAndANoticeOnEachLine) {
   playerData::getInstance().saveRedpoint(*parsePayloadRecord("{name='main_bag',enable=1}"));
-  auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
+  mainScene* main = enterMain();
   ASSERT_NE(main, nullptr);
-  app->step(0.1);
   main->getExpBar()->setPercent(40);
   main->queueRoll({"[公告] 江湖三区今晚八点开启武林大会，各路英雄速来报名！", textRoll::TOP, 1});
   main->queueRoll({"欢迎少侠重出江湖，祝您游戏愉快。", textRoll::BOTTOM, 1});

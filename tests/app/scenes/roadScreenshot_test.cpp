@@ -6,55 +6,26 @@
 
 #include <cstdio>
 
-#include "../../engine/render/RenderFixture.h"
-#include "app/MyApp.h"
+#include "WorldScreenshotFixture.h"
 #include "app/common/cmd.h"
-#include "app/common/net.h"
-#include "app/data/friendData.h"
-#include "app/data/playerData.h"
 #include "app/scenes/initScene.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/selectScene.h"
-#include "config.h"
-#include "engine/core/Files.h"
-#include "engine/core/ReleasePool.h"
-#include "engine/platform/Device.h"
-#include "engine/res/ImageResolver.h"
-#include "framework/net/SocketTCP.h"
-#include "support/ScriptedGameServer.h"
 
 namespace {
 
-using testsupport::ScriptedGameServer;
+using worldshot::ScriptedGameServer;
 
-class RoadScreenshot : public engine::test::RenderFixture {
+class RoadScreenshot : public worldshot::ShellScreenshotFixture {
  protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    char tmpl[] = "/tmp/road_shot_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder = tmpl;
-    engine::Files::shared().setWritablePath(folder);
-    engine::Device::shared().resetForTests();
-    useImageResolver();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    ASSERT_TRUE(setBuildFlags({4, false, false}));
     loginScene::setLoginServer(ScriptedGameServer::kHost, server.port());
-    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
+    ShellScreenshotFixture::SetUp();
   }
   void TearDown() override {
-    net::getInstance().resetForTesting();
-    shell.reset();
-    app->step(0);
-    engine::ReleasePool::drain();
+    ShellScreenshotFixture::TearDown();
     loginScene::setLoginServer(LOGIN_IP_ADDRESS, LOGIN_PORT);
-    playerData::resetForTesting();
-    resetBuildFlagsForTesting();
-    engine::Files::shared().removeDirectory(folder);
-    RenderFixture::TearDown();
   }
   bool until(const std::function<bool()>& done) {
     for (int i = 0; i < 60 && !done(); ++i) {
@@ -66,10 +37,6 @@ class RoadScreenshot : public engine::test::RenderFixture {
     }
     return done();
   }
-
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
 };
 
 TEST_F(RoadScreenshot, TheLoginSceneTheAccountLayerTheSelectionAndTheAreaList) {

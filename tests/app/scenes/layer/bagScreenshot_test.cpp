@@ -3,124 +3,46 @@
 // character's bag, and the popup of the drug. The pictures are written out so that they can be
 // looked at.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include "../../../engine/render/RenderFixture.h"
-#include "app/MyApp.h"
-#include "app/common/ParseScriptData.h"
+#include "../WorldScreenshotFixture.h"
 #include "app/common/constants.h"
-#include "app/common/net.h"
-#include "app/data/friendData.h"
-#include "app/data/playerData.h"
 #include "app/scenes/layer/materialShow.h"
 #include "app/scenes/layer/packageLayer.h"
-#include "app/scenes/mainScene.h"
 #include "app/ui/itemCell.h"
-#include "config.h"
-#include "engine/core/Files.h"
-#include "engine/core/ReleasePool.h"
-#include "engine/platform/Device.h"
-#include "engine/res/ImageResolver.h"
-#include "framework/net/SocketTCP.h"
-#include "support/ScriptedGameServer.h"
 
 namespace {
 
-using testsupport::ScriptedGameServer;
-
-Value rec(const char* text) {
-  return *parsePayloadRecord(text);
-}
-
-class BagScreenshot : public engine::test::RenderFixture {
+class BagScreenshot : public worldshot::TabScreenshotFixture<packageLayer, TAG_PACKAGE> {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    char tmpl[] = "/tmp/bag_shot_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder = tmpl;
-    engine::Files::shared().setWritablePath(folder);
-    engine::Device::shared().resetForTests();
-    useImageResolver();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    ASSERT_TRUE(setBuildFlags({4, false, false}));
-    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
-    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
-    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
-      server.pump();
-      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
-      app->step(0.1);
-    }
-    ASSERT_TRUE(net::getInstance().socket->isConnect());
-    main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
-    ASSERT_NE(main, nullptr);
-    app->step(1.1);  // past the fade
+  void records() override {
+    defaultCharacter();
     playerData& pd = playerData::getInstance();
-    pd.setPropData(
-        rec("{short='青云',gender=1,family='武当派',age=18,hp=1250,max_hp=1250,mp=800,max_mp=800,"
-            "eff_mp=40,Defense=86,Damage=132,level=15,exp=3200,next_exp=8000,str=22,dex=20,con=21,"
-            "cou=18,com=19,score=3560,Head_Image=1}"));
-    pd.setEquipList(rec(
-        "{Weapon={ItemID=1001,ImageIdx=11,bordercolor=5,Lock=0,type=2,level=30,particle={value=82,max_value="
-        "100}},"
-        "Cloth={ItemID=1012,ImageIdx=21,bordercolor=3,Lock=0,type=3,level=12,particle={value=45,max_value="
-        "100}},"
-        "Helmet={ItemID=1021,ImageIdx=31,bordercolor=2,Lock=1,type=4,level=3,particle={value=3,max_value=8}},"
-        "Necklace={ItemID=1031,ImageIdx=41,bordercolor=4,Lock=0,type=5,level=6,particle={value=60,max_value="
-        "100}},"
-        "Ring={},"
-        "Belt={ItemID=1035,ImageIdx=71,bordercolor=1,Lock=0,type=8,level=0,particle={value=10,max_value=100}}"
-        ","
-        "Boots={ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,particle={value=3,max_value=8}}"
+    pd.setItemList(record(
+        "{"
+        "item2001={ItemID=2001,SortIdx=100051,ImageIdx=51,bordercolor=2,Count=1,Lock=0,type=6,level=2,"
+        "particle={value=30,max_value=100}},"
+        "item2002={ItemID=2002,SortIdx=100061,ImageIdx=61,bordercolor=4,Count=1,Lock=0,type=7,level=14,"
+        "particle={value=70,max_value=100}},"
+        "item2003={ItemID=2003,SortIdx=100012,ImageIdx=12,bordercolor=2,Count=1,Lock=1,type=2,level=0,"
+        "particle={value=20,max_value=100}},"
+        "item1043={ItemID=1043,SortIdx=100081,ImageIdx=81,bordercolor=3,Count=1,Lock=0,type=9,level=8,"
+        "particle={value=3,max_value=8}},"
+        "item2101={ItemID=2101,SortIdx=200201,ImageIdx=101,bordercolor=2,Count=12,Lock=0},"
+        "item2102={ItemID=2102,SortIdx=200202,ImageIdx=102,bordercolor=2,Count=8,Lock=0},"
+        "item2103={ItemID=2103,SortIdx=200203,ImageIdx=103,bordercolor=3,Count=5,Lock=0},"
+        "item2104={ItemID=2104,SortIdx=200204,ImageIdx=104,bordercolor=4,Count=3,Lock=0},"
+        "item2105={ItemID=2105,SortIdx=200205,ImageIdx=105,bordercolor=5,Count=1,Lock=1},"
+        "item2109={ItemID=2109,SortIdx=200209,ImageIdx=109,bordercolor=3,Count=6,Lock=0},"
+        "item2110={ItemID=2110,SortIdx=200209,ImageIdx=109,bordercolor=3,Count=20,Lock=0},"
+        "item2201={ItemID=2201,SortIdx=300001,ImageIdx=111,bordercolor=1,Count=12,Lock=0,CanUse=1,short='"
+        "金创药',long='行走江湖必备的伤药，服用后恢复气血。',price=50},"
+        "item2202={ItemID=2202,SortIdx=300002,ImageIdx=112,bordercolor=2,Count=3,Lock=0},"
+        "item2203={ItemID=2203,SortIdx=300003,ImageIdx=113,bordercolor=3,Count=2,Lock=0},"
+        "item2301={ItemID=2301,SortIdx=300101,ImageIdx=121,bordercolor=4,Count=1,Lock=0},"
+        "item2401={ItemID=2401,SortIdx=400001,ImageIdx=131,bordercolor=2,Count=4,Lock=0}"
         "}"));
-    pd.setItemList(
-        rec("{"
-            "item2001={ItemID=2001,SortIdx=100051,ImageIdx=51,bordercolor=2,Count=1,Lock=0,type=6,level=2,"
-            "particle={value=30,max_value=100}},"
-            "item2002={ItemID=2002,SortIdx=100061,ImageIdx=61,bordercolor=4,Count=1,Lock=0,type=7,level=14,"
-            "particle={value=70,max_value=100}},"
-            "item2003={ItemID=2003,SortIdx=100012,ImageIdx=12,bordercolor=2,Count=1,Lock=1,type=2,level=0,"
-            "particle={value=20,max_value=100}},"
-            "item1043={ItemID=1043,SortIdx=100081,ImageIdx=81,bordercolor=3,Count=1,Lock=0,type=9,level=8,"
-            "particle={value=3,max_value=8}},"
-            "item2101={ItemID=2101,SortIdx=200201,ImageIdx=101,bordercolor=2,Count=12,Lock=0},"
-            "item2102={ItemID=2102,SortIdx=200202,ImageIdx=102,bordercolor=2,Count=8,Lock=0},"
-            "item2103={ItemID=2103,SortIdx=200203,ImageIdx=103,bordercolor=3,Count=5,Lock=0},"
-            "item2104={ItemID=2104,SortIdx=200204,ImageIdx=104,bordercolor=4,Count=3,Lock=0},"
-            "item2105={ItemID=2105,SortIdx=200205,ImageIdx=105,bordercolor=5,Count=1,Lock=1},"
-            "item2109={ItemID=2109,SortIdx=200209,ImageIdx=109,bordercolor=3,Count=6,Lock=0},"
-            "item2110={ItemID=2110,SortIdx=200209,ImageIdx=109,bordercolor=3,Count=20,Lock=0},"
-            "item2201={ItemID=2201,SortIdx=300001,ImageIdx=111,bordercolor=1,Count=12,Lock=0,CanUse=1,short='"
-            "金创药',long='行走江湖必备的伤药，服用后恢复气血。',price=50},"
-            "item2202={ItemID=2202,SortIdx=300002,ImageIdx=112,bordercolor=2,Count=3,Lock=0},"
-            "item2203={ItemID=2203,SortIdx=300003,ImageIdx=113,bordercolor=3,Count=2,Lock=0},"
-            "item2301={ItemID=2301,SortIdx=300101,ImageIdx=121,bordercolor=4,Count=1,Lock=0},"
-            "item2401={ItemID=2401,SortIdx=400001,ImageIdx=131,bordercolor=2,Count=4,Lock=0}"
-            "}"));
-    pd.saveRedpoint(rec("{name='bag_equip',enable=1}"));
-    main->openTab(TAG_PACKAGE);
-    app->step(0.1);
-    page = dynamic_cast<packageLayer*>(main->currentPage());
+    pd.saveRedpoint(record("{name='bag_equip',enable=1}"));
   }
-  void TearDown() override {
-    net::getInstance().resetForTesting();
-    shell.reset();
-    app->step(0);
-    engine::ReleasePool::drain();
-    playerData::resetForTesting();
-    resetBuildFlagsForTesting();
-    engine::Files::shared().removeDirectory(folder);
-    RenderFixture::TearDown();
-  }
-
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
-  mainScene* main = nullptr;
-  packageLayer* page = nullptr;
 };
 
 TEST_F(BagScreenshot, TheMaterialsTab) {

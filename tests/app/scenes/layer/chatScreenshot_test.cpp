@@ -3,82 +3,33 @@
 // players, the private pane with a conversation and an unread contact, and the emote picker. The
 // pictures are written out so that they can be looked at.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include "../../../engine/render/RenderFixture.h"
-#include "app/MyApp.h"
-#include "app/common/ParseScriptData.h"
+#include "../WorldScreenshotFixture.h"
 #include "app/common/constants.h"
-#include "app/common/net.h"
-#include "app/data/friendData.h"
-#include "app/data/playerData.h"
 #include "app/scenes/layer/chatLayer.h"
 #include "app/scenes/layer/socialScreens.h"
-#include "app/scenes/mainScene.h"
-#include "config.h"
-#include "engine/core/Files.h"
-#include "engine/core/ReleasePool.h"
-#include "engine/platform/Device.h"
-#include "engine/res/ImageResolver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextField.h"
-#include "framework/net/SocketTCP.h"
-#include "support/ScriptedGameServer.h"
 
 namespace {
 
-using testsupport::ScriptedGameServer;
-
-class ChatScreenshot : public engine::test::RenderFixture {
+class ChatScreenshot : public worldshot::WorldScreenshotFixture {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    char tmpl[] = "/tmp/chat_shot_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder = tmpl;
-    engine::Files::shared().setWritablePath(folder);
-    engine::Device::shared().resetForTests();
-    useImageResolver();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    ASSERT_TRUE(setBuildFlags({4, false, false}));
-    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
-    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
-    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
-      server.pump();
-      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
-      app->step(0.1);
-    }
-    ASSERT_TRUE(net::getInstance().socket->isConnect());
-  }
-  void TearDown() override {
-    net::getInstance().resetForTesting();
-    shell.reset();
-    app->step(0);
-    engine::ReleasePool::drain();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    engine::Files::shared().removeDirectory(folder);
-    RenderFixture::TearDown();
-  }
-
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
-
   mainScene* enter() {
-    auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
-    if (main) app->step(0.1);
+    mainScene* main = enterMain();
     // The character record the server would have sent (the scene starts with an empty one).
-    playerData::getInstance().propData = *parsePayloadRecord("{short='青云',areaid=3,gender=1,level=15}");
+    playerData::getInstance().propData = record("{short='青云',areaid=3,gender=1,level=15}");
     return main;
   }
-  static Value record(const std::string& text) { return *parsePayloadRecord(text); }
   static chatLayer* page(mainScene* main) { return dynamic_cast<chatLayer*>(main->prelayer.get()); }
+  // Enters the main scene and opens the chat tab: its page, or null.
+  chatLayer* openChat() {
+    mainScene* main = enter();
+    if (!main) return nullptr;
+    main->openTab(TAG_CHAT);
+    return page(main);
+  }
   void worldLines(chatLayer* chat) {
     for (const char* line : {"{name='苏小小',areaid=2,gender=2,msg='有人一起去西湖吗？#7'}",
                              "{name='铁手',areaid=3,gender=1,msg='收[玄铁]，价高者得！#12'}",
@@ -91,10 +42,7 @@ class ChatScreenshot : public engine::test::RenderFixture {
 };
 
 TEST_F(ChatScreenshot, TheWorldPaneWithItsLinesAndPlayers) {
-  mainScene* main = enter();
-  ASSERT_NE(main, nullptr);
-  main->openTab(TAG_CHAT);
-  chatLayer* chat = page(main);
+  chatLayer* chat = openChat();
   ASSERT_NE(chat, nullptr);
   chat->onGuyList(
       record("{{idx=90001,name='柳如烟',headimg=2,location='扬州'},{idx=90002,name='苏小小',headimg=3,"
@@ -128,10 +76,7 @@ TEST_F(ChatScreenshot, ThePrivatePaneWithAConversationAndAnUnreadContact) {
 }
 
 TEST_F(ChatScreenshot, TheEmotePickerOverTheWorldPane) {
-  mainScene* main = enter();
-  ASSERT_NE(main, nullptr);
-  main->openTab(TAG_CHAT);
-  chatLayer* chat = page(main);
+  chatLayer* chat = openChat();
   ASSERT_NE(chat, nullptr);
   worldLines(chat);
   app->tapNode(engine::findByTag(chat->getLayout(), chatLayer::TAG_EMOTE));

@@ -3,29 +3,12 @@
 // selected with its cost, and the selected card turned over to its description. The pictures are
 // written out so that they can be looked at.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include "../../../engine/render/RenderFixture.h"
-#include "app/MyApp.h"
-#include "app/common/ParseScriptData.h"
-#include "app/common/constants.h"
-#include "app/common/net.h"
-#include "app/data/friendData.h"
-#include "app/data/playerData.h"
+#include "../WorldScreenshotFixture.h"
 #include "app/scenes/layer/skillLayer.h"
-#include "app/scenes/mainScene.h"
-#include "config.h"
-#include "engine/core/Files.h"
-#include "engine/core/ReleasePool.h"
-#include "engine/platform/Device.h"
-#include "engine/res/ImageResolver.h"
 #include "engine/ui/ListView.h"
-#include "framework/net/SocketTCP.h"
-#include "support/ScriptedGameServer.h"
 
 namespace {
-
-using testsupport::ScriptedGameServer;
 
 constexpr const char* SIX_SKILLS =
     "{item1={long='太极剑法',level=12,exp=340,max_exp=800,sktype='剑法',image='skill_sword',"
@@ -42,55 +25,15 @@ constexpr const char* SIX_SKILLS =
     "item6={long='梯云纵',level=10,exp=450,max_exp=600,sktype='轻功',image='skill_step',"
     "desc='纵身而起，如登云梯。',perform='',can_upgrade=0,need_silver=0,select=1}}";
 
-class SkillScreenshot : public engine::test::RenderFixture {
+class SkillScreenshot : public worldshot::TabScreenshotFixture<skillLayer, mainScene::TAG_SKILL> {
  protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    char tmpl[] = "/tmp/skill_shot_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder = tmpl;
-    engine::Files::shared().setWritablePath(folder);
-    engine::Device::shared().resetForTests();
-    useImageResolver();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    ASSERT_TRUE(setBuildFlags({4, false, false}));
-    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
-    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
-    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
-      server.pump();
-      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
-      app->step(0.1);
-    }
-    ASSERT_TRUE(net::getInstance().socket->isConnect());
-    main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
-    ASSERT_NE(main, nullptr);
-    app->step(1.1);  // past the fade
-    main->openTab(mainScene::TAG_SKILL);
-    app->step(0.1);
-    page = dynamic_cast<skillLayer*>(main->currentPage());
+    TabScreenshotFixture::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_NE(page, nullptr);
-    page->onSkillList(*parsePayloadRecord(SIX_SKILLS));
+    page->onSkillList(record(SIX_SKILLS));
     app->step(0.1);
   }
-  void TearDown() override {
-    net::getInstance().resetForTesting();
-    shell.reset();
-    app->step(0);
-    engine::ReleasePool::drain();
-    playerData::resetForTesting();
-    resetBuildFlagsForTesting();
-    engine::Files::shared().removeDirectory(folder);
-    RenderFixture::TearDown();
-  }
-
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
-  mainScene* main = nullptr;
-  skillLayer* page = nullptr;
 };
 
 TEST_F(SkillScreenshot, TheRowOfCardsWithTheThirdSelected) {

@@ -3,79 +3,20 @@
 // list scrolled to its end, the sweep switch on for the two beaten bosses, the boss marker lit), and
 // the offline report of the world entry. The pictures are written out so that they can be looked at.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include "../../../engine/render/RenderFixture.h"
-#include "app/MyApp.h"
-#include "app/common/ParseScriptData.h"
+#include "../WorldScreenshotFixture.h"
 #include "app/common/functions.h"
-#include "app/common/moduleRegistry.h"
-#include "app/common/net.h"
 #include "app/common/screenFactory.h"
-#include "app/data/friendData.h"
-#include "app/data/playerData.h"
 #include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/profitLayer.h"
-#include "app/scenes/mainScene.h"
-#include "config.h"
-#include "engine/core/Files.h"
-#include "engine/core/ReleasePool.h"
-#include "engine/platform/Device.h"
-#include "engine/res/ImageResolver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "framework/net/SocketTCP.h"
-#include "support/ScriptedGameServer.h"
 
 namespace {
 
-using testsupport::ScriptedGameServer;
-
-class TollgateScreenshot : public engine::test::RenderFixture {
- protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    char tmpl[] = "/tmp/tollgate_shot_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder = tmpl;
-    engine::Files::shared().setWritablePath(folder);
-    engine::Device::shared().resetForTests();
-    useImageResolver();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    ASSERT_TRUE(setBuildFlags({4, false, false}));
-    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
-    registry = moduleRegistry::getInstance().snapshotForTesting();
-    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
-    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
-      server.pump();
-      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
-      app->step(0.1);
-    }
-    ASSERT_TRUE(net::getInstance().socket->isConnect());
-  }
-  void TearDown() override {
-    moduleRegistry::getInstance().restoreForTesting(std::move(registry));
-    net::getInstance().resetForTesting();
-    shell.reset();
-    app->step(0);
-    engine::ReleasePool::drain();
-    playerData::resetForTesting();
-    resetBuildFlagsForTesting();
-    engine::Files::shared().removeDirectory(folder);
-    RenderFixture::TearDown();
-  }
-  static Value record(const char* text) { return *parsePayloadRecord(text); }
-
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
-  std::vector<moduleRegistry::Entry> registry;
-};
+class TollgateScreenshot : public worldshot::WorldScreenshotFixture {};
 
 constexpr const char* FIVE_MAPS =
     "{fight_kind=4,max_kind=2,fight_boss_count=1,max_fight_boss_count=5,quick_fight_count=4,"
@@ -88,11 +29,7 @@ constexpr const char* FIVE_MAPS =
 TEST_F(TollgateScreenshot, TheChooserOverTheFightView) {
   playerData::getInstance().saveRedpoint(record("{name='fight_boss',enable=1}"));
   playerData::getInstance().setList.kill = true;
-  auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
-  ASSERT_NE(main, nullptr);
-  app->step(0.1);
-  ASSERT_TRUE(main->showFightPage());
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = enterFightView();
   ASSERT_NE(view, nullptr);
   view->onMapInfo(record("{short='断魂崖'}"));
   auto* chooser = dynamic_cast<changeMapLayer*>(openScreen("changeMapLayer", view, record(FIVE_MAPS)));
@@ -115,9 +52,8 @@ TEST_F(TollgateScreenshot, TheChooserOverTheFightView) {
 }
 
 TEST_F(TollgateScreenshot, TheOfflineReportOnTheMainScene) {
-  auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
+  mainScene* main = enterMain();
   ASSERT_NE(main, nullptr);
-  app->step(0.1);
   const auto* make = reloadModule<mainScene::profitFactory>("profitLayer");
   ASSERT_TRUE(make && *make);
   engine::Ref<engine::Node> report =

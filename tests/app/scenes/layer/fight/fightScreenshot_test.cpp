@@ -3,34 +3,17 @@
 // log of marked-up fight lines, the paused log's picture and the map chooser's red point. The
 // pictures are written out so that they can be looked at; the second one shows the exploration panel.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include "../../../../engine/render/RenderFixture.h"
-#include "app/MyApp.h"
-#include "app/common/ParseScriptData.h"
-#include "app/common/moduleRegistry.h"
-#include "app/common/net.h"
-#include "app/data/friendData.h"
-#include "app/data/playerData.h"
+#include "../../WorldScreenshotFixture.h"
 #include "app/scenes/layer/fight/fightCard.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/fight/peopleLayer.h"
-#include "app/scenes/mainScene.h"
-#include "config.h"
-#include "engine/core/Files.h"
-#include "engine/core/ReleasePool.h"
-#include "engine/platform/Device.h"
-#include "engine/res/ImageResolver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "framework/net/SocketTCP.h"
-#include "support/ScriptedGameServer.h"
 
 namespace {
-
-using testsupport::ScriptedGameServer;
 
 // A card standing in for the combatant card: a framed panel with the name, own cards on the left and
 // enemy cards on the right, placed by the view like the real one.
@@ -56,61 +39,21 @@ class shotCard : public engine::Node, public fightCard {
   engine::Node* panel = nullptr;
 };
 
-class FightScreenshot : public engine::test::RenderFixture {
+class FightScreenshot : public worldshot::WorldScreenshotFixture {
  protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    char tmpl[] = "/tmp/fight_shot_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder = tmpl;
-    engine::Files::shared().setWritablePath(folder);
-    engine::Device::shared().resetForTests();
-    useImageResolver();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    ASSERT_TRUE(setBuildFlags({4, false, false}));
-    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
-    registry = moduleRegistry::getInstance().snapshotForTesting();
+    WorldScreenshotFixture::SetUp();
+    if (HasFatalFailure()) return;
     moduleRegistry::getInstance().registerModule(
         "app/scenes/layer/fight/peopleLayer", cardFactory([](const combatant& who, fightLayer*) {
           return engine::Ref<engine::Node>(engine::make<shotCard>(who));
         }));
-    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
-    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
-      server.pump();
-      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
-      app->step(0.1);
-    }
-    ASSERT_TRUE(net::getInstance().socket->isConnect());
   }
-  void TearDown() override {
-    moduleRegistry::getInstance().restoreForTesting(std::move(registry));
-    net::getInstance().resetForTesting();
-    shell.reset();
-    app->step(0);
-    engine::ReleasePool::drain();
-    playerData::resetForTesting();
-    resetBuildFlagsForTesting();
-    engine::Files::shared().removeDirectory(folder);
-    RenderFixture::TearDown();
-  }
-  static Value record(const char* text) { return *parsePayloadRecord(text); }
-
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
-  std::vector<moduleRegistry::Entry> registry;
 };
 
 TEST_F(FightScreenshot, TheFightViewWithCardsALogAndTheTitle) {
   playerData::getInstance().saveRedpoint(record("{name='fight_map',enable=1}"));
-  auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
-  ASSERT_NE(main, nullptr);
-  app->step(0.1);
-  ASSERT_TRUE(main->showFightPage());
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = enterFightView();
   ASSERT_NE(view, nullptr);
   view->onFightPage(
       record("{a={id=1001,camp=1,name='青云',level=15},b={id=1002,camp=1,name='柳如烟',level=14},"
@@ -163,11 +106,7 @@ TEST_F(FightScreenshot, TheCardsInAFight) {
       "app/scenes/layer/fight/peopleLayer", cardFactory([](const combatant& who, fightLayer* view) {
         return engine::Ref<engine::Node>(engine::make<peopleLayer>(who, view));
       }));
-  auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
-  ASSERT_NE(main, nullptr);
-  app->step(0.1);
-  ASSERT_TRUE(main->showFightPage());
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = enterFightView();
   ASSERT_NE(view, nullptr);
   view->onFightPage(
       record("{a={id=1001,camp=1,name='青云',hp=1250,mp=760,max_hp=1250,max_mp=800,level=15,image=1},"
