@@ -29,3 +29,8 @@ void sendSkillList();
 // CMD_SKILL_UPG "{long=<name>}": the name bare when it reads back as itself, quoted otherwise (a name
 // with a blank or a comma). False, and nothing sent, when the name is neither a text nor a number.
 bool sendSkillUpgrade(const Value& name);
+
+// Another player's worn item: CMD_RANK_EQUIP_DETAIL (FLAG_RANK) or CMD_PLAYER_EQUIP_DETAIL
+// (FLAG_FRIEND) "{idx=<idx>,part=<part>}" under the wait overlay, the id as received. False, and
+// nothing sent, for any other flag or an id that is no number.
+bool sendOthersEquipDetail(int flag, const Value& idx, int part);
