@@ -176,7 +176,8 @@ TEST_F(CharacterWorld, TemplateItemsAndOtherPlayersItemsAreAnsweredFromTheirStat
   for (int msg : {CMD_RANK_EQUIP_DETAIL, CMD_PLAYER_EQUIP_DETAIL})
     EXPECT_EQ(handle(msg, "{idx=123456789012345678,part=4}"),
               (list{{static_cast<std::uint32_t>(msg), "{short='玄铁盔',level=8}"}}));
-  for (const char* body : {"{idx=123456789012345678,part=9}", "{idx=512,part=4}", "{idx='x',part=4}", "{part=4}"})
+  for (const char* body :
+       {"{idx=123456789012345678,part=9}", "{idx=512,part=4}", "{idx='x',part=4}", "{part=4}"})
     EXPECT_TRUE(handle(CMD_PLAYER_EQUIP_DETAIL, body).empty()) << body;
 }
 

@@ -26,7 +26,8 @@ equipDetail::equipDetail(const Value& detail) : myLayer(NAME, screenForm::popup)
 equipPlayer::equipPlayer(int flag, Value idx, int part) : myLayer(NAME, screenForm::popup) {
   onReply(CMD_RANK_EQUIP_DETAIL, &equipPlayer::onDetail);
   onReply(CMD_PLAYER_EQUIP_DETAIL, &equipPlayer::onDetail);
-  if (!sendOthersEquipDetail(flag, idx, part)) ENGINE_LOG_INFO("equipPlayer: nothing asked for flag %d", flag);
+  if (!sendOthersEquipDetail(flag, idx, part))
+    ENGINE_LOG_INFO("equipPlayer: nothing asked for flag %d", flag);
 }
 
 equipPlayer::equipPlayer(const Value& request)

@@ -132,7 +132,8 @@ TEST_F(OthersItemScreens, WithoutParticleOrLevelTheLayoutKeepsItsTexts) {
     EXPECT_EQ(stars, c.stars) << c.record;
     if (!c.quality) {
       EXPECT_EQ(text(layout, othersItemTags::QUALITY), quality) << c.record;
-      EXPECT_EQ(engine::findByTag(layout, itemDetailTags::CELL)->getChildByTag(ITEM_PARTICLE_GLOW_TAG), nullptr);
+      EXPECT_EQ(engine::findByTag(layout, itemDetailTags::CELL)->getChildByTag(ITEM_PARTICLE_GLOW_TAG),
+                nullptr);
     }
     shown->removeFromParent();
   }
