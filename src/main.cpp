@@ -7,6 +7,7 @@
 
 #include "app/MyApp.h"
 #include "app/common/errorTrap.h"
+#include "app/replay/replaySystem.h"
 #include "config.h"
 #include "engine/app/Application.h"
 #include "engine/core/ErrorTrap.h"
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
     ENGINE_LOG_ERROR("start-up: the client could not be started; the client stops");
     return 1;
   }
+
+  // Developers start the input recorder with --record or --replay; release builds ignore both.
+  replaySystem::getInstance().startFromArguments(argc, argv, application);
 
   int code = application.run();
   shell.reset();

@@ -11,6 +11,7 @@
 #include "app/scenes/initScene.h"
 #include "app/scenes/layer/itemScreens.h"
 #include "app/scenes/layer/roleScreens.h"
+#include "app/scenes/layer/socialScreens.h"
 #include "app/scenes/layer/worldScreens.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/logoScene.h"
@@ -64,6 +65,7 @@ void MyApp::registerScenes() {
   registerRoleScreens();
   registerWorldScreens();
   registerItemScreens();
+  registerSocialScreens();
 }
 
 MyApp::~MyApp() {

@@ -24,6 +24,8 @@
 #include "app/scenes/layer/popups/detailLayer.h"
 #include "app/scenes/layer/equipShow.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/fight/npcListLayer.h"
+#include "app/scenes/layer/fight/npcLookLayer.h"
 #include "app/scenes/layer/fight/peopleLayer.h"
 #include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/materialShow.h"
@@ -34,6 +36,8 @@
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/selectFamilyLayer.h"
+#include "app/scenes/layer/shop/marketLayer.h"
+#include "app/scenes/layer/shop/shopItem.h"
 #include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
@@ -379,8 +383,8 @@ TEST_F(DevServer, TheDefaultPlayTakesTheNewbieAccountToRoleCreation) {
 // The fight tab on the default play: the place and the round's lines in the log, lines lost while
 // the log is paused, the server's hourly estimate, and the world map open at the character's level.
 TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
-  // Without the feature notices, which would cover the view on a slow run.
-  startWith(playWith(folder, {"at 6 CMD_NEW_SYSTEM_OPEN"}, ""));
+  // Without the timed lines, whose notices would cover the view on a slow run.
+  startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   // The welcome dialogs of the play lie over the menu; the tab is pressed as its button would be.
@@ -396,7 +400,9 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   EXPECT_EQ(view->getTitle()->getString(), "扬州郊外");
   EXPECT_EQ(view->fightState, COMBAT_START);
 
-  // Paused, the next line is lost; running again, the one after it is shown.
+  // Paused, the next line is lost; running again, the one after it is shown. (The cover kept while
+  // the tutorial may start goes a second after the record.)
+  step(1.1);
   tap(layout, fightLayer::TAG_PAUSE);
   const std::size_t rows = view->getLog()->count();
   std::size_t lines = readCount(CMD_MSG_FIGHT);
@@ -631,7 +637,7 @@ TEST_F(DevServer, TheHallShowsTheScenariosCharacterAndLanternsAndAClosedLanternM
 // The fight tab's cards on the default play: the character on the left, the two bandits on the
 // right, each where the view placed it; the bandit brought to 0 by the round goes grey.
 TEST_F(DevServer, TheFightTabShowsTheCardsAndGreysTheFallenBandit) {
-  startDefault();
+  startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   main->openTab(TAG_FIGHT);
@@ -827,6 +833,131 @@ TEST_F(DevServer, ATemplateEquipmentDetailOpensTheTemplatePopupAndAFriendsHelmet
   ASSERT_NE(other->getLayout(), nullptr);
   EXPECT_EQ(text(other->getLayout(), itemDetailTags::NAME), "铁盔");
   EXPECT_EQ(text(other->getLayout(), itemDetailTags::SCORE), "300");
+}
+
+TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {
+  startDefault("explore.scenario");
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  main->openTab(TAG_FIGHT);
+  step(0);
+  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  ASSERT_NE(view, nullptr);
+
+  // In town: the map and the list of who is present, two rows of five.
+  ASSERT_TRUE(until([&] { return view->isMapSceneOpen() && view->isNpcSceneOpen(); }, 200));
+  EXPECT_EQ(view->getTitle()->getString(), "扬州");
+  auto* list = dynamic_cast<npcListLayer*>(view->npcScene.get());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(until([&] { return list->getList()->count() == 2; }, 100));
+  engine::Node* waiter = list->getList()->getItems()[0]->getChildren().at(1).get();
+  auto card = [&] { return dynamic_cast<npcLookLayer*>(view->popWindow.get()); };
+  auto captions = [&] {
+    std::vector<std::string> out;
+    for (const auto& b : card()->getButtons()) out.push_back(b->getTitleText());
+    return out;
+  };
+
+  // The waiter's card, its second page, and the close the server sends.
+  // Nothing takes a touch until the tutorial's cover has gone, a second after the world entry.
+  step(1.1);
+  app().tapNode(waiter);
+  ASSERT_TRUE(until([&] { return view->isPopWindow(); }, 100));
+  EXPECT_EQ(captions(), (std::vector<std::string>{"打听", "离开", "切磋"}));
+  app().tapNode(card()->getButtons()[0].get());
+  ASSERT_TRUE(until([&] { return card() && card()->getButtons().size() == 1; }, 100));
+  EXPECT_EQ(captions(), std::vector<std::string>{"多谢"});
+  app().tapNode(card()->getButtons()[0].get());
+  ASSERT_TRUE(until([&] { return !view->isPopWindow(); }, 100));
+
+  // Again, and the spar: the panels close at once, and the fight follows.
+  app().tapNode(waiter);
+  ASSERT_TRUE(until([&] { return view->isPopWindow(); }, 100));
+  const std::size_t pages = readCount(CMD_FIGHT_PAGE);
+  app().tapNode(card()->getButtons().at(2).get());
+  step(0);
+  EXPECT_FALSE(view->isPopWindow());
+  EXPECT_FALSE(view->isMapSceneOpen());
+  EXPECT_FALSE(view->isNpcSceneOpen());
+  ASSERT_TRUE(
+      until([&] { return readCount(CMD_FIGHT_PAGE) > pages && view->fightState == COMBAT_START; }, 100));
+  for (int i = 0; i < 5; ++i) step(0.1);
+  EXPECT_EQ(readCount(CMD_FIGHT_PAGE), pages + 1);  // one spar, one page
+  EXPECT_EQ(view->getTitle()->getString(), "扬州郊外");
+  EXPECT_FALSE(view->getPanel()->isVisible());
+}
+
+// The shop on the default play (without its timed lines, so nothing covers its taps): a gold lot
+// tapped twice is bought once, a reopened shop shows the goods left at once, and the day's free
+// exchange turns the exchange-once caption into the paid one.
+TEST_F(DevServer, TheShopBuysOnceForADoubleTapKeepsTheRestAndTheFreeExchangeIsUsed) {
+  startWith(playWith(folder, {"at "}, ""));
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0; }));
+  step(1.1);  // past the cover kept while the tutorial may start
+  closeOfflineReport(main);
+  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  ASSERT_NE(hall, nullptr);
+  const std::size_t lists = readCount(CMD_SHOP_LIST);
+  app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_SHOP));
+  ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_LIST) > lists; }));
+  shopLayer* shop = childOf<shopLayer>(hall);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_EQ(shop->cards().size(), 8u);
+
+  // The cheapest gold lot the purse covers.
+  const long long gold = playerData::getInstance().propData["gold"].asInt64(0);
+  shopItem* card = nullptr;
+  long long cost = 0;
+  for (const auto& [slot, c] : shop->cards()) {
+    const Value& lot = playerData::getInstance().shopList.get(static_cast<double>(slot));
+    const long long price = shopItem::lotPrice(lot);
+    if (lot["gold"].flag() && price <= gold && (!card || price < cost)) {
+      card = c.get();
+      cost = price;
+    }
+  }
+  ASSERT_NE(card, nullptr) << "no gold lot under " << gold;
+  const std::string name = card->getItemName();
+  const std::size_t buys = readCount(CMD_SHOP_BUY), changes = readCount(CMD_BASE_CHANGED);
+  engine::Node* buy = engine::findByTag(card->getLayout(), shopItem::TAG_BUY);
+  app().tapNode(buy);
+  app().tapNode(buy);
+  ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_BUY) > buys; }));
+  ASSERT_EQ(shop->cards().size(), 7u);
+
+  // Reopened: the seven goods left show before the reply, and stay after it.
+  app().tapNode(engine::findByTag(shop->getLayout(), TAG_EXIT));
+  step(0);
+  EXPECT_EQ(childOf<shopLayer>(hall), nullptr);
+  const std::size_t again = readCount(CMD_SHOP_LIST);
+  app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_SHOP));
+  step(0);
+  shop = childOf<shopLayer>(hall);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->cards().size(), 7u);
+  ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_LIST) > again; }));
+  EXPECT_EQ(shop->cards().size(), 7u);
+  // The server answers in order: a second buy sent by the double tap would have been answered
+  // before this list.
+  EXPECT_EQ(readCount(CMD_SHOP_BUY), buys + 1);
+  EXPECT_EQ(readCount(CMD_BASE_CHANGED), changes + 1);
+  EXPECT_EQ(playerData::getInstance().propData["gold"].asInt64(0), gold - cost);
+  for (const auto& [slot, c] : shop->cards()) EXPECT_NE(c->getItemName(), name);
+
+  // The exchange page: the free exchange, then the paid caption.
+  app().tapNode(engine::findByTag(shop->getLayout(), shopLayer::TAG_EXCHANGE_TAB));
+  step(0);
+  auto caption = [&] {
+    return engine::findByTag<engine::Text>(shop->getLayout(), shopLayer::TAG_ONCE_CAPTION)->getString();
+  };
+  EXPECT_EQ(caption(), "免费兑换");
+  const std::size_t exchanges = readCount(CMD_SHOP_EXCHANGE_MONEY);
+  app().tapNode(engine::findByTag(shop->getLayout(), shopLayer::TAG_EXCHANGE_ONCE));
+  ASSERT_TRUE(until([&] { return readCount(CMD_SHOP_EXCHANGE_MONEY) > exchanges; }));
+  EXPECT_EQ(caption(), "兑 换");
+  EXPECT_FALSE(engine::findByTag(shop->getLayout(), shopLayer::TAG_REDPOINTS[0])->isVisible());
 }
 
 }  // namespace

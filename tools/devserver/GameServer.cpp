@@ -308,8 +308,15 @@ void GameServer::push(client& c, std::uint32_t msg, const std::string& body) {
 
 void GameServer::answerInWorld(client& c, std::uint32_t msg, const std::string& body) {
   // The world's own answer (its state changes first), then the scenario's lines.
-  for (const auto& [m, b] : theWorld.handle(c.account, msg, body)) send(c, m, b);
+  World::outbox out = theWorld.handleAll(c.account, msg, body);
+  for (const auto& [m, b] : out.changes) send(c, m, b);
+  for (const auto& [m, b] : out.replies) send(c, m, b);
+  for (auto& other : clients) {
+    if (other.get() == &c || !other->area || !other->inWorld || other->closing) continue;
+    for (const auto& [m, b] : out.others) send(*other, m, b);
+  }
   const double now = clock->now();
+  for (auto& [seconds, m] : out.later) c.later.emplace_back(now + seconds, std::move(m));
   if (msg == CMD_ENTER_WORLD && !c.inWorld) {
     c.inWorld = true;
     c.worldStart = now;
@@ -324,7 +331,10 @@ void GameServer::answerInWorld(client& c, std::uint32_t msg, const std::string& 
       startGroup(c, r->group, r->start, now);
     }
   }
-  if (msg == CMD_LEAVE_WORLD) c.inWorld = false;
+  if (msg == CMD_LEAVE_WORLD) {
+    c.inWorld = false;
+    c.later.clear();
+  }
 }
 
 void GameServer::startGroup(client& c, const std::string& group, bool start, double at) {
@@ -362,6 +372,15 @@ void GameServer::runTimers() {
       return std::tie(a.at, a.order) < std::tie(b.at, b.order);
     });
     for (const event& e : events) push(c, e.msg, *e.body);
+    // The world's own later messages, in the order they were made.
+    for (auto it = c.later.begin(); it != c.later.end();) {
+      if (it->first > now) {
+        ++it;
+        continue;
+      }
+      send(c, it->second.first, it->second.second);
+      it = c.later.erase(it);
+    }
   }
 }
 

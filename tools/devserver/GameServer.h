@@ -60,6 +60,7 @@ class GameServer : public DevService {
     double worldStart = 0;     // the clock when the world was entered
     std::size_t nextTimed = 0; // the first `at` line not yet sent
     std::vector<double> due;   // per `every` line: when it is sent next; negative while stopped
+    std::vector<std::pair<double, World::message>> later;  // the world's messages due at a time
   };
   struct session {
     std::string account;

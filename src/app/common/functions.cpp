@@ -139,13 +139,19 @@ bool isBlankText(std::string_view text) {
 }
 
 std::optional<std::string> plainFileName(std::string_view text) {
-  if (text.empty() || text.size() > 64 || text.front() == '.') return std::nullopt;
+  if (text.empty() || text.size() > 64 || text.front() == '.' || text.find("..") != std::string_view::npos)
+    return std::nullopt;
   for (char c : text) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                        c == '-' || c == '.';
     if (!plain) return std::nullopt;
   }
   return std::string(text);
+}
+
+std::optional<std::string> plainFileName(const Value& name) {
+  if (!name.isString()) return std::nullopt;
+  return plainFileName(name.textView());
 }
 
 bool fontCanDraw(std::string_view text, const std::string& fontName) {

@@ -63,9 +63,11 @@ std::string trimBlanks(std::string_view text);
 bool isBlankText(std::string_view text);
 
 // The text as a plain file name, or nothing: 1 to 64 characters of ASCII letters, digits, '_', '-'
-// and '.', not starting with a dot. Names the server gives for pictures go through it before they
-// become part of a resource path, so no name can reach another folder.
+// and '.', not starting with a dot and never "..". Names the server gives for pictures go through it
+// before they become part of a resource path, so no name can reach another folder.
 std::optional<std::string> plainFileName(std::string_view text);
+// The same for a field of a reply: only a text can be a file name.
+std::optional<std::string> plainFileName(const Value& name);
 
 // True when the font (a resource path, as text widgets name it) has a glyph for every character of the
 // text, so that none of it would show as an empty box. A font that cannot be opened refuses nothing.

@@ -77,11 +77,18 @@ void friendData::setHaveMsg(bool have, std::optional<long long> idx, std::option
 }
 
 void friendData::insertChatDataByName(long long areaid, std::string_view name, const std::string& msg) {
-  if (friendRecord* rec = findByName(areaid, name)) rec->msg.push_back(msg);
+  if (friendRecord* rec = findByName(areaid, name)) appendLine(*rec, msg);
 }
 
 void friendData::insertChatDataByIdx(long long idx, const std::string& msg) {
-  if (friendRecord* rec = isHaveThisFriend(idx)) rec->msg.push_back(msg);
+  if (friendRecord* rec = isHaveThisFriend(idx)) appendLine(*rec, msg);
+}
+
+void friendData::appendLine(friendRecord& contact, const std::string& msg) {
+  // A conversation that runs for hours must not grow without bound: the oldest lines go.
+  if (contact.msg.size() >= MAX_LINES)
+    contact.msg.erase(contact.msg.begin(), contact.msg.begin() + (contact.msg.size() - MAX_LINES + 1));
+  contact.msg.push_back(msg);
 }
 
 void friendData::bindOwner(const std::string& account) {

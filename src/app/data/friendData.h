@@ -23,11 +23,14 @@ struct friendRecord {
   std::string name;
   long long headimg = 1;                // head image number ("head/<n>.png")
   std::string location = "未知地区";
-  std::vector<std::string> msg;         // the lines with this contact, oldest first, as rich text
+  std::vector<std::string> msg;         // the last lines with this contact, oldest first, as rich text
 };
 
 class friendData {
  public:
+  // Lines kept per contact; an older line goes when a new one comes.
+  static constexpr std::size_t MAX_LINES = 100;
+
   static friendData& getInstance();
 
   // Adds a contact from a whisper contact, a friend entry or a player's details. A record without a
@@ -49,7 +52,8 @@ class friendData {
   // there is none.
   void insertChatDataByName(const Value& t, const std::string& msg);
   void insertChatDataByName(long long areaid, std::string_view name, const std::string& msg);
-  // Appends a line to the contact with that id; nothing when there is none.
+  // Appends a line to the contact with that id; nothing when there is none. Either way a contact keeps
+  // its last MAX_LINES lines.
   void insertChatDataByIdx(long long idx, const std::string& msg);
 
   // Names the account the store belongs to. A different, non-empty account than the one before drops
@@ -67,6 +71,7 @@ class friendData {
  private:
   friendData() = default;
   friendRecord* findByName(long long areaid, std::string_view name);
+  static void appendLine(friendRecord& contact, const std::string& msg);
   void clear();
 
   std::string ownerAccount;

@@ -94,3 +94,11 @@ bool sendOthersEquipDetail(int flag, const Value& idx, int part) {
   net::getInstance().sendPacket(msg, *body, true);
   return true;
 }
+
+bool askItemDetail(const Value& itemId, const Value& count) {
+  if (!itemId.isNumber() || !count.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("ItemID", itemId).field("count", count).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(CMD_ITEM_DETAIL, *body, true);
+  return true;
+}

@@ -3,6 +3,7 @@
 #include "app/common/Body.h"
 #include "app/common/cmd.h"
 #include "app/common/net.h"
+#include "app/data/recordNumbers.h"
 #include "engine/core/Logger.h"
 
 void sendEnterWorld() {
@@ -90,4 +91,14 @@ void sendPerformAttack(int kind) {
 
 void sendPerformHeal() {
   net::getInstance().sendPacket(CMD_PERFORM_HEAL, "{}");
+}
+
+bool sendLookCharacter(const Value& id) {
+  return sendBody(CMD_LOOK_CHARACTER, Body().bare("id", id).str());
+}
+
+bool sendDialogAction(int cmd, const Value& id, const Value& value) {
+  const std::optional<long long> whole = wholeNumberOf(id);
+  if (!whole) return false;
+  return sendBody(cmd, Body().field("id", *whole).bare("value", value).str());
 }

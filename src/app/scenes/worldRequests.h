@@ -51,3 +51,11 @@ void sendSevendayLimitBuy();
 void sendPerformAttack(int kind);
 // The heal: "{}".
 void sendPerformHeal();
+// ---- Exploration: the list of characters present and the dialog card
+// A look at a character of the list: "{id=<Id>}", the id unquoted as received. False, and nothing
+// sent, when the id cannot be written so that it reads back the same.
+bool sendLookCharacter(const Value& id);
+// A dialog card's action: the command the server put on the button, with "{id=<id>,value=<value>}",
+// the card's id as a whole number and the value unquoted as received. False, and nothing sent, when
+// the id is not a whole number or the value cannot be written so that it reads back the same.
+bool sendDialogAction(int cmd, const Value& id, const Value& value);

@@ -59,6 +59,21 @@ TEST_F(FriendData, SecondInsertKeepsFirstRecordAndLines) {
   EXPECT_EQ(f->msg, std::vector<std::string>{"hello"});
 }
 
+TEST_F(FriendData, AContactKeepsItsLast100Lines) {
+  fd.insertFriendData(rec("{idx=1,areaid=1,name='甲'}"));
+  for (int i = 1; i <= 130; ++i) {
+    if (i % 2) {
+      fd.insertChatDataByIdx(1, std::to_string(i));
+    } else {
+      fd.insertChatDataByName(1, "甲", std::to_string(i));
+    }
+  }
+  const std::vector<std::string>& lines = fd.isHaveThisFriend(1)->msg;
+  ASSERT_EQ(lines.size(), friendData::MAX_LINES);
+  EXPECT_EQ(lines.front(), "31");
+  EXPECT_EQ(lines.back(), "130");
+}
+
 TEST_F(FriendData, LinesAndFlagsByNameAndArea) {
   fd.insertFriendData(rec("{idx=1,areaid=1,name='同名'}"));
   fd.insertFriendData(rec("{idx=2,areaid=2,name='同名'}"));

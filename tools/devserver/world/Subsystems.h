@@ -27,5 +27,10 @@ void giveStartItems(WorldPlayer& player, const Value& worn, const Value& bag);
 void addSkillWorld(World& world);
 // A new character's skills from the scenario's skill lines (a list of records, in list order).
 void giveStartSkills(WorldPlayer& player, const Value& skills);
+// The chat: world lines for every player, whispers to the world's two bots.
+void addSocialWorld(World& world);
+
+// The shop: the goods, buying, the refresh and the money exchange (ShopWorld.cpp).
+void addShopWorld(World& world);
 
 }  // namespace devserver

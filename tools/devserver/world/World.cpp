@@ -33,6 +33,14 @@ void World::outbox::reply(std::uint32_t msg, const Value& body) {
   replies.emplace_back(msg, written(body));
 }
 
+void World::outbox::toOthers(std::uint32_t msg, const Value& body) {
+  others.emplace_back(msg, written(body));
+}
+
+void World::outbox::after(double seconds, std::uint32_t msg, const Value& body) {
+  later.emplace_back(seconds, message(msg, written(body)));
+}
+
 World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), rng(seed) {
   if (!startRecord.isTable() || startRecord.fieldCount() == 0) startRecord = *parsePayloadRecord(BEGINNER);
   // Every subsystem of the world, once.
@@ -41,6 +49,8 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addTollgateWorld(*this);
   addCharacterWorld(*this);
   addSkillWorld(*this);
+  addSocialWorld(*this);
+  addShopWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {
@@ -54,16 +64,21 @@ void World::watch(std::uint32_t msg, watcher w) {
 
 std::vector<World::message> World::handle(const std::string& account, std::uint32_t msg,
                                           const std::string& body) {
-  auto found = handlers.find(msg);
-  if (found == handlers.end()) return {};
-  std::optional<Value> data = parsePayloadRecord(body);
-  const bool readable = data.has_value();
-  if (!readable) data = Value::table();
-  outbox out;
-  found->second(*this, request{player(account), msg, *data, readable, body}, out);
+  outbox out = handleAll(account, msg, body);
   std::vector<message> all = std::move(out.changes);
   for (auto& r : out.replies) all.push_back(std::move(r));
   return all;
+}
+
+World::outbox World::handleAll(const std::string& account, std::uint32_t msg, const std::string& body) {
+  outbox out;
+  auto found = handlers.find(msg);
+  if (found == handlers.end()) return out;
+  std::optional<Value> data = parsePayloadRecord(body);
+  const bool readable = data.has_value();
+  if (!readable) data = Value::table();
+  found->second(*this, request{player(account), msg, *data, readable, body}, out);
+  return out;
 }
 
 std::string World::pushed(const std::string& account, std::uint32_t msg, const std::string& body) {

@@ -39,7 +39,8 @@ struct WorldPlayer {
   Value quests = Value::table();
   Value mail = Value::table();     // mail `idx` -> mail record
   Value friends = Value::table();  // person `idx` -> person record
-  Value goods = Value::table();    // shop offers by `idx`
+  Value goods = Value::table();    // shop offers by slot ("item1" .. "item8")
+  Value shop = Value::table();     // the shop's state: goods drawn and listed, the day's exchanges
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
   long long nextItemId = 1;
 };
@@ -50,8 +51,14 @@ class World {
   struct outbox {
     std::vector<message> changes;
     std::vector<message> replies;
+    // For every other link in the world (a chat line all players see).
+    std::vector<message> others;
+    // For this link, that many seconds later on the server's clock (a bot's answer).
+    std::vector<std::pair<double, message>> later;
     void change(std::uint32_t msg, const Value& body);
     void reply(std::uint32_t msg, const Value& body);
+    void toOthers(std::uint32_t msg, const Value& body);
+    void after(double seconds, std::uint32_t msg, const Value& body);
   };
   struct request {
     WorldPlayer& player;
@@ -74,6 +81,8 @@ class World {
 
   // Runs the handler of `msg` for the account: its messages, changes first. Empty when no handler.
   std::vector<message> handle(const std::string& account, std::uint32_t msg, const std::string& body);
+  // The same with the whole outbox, the messages for the other links and the later ones included.
+  outbox handleAll(const std::string& account, std::uint32_t msg, const std::string& body);
   // Lets the state follow a message the scenario sends to the account; gives the body to send.
   std::string pushed(const std::string& account, std::uint32_t msg, const std::string& body);
 

@@ -4,6 +4,9 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/fight/mapViewLayer.h"
+#include "app/scenes/layer/fight/npcListLayer.h"
+#include "app/scenes/layer/fight/npcLookLayer.h"
 #include "app/scenes/layer/fight/peopleLayer.h"
 #include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
@@ -12,6 +15,7 @@
 #include "app/scenes/layer/popups/successTip.h"
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
+#include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/mainScene.h"
 
@@ -47,4 +51,10 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/skillLayer", mainScene::pageFactory([](mainScene* main) {
                            return engine::Ref<engine::Node>(engine::make<skillLayer>(main));
                          }));
+  // The panels of exploration, opened by the fight view.
+  registerScreen<mapViewLayer>("app/scenes/layer/fight/mapViewLayer");
+  registerScreen<npcListLayer>("app/scenes/layer/fight/npcListLayer");
+  registerScreen<npcLookLayer>("app/scenes/layer/fight/npcLookLayer");
+  // The shop, opened on the hall by its shop building.
+  registerScreen<shopLayer>("app/scenes/layer/shop/marketLayer");
 }

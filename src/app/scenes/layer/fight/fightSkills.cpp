@@ -12,7 +12,7 @@
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/enableButton.h"
-#include "app/common/imageNames.h"
+#include "app/common/functions.h"
 #include "app/common/net.h"
 #include "app/common/touchButton.h"
 #include "app/data/playerData.h"

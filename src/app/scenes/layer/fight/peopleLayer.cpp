@@ -6,7 +6,7 @@
 
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
-#include "app/common/imageNames.h"
+#include "app/common/functions.h"
 #include "app/data/recordNumbers.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "engine/core/Logger.h"
@@ -178,7 +178,8 @@ void peopleLayer::showData() {
   drawMp();
   if (own()) writeRealMp();
   if (portrait) {
-    if (const auto frame = numberImage(PORTRAIT, data.image))
+    // Portraits are numbered from 1.
+    if (const auto frame = data.image > 0 ? numberImage(PORTRAIT, Value(data.image), ".png") : std::nullopt)
       portrait->loadTexture(*frame, engine::TextureResType::PLIST);
   }
   if (!added) {

@@ -8,7 +8,7 @@
 #include "FightFixture.h"
 #include "app/common/ParseScriptData.h"
 #include "app/common/constants.h"
-#include "app/common/imageNames.h"
+#include "app/common/functions.h"
 #include "app/data/playerData.h"
 #include "app/ui/performEffect.h"
 #include "engine/audio/Audio.h"
@@ -268,16 +268,13 @@ TEST_F(Skills, CountdownsAfterTheViewWentChangeNothing) {
 }
 
 // Picture names from the server: only plain names of the button folder are taken.
-TEST(PictureNames, OnlyPlainFileNamesAndNumbersAboveZeroMakePaths) {
+TEST(PictureNames, OnlyPlainFileNamesMakePaths) {
   for (const char* ok : {"skill_sword", "treat", "a-b.c", "X9"})
     EXPECT_EQ(plainFileName(Value(ok)), std::optional<std::string>(ok)) << ok;
   for (const char* bad : {"", ".hidden", "a/b", "..", "a..b", "a\\b", "a b", "名字", "/etc/passwd"})
     EXPECT_FALSE(plainFileName(Value(bad))) << bad;
   EXPECT_FALSE(plainFileName(Value(12)));
   EXPECT_FALSE(plainFileName(Value(std::string(65, 'a'))));
-  EXPECT_EQ(numberImage("head/head_", 3), std::optional<std::string>("head/head_3.png"));
-  EXPECT_FALSE(numberImage("head/head_", 0));
-  EXPECT_FALSE(numberImage("head/head_", -2));
 }
 
 }  // namespace

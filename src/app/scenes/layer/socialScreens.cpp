@@ -1,0 +1,27 @@
+#include "app/scenes/layer/socialScreens.h"
+
+#include "app/common/constants.h"
+#include "app/common/moduleRegistry.h"
+#include "app/scenes/layer/chatLayer.h"
+#include "app/scenes/mainScene.h"
+#include "engine/core/Logger.h"
+#include "engine/ui/Button.h"
+
+void registerSocialScreens() {
+  // The chat tab opens the page on the world pane.
+  moduleRegistry::getInstance().registerModule(
+      "app/scenes/layer/chatLayer", mainScene::pageFactory([](mainScene*) {
+        return engine::Ref<engine::Node>(engine::make<chatLayer>(chatLayer::SHOW_WORLD));
+      }));
+}
+
+bool openChatWith(long long idx) {
+  mainScene* main = mainScene::current();
+  if (!main) {
+    ENGINE_LOG_WARN("openChatWith: the main scene is not the current scene");
+    return false;
+  }
+  auto page = engine::make<chatLayer>(chatLayer::SHOW_PRIVATE, idx);
+  main->showPage(TAG_CHAT, page.get(), main->getChatButton());
+  return true;
+}

@@ -1,0 +1,37 @@
+#include "app/scenes/socialRequests.h"
+
+#include "app/common/Body.h"
+#include "app/common/cmd.h"
+#include "app/common/net.h"
+#include "framework/net/SocketTCP.h"
+
+namespace {
+
+// True when the command went out on the link. A link that is down (or a send that fails) makes the
+// connection let the client go and start a new one, so the client after the send tells.
+bool sendBody(int msg, const Body& body) {
+  std::optional<std::string> text = body.str();
+  if (!text) return false;
+  net& n = net::getInstance();
+  const std::shared_ptr<SocketTCP> before = n.socket;
+  n.sendPacket(msg, *text);
+  return before && n.socket == before && before->isConnect();
+}
+
+}  // namespace
+
+void sendChatPage() {
+  net::getInstance().sendPacket(CMD_CHAT_PAGE, "{}");
+}
+
+void sendChatGuyList() {
+  net::getInstance().sendPacket(CMD_CHAT_GUY_LIST, "{}");
+}
+
+bool sendWorldChat(std::string_view text) {
+  return sendBody(CMD_MSG_CHAT, Body().quoted("msg", text));
+}
+
+bool sendWhisper(long long idx, std::string_view text) {
+  return sendBody(CMD_MSG_WHISPER, Body().field("idx", idx).quoted("msg", text));
+}

@@ -1,0 +1,15 @@
+// What the social screens send: each request written by the body writer and sent on the one
+// connection, without the wait overlay. Texts go in as the chat prepared them (chatLines::wireText).
+#pragma once
+
+#include <string_view>
+
+// CMD_CHAT_PAGE "{}": the chat page has opened.
+void sendChatPage();
+// CMD_CHAT_GUY_LIST "{}": the world's player list.
+void sendChatGuyList();
+// CMD_MSG_CHAT {msg='<text>'}: a world line. False when it did not go out: the body could not be
+// written, or the link was down (the connection then reconnects).
+bool sendWorldChat(std::string_view text);
+// CMD_MSG_WHISPER {idx=<id>,msg='<text>'}: a whisper to a contact; false as above.
+bool sendWhisper(long long idx, std::string_view text);
