@@ -160,4 +160,25 @@ TEST(CharacterScenario, WornAndBagLinesAreChecked) {
   }
 }
 
+TEST_F(CharacterWorld, TemplateItemsAndOtherPlayersItemsAreAnsweredFromTheirStatements) {
+  Value templates = Value::table();
+  templates.set("5001", rec("{ItemID=5001,short='青锋剑',exp=0,level=14}"));
+  world.setItemTemplates(templates);
+  Value others = Value::table();
+  others.set("123456789012345678/4", rec("{short='玄铁盔',level=8}"));
+  world.setOthersItems(others);
+  EXPECT_EQ(handle(CMD_ITEM_DETAIL, "{ItemID=5001,count=2}"),
+            (list{{CMD_ITEM_DETAIL_EXT, "{ItemID=5001,short='青锋剑',exp=0,level=14,Count=2}"}}));
+  // Without a count it is a bag request; an unknown template gets no answer.
+  EXPECT_TRUE(handle(CMD_ITEM_DETAIL, "{ItemID=5001}").empty());
+  EXPECT_TRUE(handle(CMD_ITEM_DETAIL, "{ItemID=5002,count=1}").empty());
+  // Either command, answered with itself; another part or player, or an id that is no number: nothing.
+  for (int msg : {CMD_RANK_EQUIP_DETAIL, CMD_PLAYER_EQUIP_DETAIL})
+    EXPECT_EQ(handle(msg, "{idx=123456789012345678,part=4}"),
+              (list{{static_cast<std::uint32_t>(msg), "{short='玄铁盔',level=8}"}}));
+  for (const char* body :
+       {"{idx=123456789012345678,part=9}", "{idx=512,part=4}", "{idx='x',part=4}", "{part=4}"})
+    EXPECT_TRUE(handle(CMD_PLAYER_EQUIP_DETAIL, body).empty()) << body;
+}
+
 }  // namespace

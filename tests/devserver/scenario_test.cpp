@@ -133,6 +133,10 @@ TEST(ScenarioReader, ReportsTheLineItCannotRead) {
       {"skill {level=3}", "line 2: the skill is not a record with a name (long)"},
       {"skill {long=''}", "line 2: the skill is not a record with a name (long)"},
       {"skill {long='a'}\nskill {long='a',level=2}", "line 3: the skill is given twice"},
+      {"template {short='x'}", "line 2: the template item is not a record with an ItemID"},
+      {"other abc Boots {}", "line 2: the other player's idx is no number"},
+      {"other 512 Hat {}", "line 2: unknown slot Hat"},
+      {"other 512 Boots {short=", "line 2: the other player's item is not a readable record"},
   };
   for (const bad& c : cases) {
     std::string error;
@@ -144,6 +148,15 @@ TEST(ScenarioReader, ReportsTheLineItCannotRead) {
   std::string error;
   EXPECT_FALSE(Scenario::parse("reply CMD_FIGHT_OB stop fight\n\nevery round 8 0 CMD_FLOAT_WORD\n", &error));
   EXPECT_EQ(error, "line 1: no every line of the group fight");
+}
+
+TEST(ScenarioReader, ReadsTemplateItemsAndOtherPlayersItems) {
+  const Scenario s = read(
+      "template {ItemID=5001,short='青锋剑',exp=0}\n"
+      "other 123456789012345678 Helmet {short='玄铁盔',level=8}\n");
+  EXPECT_EQ(s.templates, std::vector<std::string>{"{ItemID=5001,short='青锋剑',exp=0}"});
+  ASSERT_EQ(s.others.size(), 1u);
+  EXPECT_EQ(s.others[0].first, "123456789012345678/4");
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/createRoleLayer.h"
 #include "app/scenes/layer/equipLayer.h"
+#include "app/scenes/layer/equipPlayer.h"
+#include "app/scenes/layer/popups/detailLayer.h"
 #include "app/scenes/layer/equipShow.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/fight/npcListLayer.h"
@@ -791,6 +793,46 @@ TEST_F(DevServer, TheSkillsTabShowsTheSixSkillsAndAnUpgradeRaisesTheLevel) {
   ASSERT_TRUE(until([&] { return text(page->card(2), skillLayer::TAG_LEVEL) == "16"; }, 100));
   EXPECT_EQ(text(page->card(2), skillLayer::TAG_PROFICIENCY), "0/1000");
   EXPECT_FALSE(engine::findByTag(page->getLayout(), skillLayer::TAG_UPGRADE)->isVisible());
+}
+
+// A template item's detail on the default play, asked for as a reward icon asks: the equipment opens
+// the template popup on the main scene, the drug the item popup; then a friend's helmet, asked for by
+// the other player's popup with the friend's 18-digit id.
+TEST_F(DevServer, ATemplateEquipmentDetailOpensTheTemplatePopupAndAFriendsHelmetIsAskedFor) {
+  startWith(playWith(folder, {"at "}, ""));
+  mainScene* main = intoTheWorld();
+  ASSERT_NE(main, nullptr);
+  // The cover kept while the tutorial may start goes a second after the character's record.
+  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0; }));
+  step(1.1);
+  closeOfflineReport(main);
+  auto text = [](engine::Node* root, int tag) {
+    auto* t = engine::findByTag<engine::Text>(root, tag);
+    return t ? t->getString() : std::string("<none>");
+  };
+  net::getInstance().sendPacket(CMD_ITEM_DETAIL, "{ItemID=5001,count=1}", true);
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_DETAIL_EXT) > 0; }));
+  std::vector<equipDetail*> shown = childrenOf<equipDetail>(main);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(text(shown[0]->getLayout(), itemDetailTags::NAME), "玄铁盔");
+  EXPECT_EQ(text(shown[0]->getLayout(), itemDetailTags::CLASS_LINE), "   头盔（二阶）");
+  EXPECT_EQ(text(shown[0]->getLayout(), othersItemTags::QUALITY), "60.0%");
+  app().tapNode(engine::findByTag(shown[0]->getLayout(), othersItemTags::CLOSE));
+  step(0);
+  EXPECT_TRUE(childrenOf<equipDetail>(main).empty());
+  net::getInstance().sendPacket(CMD_ITEM_DETAIL, "{ItemID=5002,count=3}", true);
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_DETAIL_EXT) > 1; }));
+  EXPECT_TRUE(childrenOf<equipDetail>(main).empty());
+  EXPECT_EQ(childrenOf<detailLayer>(main).size(), 1u);
+  childrenOf<detailLayer>(main)[0]->removeFromParent();
+
+  const Value friendId = parsePayloadRecord("{idx=123456789012345678}")->get("idx");
+  auto other = engine::make<equipPlayer>(FLAG_FRIEND, friendId, 4);
+  main->addChild(other.get(), ZORDER_UI);
+  ASSERT_TRUE(until([&] { return readCount(CMD_PLAYER_EQUIP_DETAIL) > 0; }));
+  ASSERT_NE(other->getLayout(), nullptr);
+  EXPECT_EQ(text(other->getLayout(), itemDetailTags::NAME), "铁盔");
+  EXPECT_EQ(text(other->getLayout(), itemDetailTags::SCORE), "300");
 }
 
 TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {

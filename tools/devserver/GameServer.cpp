@@ -51,6 +51,14 @@ GameServer::GameServer(Scenario s, int loginPort, int areaPort, Clock* given)
   Value skills = Value::table();
   for (const std::string& body : scenario.skills) skills.push(*parsePayloadRecord(body));
   theWorld.setStartSkills(std::move(skills));
+  Value templates = Value::table(), others = Value::table();
+  for (const std::string& body : scenario.templates) {
+    Value item = *parsePayloadRecord(body);
+    templates.set(item["ItemID"].asString(), item);
+  }
+  for (const auto& [key, body] : scenario.others) others.set(key, *parsePayloadRecord(body));
+  theWorld.setItemTemplates(std::move(templates));
+  theWorld.setOthersItems(std::move(others));
   for (const auto& [account, r] : scenario.roles) {
     roleSteps.preset(account, {r.name, r.gender, r.family});
     theWorld.setRole(account, r.name, r.gender, r.family);

@@ -170,6 +170,21 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string* er
       if (!item || !item->get("ItemID").isNumber())
         return fail("the bag item is not a record with an ItemID");
       s.bag.push_back(std::move(body));
+    } else if (word == "template") {
+      std::string body = rest(in);
+      std::optional<Value> item = parsePayloadRecord(body);
+      if (!item || !item->get("ItemID").isNumber())
+        return fail("the template item is not a record with an ItemID");
+      s.templates.push_back(std::move(body));
+    } else if (word == "other") {
+      std::string idx, slot;
+      in >> idx >> slot;
+      std::optional<Value> id = parsePayloadRecord("{v=" + idx + "}");
+      if (!id || !id->get("v").isNumber()) return fail("the other player's idx is no number");
+      if (playerData::partNumber(slot) == 0) return fail("unknown slot " + slot);
+      std::string body = rest(in);
+      if (!parsePayloadRecord(body)) return fail("the other player's item is not a readable record");
+      s.others.emplace_back(idx + "/" + std::to_string(playerData::partNumber(slot)), std::move(body));
     } else if (word == "skill") {
       std::string body = rest(in);
       std::optional<Value> sk = parsePayloadRecord(body);

@@ -18,6 +18,10 @@
 //   bag <body>                     an item every character starts with in the bag (a whole record)
 //   skill <body>                   a skill every character starts with, in list order (a record
 //                                  with a text `long`, its name, given once)
+//   template <body>                a template item (a reward's icon): CMD_ITEM_DETAIL with its ItemID
+//                                  and a count answers CMD_ITEM_DETAIL_EXT (equipment carries `exp`)
+//   other <idx> <slot> <body>      what another player wears in that slot, answered to
+//                                  CMD_RANK_EQUIP_DETAIL and CMD_PLAYER_EQUIP_DETAIL {idx,part}
 //   seed <n>                       the seed of the world's drawn outcomes (1 when not given)
 //   reply <REQUEST> [<key>=<value>] <CMD_NAME> <body>
 //                                  when the client sends REQUEST (whose field <key> reads as
@@ -95,6 +99,8 @@ struct Scenario {
   std::vector<std::pair<std::string, std::string>> worn;  // slot -> whole item record, in file order
   std::vector<std::string> bag;                           // whole item records, in file order
   std::vector<std::string> skills;                        // skill records, in list order
+  std::vector<std::string> templates;                     // template item records (with an ItemID)
+  std::vector<std::pair<std::string, std::string>> others;  // "<idx>/<part>" -> another player's item
   std::uint64_t seed = 1;
   std::vector<reply> replies;
   std::vector<timed> timeds;  // in time order (file order for equal times)

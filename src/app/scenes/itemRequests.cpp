@@ -3,6 +3,7 @@
 #include "app/common/Body.h"
 #include "app/common/ParseScriptData.h"
 #include "app/common/cmd.h"
+#include "app/common/constants.h"
 #include "app/common/net.h"
 
 namespace {
@@ -78,6 +79,19 @@ bool sendSkillUpgrade(const Value& name) {
     body = Body().bare("long", name).str();
   if (!body) return false;
   net::getInstance().sendPacket(CMD_SKILL_UPG, *body);
+  return true;
+}
+
+bool sendOthersEquipDetail(int flag, const Value& idx, int part) {
+  int msg = 0;
+  if (flag == FLAG_RANK)
+    msg = CMD_RANK_EQUIP_DETAIL;
+  else if (flag == FLAG_FRIEND)
+    msg = CMD_PLAYER_EQUIP_DETAIL;
+  if (msg == 0 || !idx.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("idx", idx).field("part", part).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(msg, *body, true);
   return true;
 }
 

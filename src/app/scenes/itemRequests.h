@@ -30,6 +30,11 @@ void sendSkillList();
 // with a blank or a comma). False, and nothing sent, when the name is neither a text nor a number.
 bool sendSkillUpgrade(const Value& name);
 
+// Another player's worn item: CMD_RANK_EQUIP_DETAIL (FLAG_RANK) or CMD_PLAYER_EQUIP_DETAIL
+// (FLAG_FRIEND) "{idx=<idx>,part=<part>}" under the wait overlay, the id as received. False, and
+// nothing sent, for any other flag or an id that is no number.
+bool sendOthersEquipDetail(int flag, const Value& idx, int part);
+
 // CMD_ITEM_DETAIL "{ItemID=<id>,count=<n>}" under the wait overlay: the detail of an item not (yet) the
 // player's, with the number of pieces on offer. False, and nothing sent, when either is no number.
 bool askItemDetail(const Value& itemId, const Value& count);

@@ -769,15 +769,8 @@ void mainScene::onReconnect(const Value& t) {
 
 void mainScene::onItemDetailExt(const Value& t) {
   ENGINE_LOG_INFO("mainScene CMD_ITEM_DETAIL_EXT");
-  if (t.has("exp")) {
-    // The equipment popup comes with its own screen; until then the plain popup shows the item.
-    if (moduleRegistry::getInstance().find("equipDetail")) {
-      openScreen("equipDetail", this, t);
-      return;
-    }
-    ENGINE_LOG_INFO("mainScene: no equipment popup yet; the item popup shows the item");
-  }
-  openScreen("detailLayer", this, t);
+  // Equipment (an `exp`, any value) has its own popup; any other item the plain one.
+  openScreen(t.has("exp") ? "equipDetail" : "detailLayer", this, t);
 }
 
 void mainScene::onShopBuy(const Value& t) {

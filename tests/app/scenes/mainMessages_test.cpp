@@ -284,14 +284,10 @@ TEST_F(MainMessagesTest, TheSmallBranchesOfTheTable) {
   EXPECT_NE(s->downobj.get(), nullptr);
   EXPECT_EQ(s->upRoll.size(), 1u);
 
-  // An equipment record from 0 on: the equipment popup; until it is built, the item popup.
+  // An equipment record from 0 on: the equipment popup; any other record the item popup.
   deliver(CMD_ITEM_DETAIL_EXT, "{exp=0,ItemID=5,short='青锋剑'}");
   deliver(CMD_ITEM_DETAIL_EXT, "{ItemID=6,short='金创药'}");
   EXPECT_EQ(popupNames(), (std::vector<std::string>{"equipDetail", "detailLayer"}));
-  withoutModule("equipDetail");
-  popups.clear();
-  deliver(CMD_ITEM_DETAIL_EXT, "{exp=0,ItemID=5}");
-  EXPECT_EQ(popupNames(), std::vector<std::string>{"detailLayer"});
 
   deliver(CMD_SHOW_LOCATION, "{enable=1}");
   EXPECT_FALSE(pd.setList.myinfo);

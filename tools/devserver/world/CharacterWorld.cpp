@@ -102,11 +102,28 @@ void equipDetail(World&, const World::request& r, World::outbox& out) {
 
 // The detail of a bag item. A request with a count asks for a template item (a reward's icon), which
 // is not the bag's.
-void itemDetail(World&, const World::request& r, World::outbox& out) {
-  if (r.data.has("count")) return;
+void itemDetail(World& world, const World::request& r, World::outbox& out) {
+  if (r.data.has("count")) {
+    // A template item: its whole record and the count asked about.
+    const Value& item = world.templateItem(r.data["ItemID"]);
+    if (!r.data["ItemID"].isNumber() || !item.isTable() || item.fieldCount() == 0) return;
+    Value reply = item;
+    reply.set("Count", r.data["count"]);
+    out.reply(CMD_ITEM_DETAIL_EXT, reply);
+    return;
+  }
   const std::optional<long long> id = idOf(r.data["ItemID"]);
   if (!id) return;
   if (const Value* item = bagItem(r.player, *id)) out.reply(CMD_ITEM_DETAIL, detailOf(r.player, *item));
+}
+
+// Another player's worn item, answered with the command it was asked with.
+void othersEquipDetail(World& world, const World::request& r, World::outbox& out, std::uint32_t msg) {
+  const Value& idx = r.data["idx"];
+  const Value& part = r.data["part"];
+  if (!idx.isNumber() || !part.isNumber()) return;
+  const Value& item = world.othersItem(idx, part);
+  if (item.isTable() && item.fieldCount() > 0) out.reply(msg, item);
 }
 
 void itemLock(World&, const World::request& r, World::outbox& out) {
@@ -288,6 +305,12 @@ void addCharacterWorld(World& world) {
   world.on(CMD_ITEM_SELL, itemSell);
   world.on(CMD_ITEM_BROKE, itemBroke);
   world.on(CMD_ITEM_USE, itemUse);
+  world.on(CMD_RANK_EQUIP_DETAIL, [](World& w, const World::request& r, World::outbox& out) {
+    othersEquipDetail(w, r, out, CMD_RANK_EQUIP_DETAIL);
+  });
+  world.on(CMD_PLAYER_EQUIP_DETAIL, [](World& w, const World::request& r, World::outbox& out) {
+    othersEquipDetail(w, r, out, CMD_PLAYER_EQUIP_DETAIL);
+  });
 }
 
 }  // namespace devserver

@@ -95,6 +95,14 @@ class World {
   // The skills every new character starts with, a list of skill records in list order. Players made
   // earlier keep theirs.
   void setStartSkills(Value skills);
+  // The template items a reward or shop icon asks for (CMD_ITEM_DETAIL with a count): ItemID as
+  // written -> whole record; and other players' worn items: "<idx>/<part>" -> whole record.
+  void setItemTemplates(Value templates) { itemTemplates = std::move(templates); }
+  void setOthersItems(Value items) { othersItems = std::move(items); }
+  const Value& templateItem(const Value& itemId) const { return itemTemplates[itemId.asString()]; }
+  const Value& othersItem(const Value& idx, const Value& part) const {
+    return othersItems[idx.asString() + "/" + part.asString()];
+  }
   // Gives the account's character a name, gender and sect.
   void setRole(const std::string& account, const std::string& name, int gender, const std::string& sectCode);
 
@@ -105,6 +113,8 @@ class World {
   Value startWorn = Value::table();
   Value startBag = Value::table();
   Value startSkills = Value::table();
+  Value itemTemplates = Value::table();
+  Value othersItems = Value::table();
   std::map<std::uint32_t, handler> handlers;
   std::map<std::uint32_t, std::vector<watcher>> watchers;
   std::map<std::string, WorldPlayer> players;

@@ -1,7 +1,9 @@
 #include "app/scenes/layer/itemScreens.h"
 
 #include "app/common/moduleRegistry.h"
+#include "app/common/screenFactory.h"
 #include "app/scenes/layer/equipLayer.h"
+#include "app/scenes/layer/equipPlayer.h"
 #include "app/scenes/layer/packageLayer.h"
 #include "app/scenes/mainScene.h"
 
@@ -16,4 +18,8 @@ void registerItemScreens() {
       "app/scenes/layer/packageLayer", mainScene::pageFactory([](mainScene* main) {
         return engine::Ref<engine::Node>(engine::make<packageLayer>(main));
       }));
+  // The template item popup, opened by the main scene with CMD_ITEM_DETAIL_EXT, and another player's
+  // item, opened with {flag=, idx=, part=}.
+  registerScreen<equipDetail>("app/scenes/layer/equipDetail");
+  registerScreen<equipPlayer>("app/scenes/layer/equipPlayer");
 }

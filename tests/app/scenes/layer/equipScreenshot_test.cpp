@@ -5,7 +5,9 @@
 
 #include "../WorldScreenshotFixture.h"
 #include "app/common/constants.h"
+#include "app/common/screenFactory.h"
 #include "app/scenes/layer/equipLayer.h"
+#include "app/scenes/layer/equipPlayer.h"
 #include "app/scenes/layer/equipShow.h"
 #include "app/ui/itemCell.h"
 
@@ -55,6 +57,20 @@ TEST_F(EquipScreenshot, TheBagPopupOfALockedRing) {
   ASSERT_NE(shown->getLayout(), nullptr);
   app->step(0.5);
   saveScreenshot("equip_popup_bag.png");
+}
+
+TEST_F(EquipScreenshot, TheTemplatePopupOfAHelmet) {
+  ASSERT_NE(page, nullptr);
+  // As the main scene opens it for an equipment detail of a reward icon.
+  engine::Node* shown = openScreen(
+      "equipDetail", main,
+      rec("{ItemID=5001,ImageIdx=31,bordercolor=4,type=4,level=14,exp=0,particle={value=60,max_value=100},"
+          "short='玄铁盔',typename='头盔',main={name='防御',value=88},ext1={name='气血',value=150},"
+          "ext2={name='筋骨',value=7},ext3={name='闪避',value=4},ext4={name='韧性',value=3},score=520,"
+          "long='玄铁打造的头盔，沉重而坚固。',Count=1}"));
+  ASSERT_NE(dynamic_cast<equipDetail*>(shown), nullptr);
+  app->step(0.5);
+  saveScreenshot("equip_template.png");
 }
 
 }  // namespace
