@@ -64,7 +64,7 @@ TEST_F(EquipScreenshot, TheTemplatePopupOfAHelmet) {
   // As the main scene opens it for an equipment detail of a reward icon.
   engine::Node* shown = openScreen(
       "equipDetail", main,
-      rec("{ItemID=5001,ImageIdx=31,bordercolor=4,type=4,level=14,exp=0,particle={value=60,max_value=100},"
+      record("{ItemID=5001,ImageIdx=31,bordercolor=4,type=4,level=14,exp=0,particle={value=60,max_value=100},"
           "short='玄铁盔',typename='头盔',main={name='防御',value=88},ext1={name='气血',value=150},"
           "ext2={name='筋骨',value=7},ext3={name='闪避',value=4},ext4={name='韧性',value=3},score=520,"
           "long='玄铁打造的头盔，沉重而坚固。',Count=1}"));
