@@ -1,7 +1,6 @@
 // Reading and writing payload text: a large reply (the bag or a ranking list, 2 MB here) and the small
 // bodies that every handler parses again for itself (about 1 KB), where the cost of each call counts.
-// Where the interpreter's library is installed, its own load of the same text (compiled and run, so
-// that it builds the same tables) runs in the same process, and the run ends with the ratios.
+// The run ends with the writer's speed against the reader's, from the medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,14 +9,6 @@
 
 #include "app/common/Body.h"
 #include "app/common/ParseScriptData.h"
-
-#ifdef CLIENT_BENCH_LUA
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
-#endif
 
 namespace {
 
@@ -94,29 +85,6 @@ void BM_WriteBody(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteBody);
 
-#ifdef CLIENT_BENCH_LUA
-// The interpreter's load of "return <body>", run to build the tables, which are then let go.
-void luaLoad(benchmark::State& state, const std::string& body) {
-  lua_State* L = luaL_newstate();
-  const std::string chunk = "return " + body;
-  for (auto _ : state) {
-    if (luaL_loadbufferx(L, chunk.data(), chunk.size(), "body", "t") != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) {
-      state.SkipWithError(lua_tostring(L, -1));
-      break;
-    }
-    lua_settop(L, 0);
-  }
-  lua_close(L);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
-}
-
-void BM_LuaLoadLargeBody(benchmark::State& state) { luaLoad(state, largeBody()); }
-BENCHMARK(BM_LuaLoadLargeBody)->Unit(benchmark::kMillisecond);
-
-void BM_LuaLoadSmallBody(benchmark::State& state) { luaLoad(state, smallBody()); }
-BENCHMARK(BM_LuaLoadSmallBody)->Unit(benchmark::kMicrosecond);
-#endif
-
 // Keeps the bytes per second of every benchmark (the median when it is repeated) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -146,13 +114,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  reporter.ratio("reader / interpreter's load, 2 MB", "BM_ParseLargeBody", "BM_LuaLoadLargeBody");
-  reporter.ratio("reader / interpreter's load, 1 KB", "BM_ParseSmallBody", "BM_LuaLoadSmallBody");
   reporter.ratio("writer / reader, 2 MB", "BM_WriteLargeBody", "BM_ParseLargeBody");
   reporter.ratio("writer / reader, 1 KB", "BM_WriteSmallBody", "BM_ParseSmallBody");
-#ifndef CLIENT_BENCH_LUA
-  std::printf("(the interpreter's library is not installed: no comparison with its load)\n");
-#endif
   benchmark::Shutdown();
   return 0;
 }
