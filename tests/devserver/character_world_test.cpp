@@ -182,3 +182,45 @@ TEST_F(CharacterWorld, TemplateItemsAndOtherPlayersItemsAreAnsweredFromTheirStat
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CharacterWorld, EnhancementCostsStonesAndSilverAndSucceedsWhenTheLuckIsFull) {
+  // Level 8: 2 stones and 4500 silver an attempt; luck 30 of 90, 20 more per failed attempt.
+  const list query = handle(CMD_EQUIP_UPGRADE_QUERY, "{ItemID=1043}");
+  ASSERT_EQ(query.size(), 1u);
+  EXPECT_EQ(query[0].first, CMD_EQUIP_UPGRADE_QUERY);
+  Value preview = rec(query[0].second.c_str());
+  EXPECT_EQ(preview["bill"]["name"].asString(), "强化石");
+  EXPECT_EQ(preview["bill"]["count"].asInt(), 2);
+  EXPECT_EQ(preview["money"]["count"].asInt(), 4500);
+  EXPECT_FALSE(preview.has("level"));
+  // 1000 silver is too little: no answer, nothing taken.
+  EXPECT_TRUE(handle(CMD_EQUIP_UPGRADE, "{ItemID=1043}").empty());
+  EXPECT_EQ(me().bag["item2101"]["Count"].asInt(), 12);
+  me().character.set("silver", Value(20000));
+  const list first = handle(CMD_EQUIP_UPGRADE, "{ItemID=1043}");
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[0].first, CMD_ITEM_ADD);
+  EXPECT_EQ(rec(first[0].second.c_str())["Count"].asInt(), 10);
+  EXPECT_EQ(first[1], (message{CMD_BASE_CHANGED, "{silver=15500}"}));
+  EXPECT_EQ(first[2].first, CMD_EQUIP_DETAIL);
+  EXPECT_EQ(rec(first[2].second.c_str())["success"].asInt(), 0);
+  EXPECT_EQ(rec(first[2].second.c_str())["exp"].asInt(), 50);
+  handle(CMD_EQUIP_UPGRADE, "{ItemID=1043}");
+  const Value third = rec(handle(CMD_EQUIP_UPGRADE, "{ItemID=1043}").back().second.c_str());
+  EXPECT_EQ(third["success"].asInt(), 1);
+  EXPECT_EQ(third["level"].asInt(), 9);
+  EXPECT_EQ(third["exp"].asInt(), 0);
+  EXPECT_EQ(me().worn["Boots"]["level"].asInt(), 9);
+  EXPECT_EQ(me().bag["item2101"]["Count"].asInt(), 6);
+  // An item not worn, or one at the top level: no answer.
+  EXPECT_TRUE(handle(CMD_EQUIP_UPGRADE, "{ItemID=2002}").empty());
+  EXPECT_TRUE(handle(CMD_EQUIP_UPGRADE_QUERY, "{ItemID=2002}").empty());
+  Value boots = me().worn["Boots"];
+  boots.set("level", Value(47));
+  me().worn.set("Boots", boots);
+  EXPECT_TRUE(handle(CMD_EQUIP_UPGRADE, "{ItemID=1043}").empty());
+}
+
+}  // namespace

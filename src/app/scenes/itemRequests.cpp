@@ -18,8 +18,8 @@ bool sendItem(int msg, const Value& itemId, bool wait) {
 
 }  // namespace
 
-void sendEquipList() {
-  net::getInstance().sendPacket(CMD_EQUIP_LIST, "{}");
+void sendEquipList(bool wait) {
+  net::getInstance().sendPacket(CMD_EQUIP_LIST, "{}", wait);
 }
 
 void sendItemList(bool wait) {
@@ -101,4 +101,12 @@ bool askItemDetail(const Value& itemId, const Value& count) {
   if (!body) return false;
   net::getInstance().sendPacket(CMD_ITEM_DETAIL, *body, true);
   return true;
+}
+
+bool sendEquipUpgradeQuery(const Value& itemId) {
+  return sendItem(CMD_EQUIP_UPGRADE_QUERY, itemId, false);
+}
+
+bool sendEquipUpgrade(const Value& itemId) {
+  return sendItem(CMD_EQUIP_UPGRADE, itemId, false);
 }

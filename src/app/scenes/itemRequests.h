@@ -5,8 +5,8 @@
 
 class Value;
 
-// CMD_EQUIP_LIST "{}", without the wait overlay.
-void sendEquipList();
+// CMD_EQUIP_LIST "{}", under the wait overlay when `wait`.
+void sendEquipList(bool wait = false);
 // CMD_ITEM_LIST "{}", under the wait overlay when `wait`.
 void sendItemList(bool wait);
 // CMD_EQUIP_DETAIL / CMD_ITEM_DETAIL "{ItemID=<id>}" under the wait overlay.
@@ -38,3 +38,8 @@ bool sendOthersEquipDetail(int flag, const Value& idx, int part);
 // CMD_ITEM_DETAIL "{ItemID=<id>,count=<n>}" under the wait overlay: the detail of an item not (yet) the
 // player's, with the number of pieces on offer. False, and nothing sent, when either is no number.
 bool askItemDetail(const Value& itemId, const Value& count);
+
+// The workshop's enhancement: CMD_EQUIP_UPGRADE_QUERY (the next level and its costs) and
+// CMD_EQUIP_UPGRADE (one attempt), "{ItemID=<id>}" without the wait overlay.
+bool sendEquipUpgradeQuery(const Value& itemId);
+bool sendEquipUpgrade(const Value& itemId);

@@ -3,10 +3,12 @@
 // the list message the client applies (CMD_EQUIP_DEL, CMD_EQUIP_ADD, CMD_ITEM_DEL, CMD_ITEM_ADD,
 // CMD_BASE_CHANGED, CMD_RED_POINTS) before the command's own answer. What a real server refuses is
 // refused here with no answer at all: an item the player does not have, a locked item sold or broken
-// up, something that is no equipment put on, a stack that cannot be used.
+// up, something that is no equipment put on, a stack that cannot be used, an enhancement without its
+// stones or silver.
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
@@ -268,6 +270,118 @@ void itemUse(World&, const World::request& r, World::outbox& out) {
   out.change(CMD_HINT_WINDOW, hint);
 }
 
+
+// The enhancement. An attempt at level n costs 1 + n / 6 enhancement stones and 500 x (n + 1) silver;
+// each failed one adds 20 luck (`exp`), and the attempt whose luck would reach the level's dividend
+// (50 + 20 x stars) succeeds: one level more, the main value 5 higher, the luck back to 0. Nothing
+// above level 47; without the stones or the silver, no answer.
+constexpr int TOP_LEVEL = 47;
+constexpr int LUCK_STEP = 20;
+constexpr int MAIN_STEP = 5;
+constexpr const char* STONE_NAME = "强化石";
+constexpr const char* SILVER_NAME = "银两";
+
+long long stonesFor(int level) {
+  return 1 + level / 6;
+}
+long long silverFor(int level) {
+  return 500LL * (level + 1);
+}
+
+Value costOf(const char* name, long long count) {
+  Value cost = Value::table();
+  cost.set("name", Value(name));
+  cost.set("count", Value(count));
+  return cost;
+}
+
+long long stonesInBag(const WorldPlayer& p) {
+  long long sum = 0;
+  for (const Value::Field& f : p.bag.fields())
+    if (f.value["SortIdx"].asInt(0) == TABLE_STONE[STONE_NAME] && !f.value.has("type"))
+      sum += f.value["Count"].asInt64(1);
+  return sum;
+}
+
+// Takes `count` stones from the bag's stacks, each change sent as the bag's list message.
+void takeStones(WorldPlayer& p, long long count, World::outbox& out) {
+  std::vector<Value> stacks;
+  for (const Value::Field& f : p.bag.fields())
+    if (f.value["SortIdx"].asInt(0) == TABLE_STONE[STONE_NAME] && !f.value.has("type")) stacks.push_back(f.value);
+  for (Value stack : stacks) {
+    if (count <= 0) return;
+    const long long have = stack["Count"].asInt64(1);
+    const long long used = std::min(have, count);
+    count -= used;
+    if (used == have) {
+      p.itemDetails.erase(bagKey(stack["ItemID"]));
+      removeFromBag(p, stack["ItemID"], out);
+    } else {
+      stack.set("Count", Value(have - used));
+      addToBag(p, stack, out);
+    }
+  }
+}
+
+void equipUpgradeQuery(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  if (!slot) return;
+  const Value whole = detailOf(r.player, r.player.worn[*slot]);
+  const int level = whole["level"].asInt(0);
+  Value reply = Value::table();
+  reply.set("ItemID", whole["ItemID"]);
+  // The next level's main value; the client raises the level itself.
+  if (whole["main"].isTable()) {
+    Value main = whole["main"];
+    main.set("value", Value(main["value"].asInt64(0) + MAIN_STEP));
+    reply.set("main", main);
+  }
+  reply.set("bill", costOf(STONE_NAME, stonesFor(level)));
+  reply.set("money", costOf(SILVER_NAME, silverFor(level)));
+  out.reply(CMD_EQUIP_UPGRADE_QUERY, reply);
+}
+
+void equipUpgrade(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  if (!slot) return;
+  WorldPlayer& p = r.player;
+  Value list = p.worn[*slot];
+  const int level = list["level"].asInt(0);
+  if (level >= TOP_LEVEL) return;
+  const long long silver = p.character["silver"].asInt64(0);
+  if (stonesInBag(p) < stonesFor(level) || silver < silverFor(level)) return;
+  takeStones(p, stonesFor(level), out);
+  p.character.set("silver", Value(silver - silverFor(level)));
+  Value change = Value::table();
+  change.set("silver", Value(silver - silverFor(level)));
+  out.change(CMD_BASE_CHANGED, change);
+
+  Value detail = p.itemDetails[bagKey(list["ItemID"])];
+  if (!detail.isTable()) detail = Value::table();
+  const long long luck = detail["exp"].asInt64(0) + LUCK_STEP;
+  const bool success = luck >= playerData::getLuckDividend(level);
+  if (success) {
+    list.set("level", Value(level + 1));
+    p.worn.set(*slot, list);
+    detail.set("exp", Value(0));
+    if (detail["main"].isTable()) {
+      Value main = detail["main"];
+      main.set("value", Value(main["value"].asInt64(0) + MAIN_STEP));
+      detail.set("main", main);
+    }
+  } else {
+    detail.set("exp", Value(luck));
+  }
+  p.itemDetails.set(bagKey(list["ItemID"]), detail);
+  Value reply = detailOf(p, p.worn[*slot]);
+  reply.set("success", Value(success ? 1 : 0));
+  out.reply(CMD_EQUIP_DETAIL, reply);
+}
+
 }  // namespace
 
 void giveStartItems(WorldPlayer& p, const Value& worn, const Value& bag) {
@@ -305,6 +419,8 @@ void addCharacterWorld(World& world) {
   world.on(CMD_ITEM_SELL, itemSell);
   world.on(CMD_ITEM_BROKE, itemBroke);
   world.on(CMD_ITEM_USE, itemUse);
+  world.on(CMD_EQUIP_UPGRADE_QUERY, equipUpgradeQuery);
+  world.on(CMD_EQUIP_UPGRADE, equipUpgrade);
   world.on(CMD_RANK_EQUIP_DETAIL, [](World& w, const World::request& r, World::outbox& out) {
     othersEquipDetail(w, r, out, CMD_RANK_EQUIP_DETAIL);
   });

@@ -4,6 +4,8 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/equipLayer.h"
 #include "app/scenes/layer/equipPlayer.h"
+#include "app/scenes/layer/factory/factoryLayer.h"
+#include "app/scenes/layer/factory/strongLayer.h"
 #include "app/scenes/layer/packageLayer.h"
 #include "app/scenes/mainScene.h"
 
@@ -22,4 +24,8 @@ void registerItemScreens() {
   // item, opened with {flag=, idx=, part=}.
   registerScreen<equipDetail>("app/scenes/layer/equipDetail");
   registerScreen<equipPlayer>("app/scenes/layer/equipPlayer");
+  // The workshop hub (the hall's workshop building) and its enhancement page, made with {flag, record}
+  // from the own-item popup or an empty table from the hub.
+  registerScreen<factoryLayer>("app/scenes/layer/factory/factoryLayer");
+  registerScreen<strongLayer>("app/scenes/layer/factory/strongLayer");
 }

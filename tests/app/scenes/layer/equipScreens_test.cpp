@@ -160,8 +160,9 @@ TEST_F(EquipScreens, TheActionsSendTheirBodyAndClose) {
       {FLAG_PACKAGE, 2002, equipShow::TAG_WEAR, {{CMD_ITEM_EQUIP, "{ItemID=2002}"}}},
       {FLAG_PACKAGE, 2002, equipShow::TAG_BROKE, {{CMD_ITEM_BROKE, "{ItemID=2002}"}}},
       {FLAG_PACKAGE, 2002, equipShow::TAG_SELL, {{CMD_ITEM_SELL, "{ItemID=2002}"}}},
-      // Enhance and re-roll open nothing while their pages are not part of the build.
-      {FLAG_EQUIP, 1043, equipShow::TAG_ENHANCE, {}},
+      // Enhance opens the enhancement page on the parent, which asks for its preview; re-roll opens
+      // nothing while its page is not part of the build.
+      {FLAG_EQUIP, 1043, equipShow::TAG_ENHANCE, {{CMD_EQUIP_UPGRADE_QUERY, "{ItemID=1043}"}}},
       {FLAG_EQUIP, 1043, equipShow::TAG_REFRESH, {}},
       {FLAG_EQUIP, 1043, equipShow::TAG_CLOSE, {}},
   };
@@ -265,7 +266,8 @@ TEST_F(EquipScreens, TheTutorialSeesThePageThePopupAndTheTouches) {
   ASSERT_NE(popup(), nullptr);
   tap(popup()->getLayout(), equipShow::TAG_ENHANCE);
   EXPECT_EQ(guideLog,
-            (std::vector<std::string>{"layer equipLayer", "touch 4183", "layer equipShow", "touch 9217"}));
+            (std::vector<std::string>{"layer equipLayer", "touch 4183", "layer equipShow", "touch 9217",
+                                      "layer strongLayer"}));
 }
 
 }  // namespace
