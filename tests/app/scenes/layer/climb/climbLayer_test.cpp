@@ -187,4 +187,21 @@ TEST_F(ClimbTest, TheSweepSwitchIsSharedAndSweepsUpToMaxKind) {
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_QUICK_FIGHT, "{kind=1, boss=4}"}}));
 }
 
+TEST_F(ClimbTest, RemovingTheTrialHallWithItsListOpenTakesBothAway) {
+  engine::WeakRef<climbLayer> hall(openHall());
+  deliver(CMD_TOLLGATE_LIST_EXT, GATE_ONE);
+  step(0);
+  ASSERT_TRUE(hall.get()->isClimb());
+  engine::WeakRef<climbDemoLayer> list(hall.get()->getList());
+  hall.get()->removeFromParent();
+  step(0);
+  EXPECT_EQ(hall.get(), nullptr);
+  EXPECT_EQ(list.get(), nullptr);
+  // Later replies reach no one and open nothing.
+  deliver(CMD_TOLLGATE_LIST_EXT, GATE_ONE);
+  deliver(CMD_TOLLGATE_GATE, "{{gatetype=1,count=2,max_count=5}}");
+  step(0);
+  EXPECT_EQ(sent(), std::vector<Msg>{});
+}
+
 }  // namespace
