@@ -7,6 +7,8 @@
 #include "app/data/playerData.h"
 #include "app/scenes/layer/climb/climbDemoLayer.h"
 #include "app/scenes/layer/climb/climbLayer.h"
+#include "app/scenes/layer/fight/fightLayer.h"
+#include "app/scenes/layer/hallLayer.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -34,6 +36,29 @@ TEST_F(ClimbScreenshot, TheStagesOfAGate) {
   EXPECT_EQ(rows[1].fight->getNormalImage(), climbDemoLayer::IMAGE_SWEEP);
   EXPECT_EQ(rows[2].fight->getNormalImage(), climbDemoLayer::IMAGE_CHALLENGE);
   playerData::getInstance().setList.climb = false;
+}
+
+// A challenge from the stage list makes the fight view the page: the hall goes, and the trials with it.
+TEST_F(ClimbScreenshot, AChallengeOpensTheFightViewInPlaceOfTheHall) {
+  mainScene* main = enterMain();
+  ASSERT_NE(main, nullptr);
+  auto* hall = dynamic_cast<hallScene*>(main->currentPage());
+  ASSERT_NE(hall, nullptr);
+  engine::WeakRef<engine::Node> trial(openScreen("climbLayer", hall, record("{}")));
+  auto* climb = dynamic_cast<climbLayer*>(trial.get());
+  ASSERT_NE(climb, nullptr);
+  climb->onTollgateListExt(record("{gatetype=3,count=0,max_count=2,item1={short='甲'}}"));
+  ASSERT_TRUE(climb->isClimb());
+  engine::WeakRef<engine::Node> list(climb->getList());
+  for (int i = 0; i < 3; ++i) app->step(0.1);
+  app->tapNode(climb->getList()->getRows()[0].fight);
+  for (int i = 0; i < 5; ++i) app->step(0.1);
+  std::size_t views = 0;
+  for (const auto& child : main->getChildren()) views += dynamic_cast<fightLayer*>(child.get()) != nullptr;
+  EXPECT_EQ(views, 1u);
+  EXPECT_EQ(main->currentPage(), nullptr);  // the hall is no longer the page
+  EXPECT_EQ(trial.get(), nullptr);
+  EXPECT_EQ(list.get(), nullptr);
 }
 
 }  // namespace
