@@ -33,4 +33,7 @@ void addSocialWorld(World& world);
 // The shop: the goods, buying, the refresh and the money exchange (ShopWorld.cpp).
 void addShopWorld(World& world);
 
+// The trial gates: the counters and the stage lists (TrialWorld.cpp).
+void addTrialWorld(World& world);
+
 }  // namespace devserver

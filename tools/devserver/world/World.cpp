@@ -51,6 +51,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addSkillWorld(*this);
   addSocialWorld(*this);
   addShopWorld(*this);
+  addTrialWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {

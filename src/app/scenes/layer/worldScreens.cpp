@@ -3,6 +3,7 @@
 #include "app/common/moduleRegistry.h"
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/changeMapLayer.h"
+#include "app/scenes/layer/climb/climbLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/fight/mapViewLayer.h"
 #include "app/scenes/layer/fight/npcListLayer.h"
@@ -57,4 +58,6 @@ void registerWorldScreens() {
   registerScreen<npcLookLayer>("app/scenes/layer/fight/npcLookLayer");
   // The shop, opened on the hall by its shop building.
   registerScreen<shopLayer>("app/scenes/layer/shop/marketLayer");
+  // The trial hall, opened on the hall by its trials building.
+  registerScreen<climbLayer>("app/scenes/layer/climb/climbLayer");
 }
