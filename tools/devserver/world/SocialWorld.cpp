@@ -2,7 +2,8 @@
 // name, area and gender and the time; a whisper to one of the world's two bots is answered a second
 // later on the server's clock, as a player would answer, with the bot's contact record first. A
 // whisper to anyone else is answered by the system. Texts that a real server would refuse (none, not
-// a text, blank, longer than the client lets through) get nothing.
+// a text, blank, longer than the client lets through) get nothing. Both player info commands answer a
+// bot's card record.
 #include <ctime>
 #include <string_view>
 
@@ -114,10 +115,11 @@ void playerInfo(World&, const World::request& r, World::outbox& out) {
                                         .quoted("location", b->location)
                                         .str();
   if (!head) return;
-  std::string text = head->substr(0, head->size() - 1) +
-                     ",Equips={Helmet={},Weapon={ItemID=7001,ImageIdx=11,bordercolor=4,level=8,Lock=0},"
-                     "Cloth={},Belt={},Necklace={},Ring={ItemID=7002,ImageIdx=12,bordercolor=3,level=6,Lock=1},"
-                     "Armlet={},Boots={}}}";
+  std::string text =
+      head->substr(0, head->size() - 1) +
+      ",Equips={Helmet={},Weapon={ItemID=7001,ImageIdx=11,bordercolor=4,level=8,Lock=0},"
+      "Cloth={},Belt={},Necklace={},Ring={ItemID=7002,ImageIdx=12,bordercolor=3,level=6,Lock=1},"
+      "Armlet={},Boots={}}}";
   std::optional<Value> reply = parsePayloadRecord(text);
   if (reply) out.reply(r.msg, *reply);
 }

@@ -72,7 +72,8 @@ void playerDetail::onUpdate(const Value& data) {
   if (!layout) {
     layout = addCentredLayout(this, LAYOUT);
     closeOnTap(engine::findByTag(layout, TAG_EXIT), this);
-    touchButton::attach(engine::findByTag(layout, TAG_CHAT), [this](engine::Widget*, int) { onPrivateChat(); });
+    touchButton::attach(engine::findByTag(layout, TAG_CHAT),
+                        [this](engine::Widget*, int) { onPrivateChat(); });
     touchButton::attach(engine::findByTag(layout, TAG_ADD_FRIEND),
                         [this](engine::Widget*, int) { onAddFriend(); });
     for (const cardSlot& slot : PLAYER_CARD_SLOTS) {
