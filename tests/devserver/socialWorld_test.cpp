@@ -103,3 +103,21 @@ TEST_F(SocialWorld, ABotAnswersAWhisperASecondLaterAndOthersAreNotThere) {
 }
 
 }  // namespace
+
+TEST_F(SocialWorld, BothInfoCommandsAnswerABotsRecordWithItsWornItems) {
+  auto a = enter("test", 3);
+  for (const char* command : {"CMD_DB_PLAYER_INFO", "CMD_RANK_PLAYER_INFO"}) {
+    const int msg = std::string(command) == "CMD_DB_PLAYER_INFO" ? CMD_DB_PLAYER_INFO : CMD_RANK_PLAYER_INFO;
+    const std::size_t at = a->got.size();
+    ASSERT_TRUE(a->request(msg, "{idx=90001}", 1)) << command;
+    const Value card = a->body(at);
+    EXPECT_EQ(card["idx"].asInt(), 90001) << command;
+    EXPECT_EQ(card["RoleName"].asString(), "柳如烟") << command;
+    EXPECT_EQ(card["Equips"]["Weapon"]["level"].asInt(), 8) << command;
+    EXPECT_EQ(card["Equips"]["Ring"]["Lock"].asInt(), 1) << command;
+    EXPECT_FALSE(card["Equips"]["Boots"]["ImageIdx"].isNumber()) << command;
+    // Nobody of that id: nothing.
+    a->send(msg, "{idx=5}");
+    EXPECT_TRUE(a->settle(at + 1).empty()) << command;
+  }
+}

@@ -35,3 +35,16 @@ bool sendWorldChat(std::string_view text) {
 bool sendWhisper(long long idx, std::string_view text) {
   return sendBody(CMD_MSG_WHISPER, Body().field("idx", idx).quoted("msg", text));
 }
+
+bool sendPlayerInfo(bool fromChat, const Value& idx) {
+  if (!idx.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("idx", idx).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(fromChat ? CMD_DB_PLAYER_INFO : CMD_RANK_PLAYER_INFO, *body, true);
+  return true;
+}
+
+bool sendFriendAdd(const Value& idx, std::string_view name) {
+  if (!idx.isNumber()) return false;
+  return sendBody(CMD_FRIEND_ADD, Body().bare("idx", idx).quoted("name", name));
+}

@@ -13,3 +13,11 @@ void sendChatGuyList();
 bool sendWorldChat(std::string_view text);
 // CMD_MSG_WHISPER {idx=<id>,msg='<text>'}: a whisper to a contact; false as above.
 bool sendWhisper(long long idx, std::string_view text);
+
+class Value;
+// The player card's data: CMD_DB_PLAYER_INFO (`fromChat`) or CMD_RANK_PLAYER_INFO "{idx=<id>}" under
+// the wait overlay, the id as received. False, and nothing sent, for an id that is no number.
+bool sendPlayerInfo(bool fromChat, const Value& idx);
+// CMD_FRIEND_ADD "{idx=<id>,name='<name>'}", the name quoted and escaped by the body writer; false as
+// above.
+bool sendFriendAdd(const Value& idx, std::string_view name);

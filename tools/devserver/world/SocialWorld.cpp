@@ -2,7 +2,8 @@
 // name, area and gender and the time; a whisper to one of the world's two bots is answered a second
 // later on the server's clock, as a player would answer, with the bot's contact record first. A
 // whisper to anyone else is answered by the system. Texts that a real server would refuse (none, not
-// a text, blank, longer than the client lets through) get nothing.
+// a text, blank, longer than the client lets through) get nothing. Both player info commands answer a
+// bot's card record.
 #include <ctime>
 #include <string_view>
 
@@ -97,11 +98,39 @@ void whisper(World& w, const World::request& r, World::outbox& out) {
                        .field("areaid", static_cast<long long>(b->areaid))));
 }
 
+// A bot's player record, as the player database and the ranking give it: a level-8 weapon, a locked
+// ring, empty boots.
+void playerInfo(World&, const World::request& r, World::outbox& out) {
+  const Value& id = r.data["idx"];
+  const bot* b = r.readable && id.isNumber() ? findBot(id.asInt64(0)) : nullptr;
+  if (!b) return;
+  std::optional<std::string> head = Body()
+                                        .field("idx", b->idx)
+                                        .quoted("RoleName", b->name)
+                                        .quoted("Family", "峨眉")
+                                        .field("Level", 42)
+                                        .field("Score", 8800)
+                                        .field("head_image", b->headimg)
+                                        .field("areaid", static_cast<long long>(b->areaid))
+                                        .quoted("location", b->location)
+                                        .str();
+  if (!head) return;
+  std::string text =
+      head->substr(0, head->size() - 1) +
+      ",Equips={Helmet={},Weapon={ItemID=7001,ImageIdx=11,bordercolor=4,level=8,Lock=0},"
+      "Cloth={},Belt={},Necklace={},Ring={ItemID=7002,ImageIdx=12,bordercolor=3,level=6,Lock=1},"
+      "Armlet={},Boots={}}}";
+  std::optional<Value> reply = parsePayloadRecord(text);
+  if (reply) out.reply(r.msg, *reply);
+}
+
 }  // namespace
 
 void addSocialWorld(World& world) {
   world.on(CMD_MSG_CHAT, worldChat);
   world.on(CMD_MSG_WHISPER, whisper);
+  world.on(CMD_DB_PLAYER_INFO, playerInfo);
+  world.on(CMD_RANK_PLAYER_INFO, playerInfo);
 }
 
 }  // namespace devserver

@@ -2,7 +2,9 @@
 
 #include "app/common/constants.h"
 #include "app/common/moduleRegistry.h"
+#include "app/common/screenFactory.h"
 #include "app/scenes/layer/chatLayer.h"
+#include "app/scenes/layer/playerDetail.h"
 #include "app/scenes/mainScene.h"
 #include "engine/core/Logger.h"
 #include "engine/ui/Button.h"
@@ -13,6 +15,8 @@ void registerSocialScreens() {
       "app/scenes/layer/chatLayer", mainScene::pageFactory([](mainScene*) {
         return engine::Ref<engine::Node>(engine::make<chatLayer>(chatLayer::SHOW_WORLD));
       }));
+  // The player card, made with {idx=<id>}; the chat page it is added to becomes its parent.
+  registerScreen<playerDetail>("app/scenes/layer/playerDetail");
 }
 
 bool openChatWith(long long idx) {
