@@ -8,6 +8,7 @@
 #include "app/scenes/layer/fight/npcListLayer.h"
 #include "app/scenes/layer/fight/npcLookLayer.h"
 #include "app/scenes/layer/fight/peopleLayer.h"
+#include "app/scenes/layer/foundLayer.h"
 #include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/detailLayer.h"
@@ -57,4 +58,6 @@ void registerWorldScreens() {
   registerScreen<npcLookLayer>("app/scenes/layer/fight/npcLookLayer");
   // The shop, opened on the hall by its shop building.
   registerScreen<shopLayer>("app/scenes/layer/shop/marketLayer");
+  // The world map, opened by the hall and the quest list with true and by the fight view without it.
+  registerScreen<foundLayer>("app/scenes/layer/foundLayer");
 }
