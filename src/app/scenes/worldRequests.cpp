@@ -102,3 +102,11 @@ bool sendDialogAction(int cmd, const Value& id, const Value& value) {
   if (!whole) return false;
   return sendBody(cmd, Body().field("id", *whole).bare("value", value).str());
 }
+
+void sendWorldMap() {
+  net::getInstance().sendPacket(CMD_WORLD_MAP, "{}");
+}
+
+bool sendEnterCity(const std::string& city) {
+  return sendBody(CMD_ENTER_CITY, Body().doubleQuoted("city", city).str());
+}

@@ -59,3 +59,12 @@ bool sendLookCharacter(const Value& id);
 // the card's id as a whole number and the value unquoted as received. False, and nothing sent, when
 // the id is not a whole number or the value cannot be written so that it reads back the same.
 bool sendDialogAction(int cmd, const Value& id, const Value& value);
+
+// ---- The world map
+#include <string>
+
+// CMD_WORLD_MAP "{}", without the wait overlay.
+void sendWorldMap();
+// CMD_ENTER_CITY "{city=\"<short>\"}", the identifier in double quotes as received. False, and
+// nothing sent, when it cannot be written so.
+bool sendEnterCity(const std::string& city);

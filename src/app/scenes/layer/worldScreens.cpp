@@ -9,6 +9,7 @@
 #include "app/scenes/layer/fight/npcListLayer.h"
 #include "app/scenes/layer/fight/npcLookLayer.h"
 #include "app/scenes/layer/fight/peopleLayer.h"
+#include "app/scenes/layer/foundLayer.h"
 #include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/detailLayer.h"
@@ -60,4 +61,6 @@ void registerWorldScreens() {
   registerScreen<shopLayer>("app/scenes/layer/shop/marketLayer");
   // The trial hall, opened on the hall by its trials building.
   registerScreen<climbLayer>("app/scenes/layer/climb/climbLayer");
+  // The world map, opened by the hall and the quest list with true and by the fight view without it.
+  registerScreen<foundLayer>("app/scenes/layer/foundLayer");
 }
