@@ -102,3 +102,19 @@ bool sendDialogAction(int cmd, const Value& id, const Value& value) {
   if (!whole) return false;
   return sendBody(cmd, Body().field("id", *whole).bare("value", value).str());
 }
+
+void sendWorldBossRelive() {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_RELIVE, "{}");
+}
+
+void sendWorldBossAttack() {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_ATTACK, "{}");
+}
+
+void sendWorldBossQuickRelive(bool on) {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_QUICK_RELIVE, on ? "{enable = 1}" : "{enable = 0}");
+}
+
+void sendWorldBossAutoAttack(bool on) {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_AUTO_ATTACK, on ? "{enable = 1}" : "{enable = 0}");
+}

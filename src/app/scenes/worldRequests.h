@@ -59,3 +59,10 @@ bool sendLookCharacter(const Value& id);
 // the card's id as a whole number and the value unquoted as received. False, and nothing sent, when
 // the id is not a whole number or the value cannot be written so that it reads back the same.
 bool sendDialogAction(int cmd, const Value& id, const Value& value);
+
+// The world boss's controls (none with the wait overlay). The switches' bodies are "{enable = 1}" and
+// "{enable = 0}", with a blank on each side of the equals sign.
+void sendWorldBossRelive();
+void sendWorldBossAttack();
+void sendWorldBossQuickRelive(bool on);
+void sendWorldBossAutoAttack(bool on);

@@ -17,6 +17,7 @@
 #include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/layer/skillLayer.h"
+#include "app/scenes/layer/worldLayer.h"
 #include "app/scenes/mainScene.h"
 
 void registerWorldScreens() {
@@ -57,4 +58,6 @@ void registerWorldScreens() {
   registerScreen<npcLookLayer>("app/scenes/layer/fight/npcLookLayer");
   // The shop, opened on the hall by its shop building.
   registerScreen<shopLayer>("app/scenes/layer/shop/marketLayer");
+  // The world boss, opened by the hall on a join reply of "standby" or "start".
+  registerScreen<worldLayer>("app/scenes/layer/worldLayer");
 }
