@@ -8,6 +8,7 @@
 #include "../MainFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
+#include "app/common/screenFactory.h"
 #include "app/data/playerData.h"
 #include "app/ui/damageEffect.h"
 #include "app/ui/labelClock.h"
@@ -218,6 +219,14 @@ TEST_F(WorldBossTest, LogLinesAndGold) {
   playerData::getInstance().propData.set("gold", Value(77));
   deliver(CMD_BASE_CHANGED, "{}");
   EXPECT_EQ(text(worldLayer::TAG_GOLD), "(77)");
+}
+
+TEST_F(WorldBossTest, TheHallOpensItByModuleName) {
+  engine::Node* opened = openScreen("worldLayer", main, Value(), ZORDER_UI);
+  auto* second = dynamic_cast<worldLayer*>(opened);
+  ASSERT_NE(second, nullptr);
+  deliver(CMD_WORLD_BOSS_JOIN, "{status='start',delay=600}");
+  EXPECT_EQ(second->eventState(), 1);
 }
 
 }  // namespace
