@@ -110,3 +110,19 @@ void sendWorldMap() {
 bool sendEnterCity(const std::string& city) {
   return sendBody(CMD_ENTER_CITY, Body().doubleQuoted("city", city).str());
 }
+
+void sendWorldBossRelive() {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_RELIVE, "{}");
+}
+
+void sendWorldBossAttack() {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_ATTACK, "{}");
+}
+
+void sendWorldBossQuickRelive(bool on) {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_QUICK_RELIVE, on ? "{enable = 1}" : "{enable = 0}");
+}
+
+void sendWorldBossAutoAttack(bool on) {
+  net::getInstance().sendPacket(CMD_WORLD_BOSS_AUTO_ATTACK, on ? "{enable = 1}" : "{enable = 0}");
+}

@@ -68,3 +68,11 @@ void sendWorldMap();
 // CMD_ENTER_CITY "{city=\"<short>\"}", the identifier in double quotes as received. False, and
 // nothing sent, when it cannot be written so.
 bool sendEnterCity(const std::string& city);
+
+// ---- The world boss
+// The world boss's controls (none with the wait overlay). The switches' bodies are "{enable = 1}" and
+// "{enable = 0}", with a blank on each side of the equals sign.
+void sendWorldBossRelive();
+void sendWorldBossAttack();
+void sendWorldBossQuickRelive(bool on);
+void sendWorldBossAutoAttack(bool on);

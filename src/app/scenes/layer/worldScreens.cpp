@@ -19,6 +19,7 @@
 #include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/layer/skillLayer.h"
+#include "app/scenes/layer/worldLayer.h"
 #include "app/scenes/mainScene.h"
 
 void registerWorldScreens() {
@@ -63,4 +64,6 @@ void registerWorldScreens() {
   registerScreen<climbLayer>("app/scenes/layer/climb/climbLayer");
   // The world map, opened by the hall and the quest list with true and by the fight view without it.
   registerScreen<foundLayer>("app/scenes/layer/foundLayer");
+  // The world boss, opened by the hall on a join reply of "standby" or "start".
+  registerScreen<worldLayer>("app/scenes/layer/worldLayer");
 }
