@@ -203,8 +203,10 @@ TEST_F(StrongScreens, TheHubOpensItsCraftsAndDrugMakingFromLevel12) {
   EXPECT_EQ(tips(), std::vector<std::string>{"12级开放炼制!"});
   tap(hub->getLayout(), factoryLayer::TAG_REFRESH);
   EXPECT_EQ(guideLog.back(), "touch 9245");
+  // Held here: the exit removes the hub, which would otherwise go when the touch ends.
+  engine::Ref<factoryLayer> held(hub);
   tap(hub->getLayout(), TAG_EXIT);
-  EXPECT_EQ(hub->getParent(), nullptr);
+  EXPECT_EQ(held->getParent(), nullptr);
 }
 
 }  // namespace
