@@ -2,28 +2,14 @@
 // market with eight goods (two bought, the rest re-packed) and the money exchange page after the day's
 // free exchange. The pictures are written out so that they can be looked at.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include "../../../engine/render/RenderFixture.h"
-#include "app/MyApp.h"
+#include "../WorldScreenshotFixture.h"
 #include "app/common/ParseScriptData.h"
 #include "app/common/constants.h"
-#include "app/common/net.h"
-#include "app/data/friendData.h"
-#include "app/data/playerData.h"
 #include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/mainScene.h"
-#include "config.h"
-#include "engine/core/Files.h"
-#include "engine/core/ReleasePool.h"
-#include "engine/platform/Device.h"
-#include "engine/res/ImageResolver.h"
-#include "framework/net/SocketTCP.h"
-#include "support/ScriptedGameServer.h"
 
 namespace {
-
-using testsupport::ScriptedGameServer;
 
 constexpr const char* EIGHT_LOTS =
     "{item1={idx=1,name='金创药',discount=8,ImageIdx=101,bordercolor=2,price=50,Count=5,gold=0,ItemID=9001},"
@@ -32,36 +18,18 @@ constexpr const char* EIGHT_LOTS =
     "item4={idx=4,name='经验丹',discount=10,ImageIdx=104,bordercolor=2,price=12,Count=10,gold=1,ItemID=9004},"
     "item5={idx=5,name='强化石',discount=9,ImageIdx=105,bordercolor=5,price=80,Count=2,gold=0,ItemID=9005},"
     "item6={idx=6,name='洗髓丹',discount=5,ImageIdx=106,bordercolor=6,price=100,Count=1,gold=1,ItemID=9006},"
-    "item7={idx=7,name='天山雪莲',discount=10,ImageIdx=107,bordercolor=4,price=600,Count=1,gold=0,ItemID=9007},"
+    "item7={idx=7,name='天山雪莲',discount=10,ImageIdx=107,bordercolor=4,price=600,Count=1,gold=0,ItemID="
+    "9007},"
     "item8={idx=8,name='乌金丝',discount=8,ImageIdx=108,bordercolor=3,price=45,Count=4,gold=0,ItemID=9008},"
     "NextTime=7265}";
 
-class ShopScreenshot : public engine::test::RenderFixture {
+class ShopScreenshot : public worldshot::WorldScreenshotFixture {
  protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    char tmpl[] = "/tmp/shop_shot_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder = tmpl;
-    engine::Files::shared().setWritablePath(folder);
-    engine::Device::shared().resetForTests();
-    useImageResolver();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    ASSERT_TRUE(setBuildFlags({4, false, false}));
-    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
-    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
-    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
-      server.pump();
-      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
-      app->step(0.1);
-    }
-    ASSERT_TRUE(net::getInstance().socket->isConnect());
-    main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
+    WorldScreenshotFixture::SetUp();
+    if (HasFatalFailure()) return;
+    main = enterMain(1.1);  // past the fade
     ASSERT_NE(main, nullptr);
-    app->step(1.1);  // past the fade
     auto s = engine::make<shopLayer>();
     engine::Node* over = main->prelayer.get() ? main->prelayer.get() : static_cast<engine::Node*>(main);
     over->addChild(s.get(), ZORDER_UI);
@@ -69,20 +37,7 @@ class ShopScreenshot : public engine::test::RenderFixture {
     shop->onShopList(*parsePayloadRecord(EIGHT_LOTS));
     app->step(0.1);
   }
-  void TearDown() override {
-    net::getInstance().resetForTesting();
-    shell.reset();
-    app->step(0);
-    engine::ReleasePool::drain();
-    playerData::resetForTesting();
-    resetBuildFlagsForTesting();
-    engine::Files::shared().removeDirectory(folder);
-    RenderFixture::TearDown();
-  }
 
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
   mainScene* main = nullptr;
   shopLayer* shop = nullptr;
 };
