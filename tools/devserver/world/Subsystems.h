@@ -2,6 +2,8 @@
 // them once; a new subsystem adds its function here and one line there.
 #pragma once
 
+#include "world/World.h"
+
 class Value;
 
 namespace devserver {
@@ -22,6 +24,14 @@ void addCharacterWorld(World& world);
 // A new character's items from the scenario's worn and bag lines (whole records): the lists get the
 // list fields, the details the rest; the next item id follows the highest one given.
 void giveStartItems(WorldPlayer& player, const Value& worn, const Value& bag);
+
+// A bag stack at a new count (CMD_ITEM_ADD), or gone at 0 (CMD_ITEM_DEL); and a whole item record
+// put into the bag, its detail kept apart (CMD_ITEM_ADD). CharacterWorld.cpp.
+void setStackCount(WorldPlayer& player, const Value& item, long long count, World::outbox& out);
+void putInBag(WorldPlayer& player, const Value& whole, World::outbox& out);
+
+// The workshop's crafts: the stone combining and the drug making from the recipes (CraftWorld.cpp).
+void addCraftWorld(World& world);
 
 // The character's skills: the list and the upgrade (SkillWorld.cpp).
 void addSkillWorld(World& world);

@@ -103,6 +103,9 @@ class World {
   const Value& othersItem(const Value& idx, const Value& part) const {
     return othersItems[idx.asString() + "/" + part.asString()];
   }
+  // The workshop's drug recipes, a list of recipe records in list order (CraftWorld.cpp).
+  void setRecipes(Value list) { recipeBook = std::move(list); }
+  const Value& recipes() const { return recipeBook; }
   // Gives the account's character a name, gender and sect.
   void setRole(const std::string& account, const std::string& name, int gender, const std::string& sectCode);
 
@@ -115,6 +118,7 @@ class World {
   Value startSkills = Value::table();
   Value itemTemplates = Value::table();
   Value othersItems = Value::table();
+  Value recipeBook = Value::table();
   std::map<std::uint32_t, handler> handlers;
   std::map<std::uint32_t, std::vector<watcher>> watchers;
   std::map<std::string, WorldPlayer> players;
