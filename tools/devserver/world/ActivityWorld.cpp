@@ -56,7 +56,7 @@ constexpr limitLine LIMIT[] = {
     {300, {{9007, 107, 4, 1}, {9006, 106, 6, 1}, {9009, 109, 5, 2}}, 3},
 };
 
-constexpr rewardEntry MONTH_REWARDS[] = {{9002, 102, 4, 1}, {9004, 104, 2, 20}, {9010, 110, 2, 10}};
+constexpr rewardEntry MONTH_REWARDS[] = {{9002, 102, 4, 1}, {9004, 104, 2, 20}, {9010, 111, 2, 10}};
 
 // Line n of the VIP welfare: one to four rewards, more for higher levels.
 Value vipRewards(long n) {

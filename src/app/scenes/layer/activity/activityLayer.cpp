@@ -15,6 +15,7 @@
 #include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -88,8 +89,18 @@ engine::ListView* activityLayer::getList() const {
   return page.get() ? engine::findByTag<engine::ListView>(page.get(), TAG_LIST) : nullptr;
 }
 
+void activityLayer::markTab() {
+  for (int t : {TAG_TAB_CDKEY, TAG_TAB_EVERYDAY, TAG_TAB_MONTH, TAG_TAB_VIP}) {
+    auto* tab = widget<engine::Button>(t);
+    if (!tab) continue;
+    const bool on = tab->getName() == std::to_string(tag);
+    tab->loadTextures(on ? TAB_ON : TAB_OFF, on ? TAB_ON_PRESSED : TAB_OFF_PRESSED);
+  }
+}
+
 void activityLayer::showPage(int id) {
   tag = id;
+  markTab();
   switch (id) {
     case TAG_CDKEY:
       onPageCdkey();

@@ -65,6 +65,11 @@ class activityLayer : public popupLayer {
   static constexpr const char* CDKEY_FONT = "font/huakang.ttf";
   static constexpr int CDKEY_FONT_SIZE = 32;
   static constexpr const char* CDKEY_BACKGROUND = "common/empty_bk.png";
+  // The tab of the page shown, and the others.
+  static constexpr const char* TAB_ON = "ui/tiplayer/btn_red.png";
+  static constexpr const char* TAB_ON_PRESSED = "ui/tiplayer/btn_red_p.png";
+  static constexpr const char* TAB_OFF = "ui/tiplayer/btn_dark.png";
+  static constexpr const char* TAB_OFF_PRESSED = "ui/tiplayer/btn_dark_p.png";
   // The height of a VIP line: the list is scrolled by whole lines.
   static constexpr float VIP_LINE_HEIGHT = 128;
 
@@ -101,6 +106,8 @@ class activityLayer : public popupLayer {
   // Empties the page container and loads `path` into it; the other pages' actions go.
   engine::Node* loadPage(const char* path);
   void wireRecharge(engine::Node* button);
+  // The tab of `tag` drawn as chosen, the other three as not.
+  void markTab();
   void openRecharge();
 
   engine::WeakRef<engine::Node> parent;
