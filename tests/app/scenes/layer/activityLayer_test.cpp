@@ -205,6 +205,14 @@ TEST_F(ActivityTest, TheVipLinesComeInNumberOrderToTheFirstGapAndAShortReplyMark
   EXPECT_EQ(rows().size(), 2u);
   deliver(CMD_VIP_WELFARE, "{line1={vip=1,enable=1},line2={vip=2,enable=0},line4={vip=4,enable=1}}");
   EXPECT_EQ(rows().size(), 2u);
+
+  // The tab of the page that shows asks again, and the answer draws the page anew.
+  activity->getPage()->setName("drawn before");
+  press(activity->getLayout(), activityLayer::TAG_TAB_VIP);
+  EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_VIP_WELFARE, "{}"}}));
+  deliver(CMD_VIP_WELFARE, vipLines(3, 1));
+  EXPECT_NE(activity->getPage()->getName(), "drawn before");
+  EXPECT_EQ(rows().size(), 3u);
 }
 
 TEST_F(ActivityTest, TheVipListOpensWithTheLineBeforeTheFirstClaimableAtTheTop) {

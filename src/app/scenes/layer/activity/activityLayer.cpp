@@ -224,9 +224,10 @@ void activityLayer::onPageVip(const Value& reply) {
   engine::Node* root = loadPage(LAYOUT_VIP);
   if (!root) return;
   wireRecharge(engine::findByTag(root, TAG_VIP_RECHARGE));
-  // The lines from 1 on, up to the first number missing.
+  // The lines from 1 on, up to the first number missing ("line01" after "line1" is no new line).
   std::vector<numberedEntry> lines;
   for (const numberedEntry& e : numberedEntries(reply, VIP_LINE)) {
+    if (e.number <= static_cast<long>(lines.size())) continue;
     if (e.number != static_cast<long>(lines.size()) + 1 || !e.value->isTable()) break;
     lines.push_back(e);
   }
