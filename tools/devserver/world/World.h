@@ -42,6 +42,7 @@ struct WorldPlayer {
   Value goods = Value::table();    // shop offers by slot ("item1" .. "item8")
   Value shop = Value::table();     // the shop's state: goods drawn and listed, the day's exchanges
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
+  Value activity = Value::table(); // the activities: daily buys, month card, VIP welfare, gift codes (ActivityWorld.cpp)
   long long nextItemId = 1;
 };
 

@@ -1,0 +1,125 @@
+// The activity lantern end to end: the real client on the default play's hall against the local game
+// server program. The daily buy is bought once for a double tap, the VIP welfare's first line is
+// claimed, the gift code page shows its own tips and the server's hint, and a recharge button makes
+// way for the recharge screen.
+#include <gtest/gtest.h>
+
+#include "DevServerFixture.h"
+#include "app/common/moduleRegistry.h"
+#include "app/common/screenFactory.h"
+#include "app/scenes/layer/activity/activityLayer.h"
+
+using namespace devplay;
+
+namespace {
+
+constexpr int LANTERN_ACTIVITY = 899;
+
+class ActivityPlay : public DevServer {
+ protected:
+  // Into the quiet world, then the activity lantern of the hall: the screen on its daily page.
+  activityLayer* openActivity() {
+    main = intoTheQuietWorld();
+    if (!main) return nullptr;
+    hall = dynamic_cast<hallScene*>(main->prelayer.get());
+    if (!hall) return nullptr;
+    engine::Node* lantern = engine::findByTag(hall->getLayout(), LANTERN_ACTIVITY);
+    if (!until([&] { return lantern && lantern->isVisible(); })) return nullptr;
+    app().tapNode(lantern);
+    if (!until([&] { return readCount(CMD_LIMIT_BUY) > 0; })) return nullptr;
+    return topOf<activityLayer>(hall);
+  }
+  std::string text(engine::Node* root, int tag) const {
+    auto* t = engine::findByTag<engine::Text>(root, tag);
+    return t ? t->getString() : "<none>";
+  }
+  long long gold() const { return playerData::getInstance().propData["gold"].asInt64(-1); }
+
+  mainScene* main = nullptr;
+  hallScene* hall = nullptr;
+};
+
+TEST_F(ActivityPlay, TheDailyBuyIsBoughtOnceForADoubleTap) {
+  activityLayer* activity = openActivity();
+  ASSERT_NE(activity, nullptr);
+  ASSERT_EQ(activity->getEverydayActions().size(), 3u);
+  EXPECT_EQ(activity->getEverydayActions()[0]->caption(), "购 买");
+  EXPECT_EQ(text(activity->getList()->getItems()[0].get(), activityLayer::TAG_PRICE), "60");
+  const long long before = gold();
+
+  engine::Node* buy = activity->getEverydayActions()[0]->button();
+  app().tapNode(buy);
+  app().tapNode(buy);
+  ASSERT_TRUE(until([&] { return readCount(CMD_LIMIT_BUY_GET) > 0; }));
+  EXPECT_EQ(activity->getEverydayActions()[0]->caption(), "已购买");
+  // A request after the taps: once its answer is in, a second purchase would have been answered too.
+  app().tapNode(engine::findByTag(activity->getLayout(), activityLayer::TAG_TAB_VIP));
+  ASSERT_TRUE(until([&] { return readCount(CMD_VIP_WELFARE) > 0; }));
+  EXPECT_EQ(readCount(CMD_LIMIT_BUY_GET), 1u);
+  EXPECT_EQ(gold(), before - 60);
+  EXPECT_EQ(tipsOn(main), std::vector<std::string>{"购买成功"});
+}
+
+TEST_F(ActivityPlay, TheFirstVipLineIsClaimedAndItsRedPointGoes) {
+  activityLayer* activity = openActivity();
+  ASSERT_NE(activity, nullptr);
+  app().tapNode(engine::findByTag(activity->getLayout(), activityLayer::TAG_TAB_VIP));
+  ASSERT_TRUE(until([&] { return readCount(CMD_VIP_WELFARE) > 0; }));
+  ASSERT_EQ(activity->getVipActions().size(), 12u);
+  EXPECT_EQ(activity->getVipActions()[0]->caption(), "领 取");
+  EXPECT_EQ(activity->getVipActions()[1]->caption(), "未达成");
+  EXPECT_TRUE(engine::findByTag(activity->getLayout(), activityLayer::TAG_RED_VIP)->isVisible());
+
+  app().tapNode(activity->getVipActions()[0]->button());
+  ASSERT_TRUE(until([&] { return readCount(CMD_VIP_WELFARE) > 1; }));
+  EXPECT_EQ(activity->getVipActions()[0]->caption(), "已领取");
+  EXPECT_FALSE(activity->getVipActions()[0]->button()->isEnabled());
+  EXPECT_FALSE(engine::findByTag(activity->getLayout(), activityLayer::TAG_RED_VIP)->isVisible());
+}
+
+TEST_F(ActivityPlay, TheGiftCodeShowsItsTipsAndTheServersHint) {
+  activityLayer* activity = openActivity();
+  ASSERT_NE(activity, nullptr);
+  app().tapNode(engine::findByTag(activity->getLayout(), activityLayer::TAG_TAB_CDKEY));
+  step(0);
+  engine::TextField* input = activity->getEditBox();
+  ASSERT_NE(input, nullptr);
+  engine::Node* confirm = engine::findByTag(activity->getPage(), activityLayer::TAG_CDKEY_CONFIRM);
+  app().tapNode(confirm);
+  step(0);
+  input->insertText("ABC-123");
+  app().tapNode(confirm);
+  step(0);
+  EXPECT_EQ(tipsOn(main), (std::vector<std::string>{"少侠，请输入CDKEY...", "少侠，请输入正确的CDKEY..."}));
+
+  input->setString("ABC123");
+  const long long before = gold();
+  app().tapNode(confirm);
+  ASSERT_TRUE(until([&] { return readCount(CMD_HINT_WINDOW) > 0; }));
+  app().tapNode(confirm);
+  ASSERT_TRUE(until([&] { return readCount(CMD_HINT_WINDOW) > 1; }));
+  // The server's hints follow (the client's own tips may have faded by now).
+  std::vector<std::string> tips = tipsOn(main);
+  ASSERT_GE(tips.size(), 2u);
+  tips.erase(tips.begin(), tips.end() - 2);
+  EXPECT_EQ(tips, (std::vector<std::string>{"兑换成功，获得元宝50", "该CDKEY已使用"}));
+  EXPECT_EQ(gold(), before + 50);
+}
+
+TEST_F(ActivityPlay, ARechargeButtonOpensTheRechargeScreenOnTheMainScene) {
+  // Until the recharge screen is part of the build a plain screen stands in for it.
+  if (!moduleRegistry::getInstance().find("rechargeLayer"))
+    pages->replace("rechargeLayer", screenFactory([](const Value&) {
+                     return engine::Ref<engine::Node>(engine::make<myLayer>("rechargeLayer"));
+                   }));
+  activityLayer* activity = openActivity();
+  ASSERT_NE(activity, nullptr);
+  app().tapNode(engine::findByTag(activity->getPage(), activityLayer::TAG_EVERYDAY_RECHARGE));
+  step(0);
+  EXPECT_EQ(topOf<activityLayer>(hall), nullptr);
+  myLayer* shownScreen = topOf<myLayer>(main);
+  ASSERT_NE(shownScreen, nullptr);
+  EXPECT_EQ(shownScreen->getLayerName(), "rechargeLayer");
+}
+
+}  // namespace
