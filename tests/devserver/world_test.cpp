@@ -131,8 +131,8 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_EQ(link->got[23].data, "{}");
 }
 
-// The hall's requests in the default play: the home page's lanterns and red points, the world boss at
-// rest and the seven-day gift with nothing to give.
+// The hall's requests in the default play: the home page's lanterns and red points (the world's
+// offers first, then the play's own), the world boss at rest and the seven-day gift's seven days.
 TEST_F(World, TheDefaultPlayAnswersTheHallsRequests) {
   startDefault();
   auto link = area(sessionFor("test"));
@@ -140,19 +140,23 @@ TEST_F(World, TheDefaultPlayAnswersTheHallsRequests) {
   ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
   ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
   std::size_t n = link->got.size();
-  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 12));
-  EXPECT_EQ(link->names(n),
-            (list{"CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN",
-                  "CMD_LANTERN_OPEN", "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS",
-                  "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
+  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 16));
   std::vector<int> kinds;
-  for (std::size_t i = n; i < n + 5; ++i) kinds.push_back(link->body(i)["kind"].asInt());
-  EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 12, 13}));
+  std::vector<std::string> redpoints;
+  for (std::size_t i = n; i < n + 16; ++i) {
+    if (link->got[i].msg == CMD_LANTERN_OPEN) kinds.push_back(link->body(i)["kind"].asInt());
+    if (link->got[i].msg == CMD_RED_POINTS)
+      redpoints.push_back(link->body(i)["name"].asString() + "=" + link->body(i)["enable"].asString());
+  }
+  EXPECT_EQ(kinds, (std::vector<int>{1, 13, 14, 15, 2, 3, 12}));
+  EXPECT_EQ(redpoints, (std::vector<std::string>{"homepage_regist=1", "seven_gift=1", "act_first_recharge=0",
+                                                 "seven_buy=1", "homepage_shop=1", "shop_exchange_money=1",
+                                                 "homepage_act=1", "act_limit_buy=1", "act_vip_gift=1"}));
   n = link->got.size();
   ASSERT_TRUE(link->request(CMD_WORLD_BOSS_JOIN, "{}", 1));
   EXPECT_EQ(link->got[n].data, "{status='stop',delay=3725}");
   ASSERT_TRUE(link->request(CMD_SEVENDAY_GIFT, "{}", 1));
-  EXPECT_EQ(link->got[n + 1].data, "{result=0}");
+  EXPECT_EQ(link->body(n + 1)["line7"]["enable"].asInt(-1), 0);
 }
 
 TEST_F(World, ASessionBackOnARenewedLinkSkipsTheEndedEntryAndFindsTheWorldAsItWasLeft) {

@@ -33,6 +33,30 @@ void sendVipWelfare() {
   net::getInstance().sendPacket(CMD_VIP_WELFARE, "{}");
 }
 
+void sendRechargeFirst() {
+  net::getInstance().sendPacket(CMD_RECHARGE_FIRST, "{}");
+}
+
+void sendRechargeFirstGet() {
+  net::getInstance().sendPacket(CMD_RECHARGE_FIRST_GET, "{}");
+}
+
+void sendSevendayLimitBuyGet(long tier) {
+  sendWithKind(CMD_SEVENDAY_LIMIT_BUY_GET, tier);
+}
+
+void sendSevendayGiftGet(long day) {
+  sendWithKind(CMD_SEVENDAY_GIFT_GET, day);
+}
+
+void sendRegistList() {
+  net::getInstance().sendPacket(CMD_REGIST_LIST, "{}", true);
+}
+
+void sendRegistClick() {
+  net::getInstance().sendPacket(CMD_REGIST_CLICK, "{}");
+}
+
 void sendLimitBuyGet(long line) {
   sendWithKind(CMD_LIMIT_BUY_GET, line);
 }

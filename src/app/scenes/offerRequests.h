@@ -16,6 +16,16 @@ void sendLimitBuyGet(long line);
 void sendMonthCardGet();
 void sendVipWelfareGet(long line);
 
+// The lanterns' offers. The first recharge asks "{}" without the wait overlay and claims "{}"; the
+// limited purchase and the seven-day gift buy or claim "{kind=<tier or day>}"; the sign-in asks for
+// its calendar "{}" under the wait overlay and signs in "{}".
+void sendRechargeFirst();
+void sendRechargeFirstGet();
+void sendSevendayLimitBuyGet(long tier);
+void sendSevendayGiftGet(long day);
+void sendRegistList();
+void sendRegistClick();
+
 // ---- The gift code
 inline constexpr std::size_t CDKEY_MAX_BYTES = 20;
 inline constexpr const char* TIP_CDKEY_EMPTY = "少侠，请输入CDKEY...";

@@ -60,6 +60,13 @@ bool offerAction::press() {
   return true;
 }
 
+void offerAction::retarget(const Value& enable, Send lineSend, bool linePending) {
+  current = offerStatusOf(enable, what);
+  send = std::move(lineSend);
+  waiting = linePending;
+  show();
+}
+
 void offerAction::markDone() {
   current = offerStatus::done;
   waiting = false;

@@ -57,6 +57,10 @@ class offerAction {
   void markDone();
   // The server answered for the line without marking it done: a press may send again.
   void answered() { waiting = false; }
+  // The same button now stands for another line (a screen that shows one selected line of several):
+  // that line's status, its claim and whether a press of it is still unanswered. The button keeps its
+  // one listener.
+  void retarget(const Value& enable, Send lineSend, bool linePending);
 
   offerStatus status() const { return current; }
   bool pending() const { return waiting; }

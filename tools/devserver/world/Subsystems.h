@@ -57,4 +57,12 @@ inline constexpr long long MONTH_CARD_PRICE = 30;
 inline constexpr long long MONTH_CARD_DAYS = 30;
 Value activityTopUp(WorldPlayer& player, long long amount);
 
+// The offers of the lanterns: the first recharge, the limited purchase, the seven-day gift, the
+// sign-in and the home page that opens their lanterns (OfferWorld.cpp).
+void addOfferWorld(World& world);
+// A top-up of `amount` yuan reaches the offers: the first one makes the first-recharge gift
+// claimable. Gives the CMD_RED_POINTS body it raises, to be sent as a change, or nil:
+//   if (Value red = offerTopUp(r.player, 30); !red.isNil()) out.change(CMD_RED_POINTS, red);
+Value offerTopUp(WorldPlayer& player, long long amount);
+
 }  // namespace devserver

@@ -54,6 +54,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addTrialWorld(*this);
   addCraftWorld(*this);
   addActivityWorld(*this);
+  addOfferWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {

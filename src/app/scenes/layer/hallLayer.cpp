@@ -265,15 +265,18 @@ void hallScene::onWorldBossJoin(const Value& t) {
   }
 }
 
-void hallScene::openWithFullReply(const char* module, const Value& t) {
+void hallScene::openWithFullReply(const char* module, engine::WeakRef<engine::Node>& shown, const Value& t) {
   // A reply of one field only says there is nothing to show (the wait overlay has gone with it).
-  if (t.fieldCount() + t.size() > 1) open(module, t);
+  if (t.fieldCount() + t.size() <= 1) return;
+  // One screen of each kind: a second reply (a lantern tapped twice) finds it open already.
+  if (engine::Node* open = shown.get(); open && open->getParent()) return;
+  shown = open(module, t);
 }
 
 void hallScene::onSevendayGift(const Value& t) {
-  openWithFullReply("sevendayLayer", t);
+  openWithFullReply("sevendayLayer", sevendayScreen, t);
 }
 
 void hallScene::onSevendayLimitBuy(const Value& t) {
-  openWithFullReply("limitLayer", t);
+  openWithFullReply("limitLayer", limitScreen, t);
 }

@@ -145,6 +145,8 @@ class hallScene : public myLayer, public mainPage {
   };
   std::vector<lanternButton> lanternbutton;
   engine::WeakRef<engine::Node> worldLayer;
+  engine::WeakRef<engine::Node> sevendayScreen;
+  engine::WeakRef<engine::Node> limitScreen;
 
  private:
   void wireBuildings();
@@ -155,6 +157,7 @@ class hallScene : public myLayer, public mainPage {
   void tip(const std::string& text);
   // Opens `module` on the hall with `record`; nullptr (one line) while it is not part of the build.
   engine::Node* open(const char* module, const Value& record);
-  // The one-entry replies of the seven-day screens open nothing.
-  void openWithFullReply(const char* module, const Value& t);
+  // The one-entry replies of the seven-day screens open nothing, nor does a reply while the screen it
+  // would open (`shown`) is open.
+  void openWithFullReply(const char* module, engine::WeakRef<engine::Node>& shown, const Value& t);
 };

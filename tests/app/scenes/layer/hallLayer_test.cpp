@@ -292,6 +292,21 @@ TEST_F(HallTest, SevenDayRepliesOpenTheirScreenOnlyWithMoreThanOneField) {
   }
 }
 
+// One seven-day screen of each kind: a second full reply (the lantern tapped twice) finds it open; once
+// it is gone, the next reply opens a new one.
+TEST_F(HallTest, ASecondFullReplyOpensNoSecondScreenOfItsKind) {
+  ASSERT_NE(enterHall(), nullptr);
+  deliver(CMD_SEVENDAY_LIMIT_BUY, "{FreeRemain=1,line1={enable=1}}");
+  deliver(CMD_SEVENDAY_LIMIT_BUY, "{FreeRemain=1,line1={enable=1}}");
+  deliver(CMD_SEVENDAY_GIFT, "{FreeRemain=1,line1={enable=1}}");
+  EXPECT_EQ(openedModules(), (std::vector<std::string>{"limitLayer", "sevendayLayer"}));
+  for (standInScreen* s : childrenOf<standInScreen>(hall()))
+    if (s->module == "limitLayer") s->removeFromParent();
+  deliver(CMD_SEVENDAY_LIMIT_BUY, "{FreeRemain=1,line1={enable=1}}");
+  deliver(CMD_SEVENDAY_GIFT, "{FreeRemain=1,line1={enable=1}}");
+  EXPECT_EQ(openedModules(), std::vector<std::string>{"limitLayer"});
+}
+
 // What each building and lantern opens, with which record, and whether it has the button behaviour.
 TEST_F(HallTest, BuildingsAndLanternsOpenTheirScreensOnTheHall) {
   ASSERT_NE(enterHall(), nullptr);
