@@ -60,6 +60,8 @@ void registLayer::onUpdate() {
     layout->addChild(made.get());
     clock = made.get();
   }
+  // The time left shows at once, not only from the clock's first tick.
+  clock.get()->setString(labelClock::format(clock.get()->getRemaining()));
   if (engine::Node* effect = widget<engine::Node>(TAG_STAMP_EFFECT)) effect->setVisible(false);
 
   // The days in order.

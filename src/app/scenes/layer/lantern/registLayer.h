@@ -35,6 +35,8 @@ class registLayer : public popupLayer {
 
   // Draws the calendar from the player data's registList (again on every list).
   void onUpdate();
+  // A sign-in's answer: the total, the button, the stamps and the animation over the day granted.
+  void onRegistIdx(const Value& reply);
 
   engine::Node* dayCell(long n) const;
   const std::shared_ptr<offerAction>& getAction() const { return action; }
@@ -43,7 +45,6 @@ class registLayer : public popupLayer {
 
  private:
   void onRegistList(const Value& reply);
-  void onRegistIdx(const Value& reply);
   // The sign-in button and its red point by CanRegist.
   void setCanRegist(const Value& can);
   // The signed stamps of days 1 to `last`, the later ones hidden.
