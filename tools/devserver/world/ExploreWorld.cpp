@@ -12,7 +12,7 @@ namespace devserver {
 
 namespace {
 
-constexpr double REPORT_SECONDS = 6;
+constexpr double REPORT_SECONDS = 3;
 
 constexpr const char* REPORT =
     "{offline=1800,attack_count=24,exp=1200,force_name='太极心法',force_exp=60,attack1_name='太极剑法',"
