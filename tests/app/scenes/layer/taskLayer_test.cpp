@@ -113,6 +113,12 @@ TEST_F(TaskPage, AReplyWithoutQuestsPointsToTheWorldMap) {
     if (auto* m = dynamic_cast<foundLayer*>(child.get())) map = m;
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_WORLD_MAP, "{}"}}));
+  deliver(CMD_WORLD_MAP, "{{long='扬州',short='yangzhou',x=200,y=300,enable=1}}");
+  engine::WeakRef<taskLayer> page(tasks);
+  app().tapNode(map->cityButton("yangzhou"));
+  step(0);
+  EXPECT_EQ(page.get(), nullptr);
+  EXPECT_EQ(main->pretag, TAG_FIGHT);
 }
 
 TEST_F(TaskPage, TheFirstQuestIsShownWithItsTargetsRewardsAndTexts) {
