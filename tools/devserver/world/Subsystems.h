@@ -46,4 +46,14 @@ void addShopWorld(World& world);
 // The trial gates: the counters and the stage lists (TrialWorld.cpp).
 void addTrialWorld(World& world);
 
+// The quest list: the character's quests and the purchase of more (QuestWorld.cpp).
+void addQuestWorld(World& world);
+
+// Exploration: the report of what a city's exploration gained, after the city is entered
+// (ExploreWorld.cpp).
+void addExploreWorld(World& world);
+
+// The world boss: the boss's life under the attacks, the damage and the ranking (WorldBossWorld.cpp).
+void addWorldBossWorld(World& world);
+
 }  // namespace devserver

@@ -53,6 +53,9 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addShopWorld(*this);
   addTrialWorld(*this);
   addCraftWorld(*this);
+  addQuestWorld(*this);
+  addExploreWorld(*this);
+  addWorldBossWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {

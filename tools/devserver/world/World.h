@@ -111,6 +111,10 @@ class World {
 
   std::mt19937_64& random() { return rng; }
 
+  // The world boss event every player shares: its state, the boss and the damage dealt
+  // (WorldBossWorld.cpp).
+  Value worldBoss = Value::table();
+
  private:
   Value startRecord;
   Value startWorn = Value::table();

@@ -19,6 +19,7 @@
 #include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/layer/skillLayer.h"
+#include "app/scenes/layer/taskLayer.h"
 #include "app/scenes/layer/worldLayer.h"
 #include "app/scenes/mainScene.h"
 
@@ -53,6 +54,10 @@ void registerWorldScreens() {
   // The skills page (tab 73) goes back to the hall or the fight view through the main scene.
   modules.registerModule("app/scenes/layer/skillLayer", mainScene::pageFactory([](mainScene* main) {
                            return engine::Ref<engine::Node>(engine::make<skillLayer>(main));
+                         }));
+  // The quests page (tab 164) goes back to the hall or the fight view through the main scene.
+  modules.registerModule("app/scenes/layer/taskLayer", mainScene::pageFactory([](mainScene* main) {
+                           return engine::Ref<engine::Node>(engine::make<taskLayer>(main));
                          }));
   // The panels of exploration, opened by the fight view.
   registerScreen<mapViewLayer>("app/scenes/layer/fight/mapViewLayer");
