@@ -2,7 +2,7 @@
 // them once; a new subsystem adds its function here and one line there.
 #pragma once
 
-class Value;
+#include "world/World.h"
 
 namespace devserver {
 
@@ -35,5 +35,10 @@ void addShopWorld(World& world);
 
 // The trial gates: the counters and the stage lists (TrialWorld.cpp).
 void addTrialWorld(World& world);
+// A fight kind of the trial gates (`boss` 3 to 5): CMD_SET_FIGHT_KIND and CMD_QUICK_FIGHT, which the
+// checkpoints own, hand such a request to the challenge or the sweep of a stage.
+bool isTrialBoss(const Value& boss);
+void trialChallenge(World& world, const World::request& r, World::outbox& out);
+void trialSweep(World& world, const World::request& r, World::outbox& out);
 
 }  // namespace devserver
