@@ -41,4 +41,12 @@ bool isTrialBoss(const Value& boss);
 void trialChallenge(World& world, const World::request& r, World::outbox& out);
 void trialSweep(World& world, const World::request& r, World::outbox& out);
 
+// The arena: the rank card, the opponents, the ranking and the free challenge (ArenaWorld.cpp).
+void addArenaWorld(World& world);
+// A bought arena challenge (CMD_SET_FIGHT_KIND with `boss` 2, which the checkpoints own).
+void arenaBoughtChallenge(World& world, const World::request& r, World::outbox& out);
+// The card of a ranked player the chat does not know (CMD_RANK_PLAYER_INFO, which the chat owns);
+// false when `idx` is none of them.
+bool arenaPlayerInfo(const World::request& r, World::outbox& out);
+
 }  // namespace devserver

@@ -120,6 +120,7 @@ void tollgateList(World&, const World::request& r, World::outbox& out) {
 void setFightKind(World& w, const World::request& r, World::outbox& out) {
   const Value& boss = r.data["boss"];
   if (isTrialBoss(boss)) return trialChallenge(w, r, out);
+  if (boss.isNumber() && boss.asNumber(-1) == 2) return arenaBoughtChallenge(w, r, out);
   if (!boss.isNumber() || (boss.asNumber(-1) != 0 && boss.asNumber(-1) != 1)) return;
   counters c = countersOf(r.player);
   const std::optional<long long> pos = positionOf(r.data["kind"]);
