@@ -1,8 +1,8 @@
 // The arena: the player's rank card, three opponents ranked near him, the ranking list (with players
 // of other areas), the free and the bought challenge, and the cards of the ranked players the chat
 // does not know. The server fights the duel at once and tells it in the fight view's log: the player
-// wins against anyone ranked below him or scored below him, and a win over a player ranked above
-// takes that player's place. Free challenges are counted against the day's number; a bought one costs
+// wins against anyone ranked below him and anyone whose score is less than twice his own, and a win
+// over a player ranked above takes that player's place. Free challenges are counted against the day's number; a bought one costs
 // gold ingots, priced from that number as the client shows it.
 #include <algorithm>
 #include <string>
@@ -171,7 +171,7 @@ long long opponentAt(const Value& idx, const arena& a) {
 void duel(WorldPlayer& p, arena& a, long long position, World::outbox& out) {
   const rival& r = RIVALS[position];
   const long long theirRank = rankOf(position, a);
-  const bool win = theirRank > a.rank || numberIn(p.character, "score", 0) >= r.score;
+  const bool win = theirRank > a.rank || 2 * numberIn(p.character, "score", 0) > r.score;
   auto line = [&](const std::string& text) { out.reply(CMD_MSG_FIGHT, record({{"message", Value(text)}})); };
   line(std::string("你向[color=FFD700]") + r.name + "[/color]发起了挑战！");
   if (!win) {
