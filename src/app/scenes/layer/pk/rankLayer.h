@@ -13,6 +13,7 @@
 // A modal popup: the close button or a touch outside its controls removes it. It handles no message.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/common/Value.h"
@@ -45,7 +46,6 @@ class rankLayer : public popupLayer {
   static constexpr const char* DEFAULT_LEVEL = "-999";
   static constexpr const char* DEFAULT_FAMILY = "玩家的门派";
   static constexpr const char* DEFAULT_SCORE = "0";
-  static constexpr const char* AREA_FORM = "%s[%s区]";
   static constexpr const char* BORDERS[3] = {"common/first_border.png", "common/secend_border.png",
                                              "common/third_border.png"};
   static constexpr const char* INNERS[3] = {"common/first_inter.png", "common/secend_inter.png",
