@@ -4,8 +4,6 @@
 
 #include "world/World.h"
 
-class Value;
-
 namespace devserver {
 
 class World;
@@ -45,6 +43,19 @@ void addShopWorld(World& world);
 
 // The trial gates: the counters and the stage lists (TrialWorld.cpp).
 void addTrialWorld(World& world);
+// A fight kind of the trial gates (`boss` 3 to 5): CMD_SET_FIGHT_KIND and CMD_QUICK_FIGHT, which the
+// checkpoints own, hand such a request to the challenge or the sweep of a stage.
+bool isTrialBoss(const Value& boss);
+void trialChallenge(World& world, const World::request& r, World::outbox& out);
+void trialSweep(World& world, const World::request& r, World::outbox& out);
+
+// The arena: the rank card, the opponents, the ranking and the free challenge (ArenaWorld.cpp).
+void addArenaWorld(World& world);
+// A bought arena challenge (CMD_SET_FIGHT_KIND with `boss` 2, which the checkpoints own).
+void arenaBoughtChallenge(World& world, const World::request& r, World::outbox& out);
+// The card of a ranked player the chat does not know (CMD_RANK_PLAYER_INFO, which the chat owns);
+// false when `idx` is none of them.
+bool arenaPlayerInfo(const World::request& r, World::outbox& out);
 
 // The quest list: the character's quests and the purchase of more (QuestWorld.cpp).
 void addQuestWorld(World& world);

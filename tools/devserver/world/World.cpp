@@ -56,6 +56,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addQuestWorld(*this);
   addExploreWorld(*this);
   addWorldBossWorld(*this);
+  addArenaWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {

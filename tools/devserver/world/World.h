@@ -42,6 +42,8 @@ struct WorldPlayer {
   Value goods = Value::table();    // shop offers by slot ("item1" .. "item8")
   Value shop = Value::table();     // the shop's state: goods drawn and listed, the day's exchanges
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
+  Value trials = Value::table();   // the trial gates' counters and cleared stages (TrialWorld.cpp)
+  Value arena = Value::table();    // the arena: rank, the day's challenges, the opponents' batch (ArenaWorld.cpp)
   long long nextItemId = 1;
 };
 
