@@ -43,3 +43,10 @@ bool askItemDetail(const Value& itemId, const Value& count);
 // CMD_EQUIP_UPGRADE (one attempt), "{ItemID=<id>}" without the wait overlay.
 bool sendEquipUpgradeQuery(const Value& itemId);
 bool sendEquipUpgrade(const Value& itemId);
+
+// The workshop's attribute re-roll, all without the wait overlay: CMD_REFRESH_QUERY "{itemid=<id>}"
+// (the key in lower case), CMD_EQUIP_REFRESH "{ItemID=<id>}" or, the master re-roll,
+// "{ItemID=<id>,kind=1}", and CMD_EQUIP_REFRESH_SAVE "{ItemID=<id>}".
+bool sendRefreshQuery(const Value& itemId);
+bool sendEquipRefresh(const Value& itemId, bool master);
+bool sendEquipRefreshSave(const Value& itemId);
