@@ -42,6 +42,7 @@ struct WorldPlayer {
   Value goods = Value::table();    // shop offers by slot ("item1" .. "item8")
   Value shop = Value::table();     // the shop's state: goods drawn and listed, the day's exchanges
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
+  Value rerolls = Value::table();  // "item<ItemID>" -> the re-roll proposal not saved yet (CharacterWorld.cpp)
   long long nextItemId = 1;
 };
 
