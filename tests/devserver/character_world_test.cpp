@@ -233,9 +233,9 @@ TEST_F(CharacterWorld, AReRollCostsFirstProposesFromTheSeedAndASaveAppliesIt) {
   EXPECT_TRUE(handle(CMD_EQUIP_REFRESH, "{ItemID=1043}").empty());
   me().bag.set("item2109", rec("{ItemID=2109,SortIdx=200209,Count=3,Lock=0}"));
   me().character.set("gold", Value(30));
-  EXPECT_TRUE(handle(CMD_EQUIP_REFRESH, "{ItemID=1043}").empty());  // 1000 silver of 1250
+  EXPECT_TRUE(handle(CMD_EQUIP_REFRESH, "{ItemID=1043}").empty());         // 1000 silver of 1250
   EXPECT_TRUE(handle(CMD_EQUIP_REFRESH, "{ItemID=2002,kind=1}").empty());  // not worn
-  EXPECT_TRUE(handle(CMD_EQUIP_REFRESH_SAVE, "{ItemID=1043}").empty());   // nothing proposed
+  EXPECT_TRUE(handle(CMD_EQUIP_REFRESH_SAVE, "{ItemID=1043}").empty());    // nothing proposed
   // A master re-roll: two stones and 25 gold, then the proposal.
   const list master = handle(CMD_EQUIP_REFRESH, "{ItemID=1043,kind=1}");
   ASSERT_EQ(master.size(), 3u);
@@ -260,7 +260,8 @@ TEST_F(CharacterWorld, AReRollCostsFirstProposesFromTheSeedAndASaveAppliesIt) {
   ASSERT_EQ(saves.size(), 1u);
   ASSERT_EQ(saves[0].first, CMD_EQUIP_DETAIL);
   const Value after = rec(saves[0].second.c_str());
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(after["ext" + std::to_string(i + 1)]["value"].asInt(), proposed[i]) << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(after["ext" + std::to_string(i + 1)]["value"].asInt(), proposed[i]) << i;
   EXPECT_EQ(after["ext1"]["name"].asString(), "闪避");
   EXPECT_EQ(after["particle"]["value"].asInt(), proposal["particle"]["value"].asInt());
   EXPECT_EQ(after["short"].asString(), "踏雪靴");

@@ -23,12 +23,15 @@ constexpr const char* WORN =
     "Weapon={ItemID=1001,ImageIdx=11,bordercolor=5,Lock=0,type=2,level=30,particle={value=82,max_value=100}},"
     "Boots={ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8},Ring={}}";
 constexpr const char* BOOTS_DETAIL =
-    "{ItemID=1043,short='踏雪靴',typename='靴子',level=8,main={name='身法',value=24},ext1={name='闪避',value=50},"
+    "{ItemID=1043,short='踏雪靴',typename='靴子',level=8,main={name='身法',value=24},ext1={name='闪避',value="
+    "50},"
     "ext2={name='身法',value=50},ext3={name='速度',value=50},ext4={name='韧性',value=50},score=260,"
     "particle={value=3,max_value=8}}";
 constexpr const char* WEAPON_DETAIL =
-    "{ItemID=1001,short='青锋剑',typename='武器',level=30,main={name='攻击',value=186},ext1={name='臂力',value=12},"
-    "ext2={name='身法',value=8},ext3={name='暴击',value=5},ext4={name='命中',value=9},particle={value=82,max_value=100}}";
+    "{ItemID=1001,short='青锋剑',typename='武器',level=30,main={name='攻击',value=186},ext1={name='臂力',"
+    "value=12},"
+    "ext2={name='身法',value=8},ext3={name='暴击',value=5},ext4={name='命中',value=9},particle={value=82,max_"
+    "value=100}}";
 
 Value rec(const std::string& text) {
   return parsePayloadRecord(text).value_or(Value::table());
@@ -98,19 +101,23 @@ TEST_F(RefreshScreens, AProposalShowsEachChangeAgainstTheSavedValues) {
   sent();
   deliver(CMD_EQUIP_REFRESH, "{itemid=1043,ext1=5,ext2=-3,ext3=0,ext4=12,particle={value=6,max_value=8}}");
   engine::Node* preview = page->panel(refreshLayer::TAG_PREVIEW);
-  const shown want[] = {{"55(+5)", 0, 255, 0}, {"47(-3)", 255, 0, 0}, {"50(0)", 255, 255, 255}, {"62(+12)", 0, 255, 0}};
-  for (std::size_t i = 0; i < 4; ++i) expectShown(label(preview, itemDetailTags::EXT_VALUES[i]), want[i], "first");
+  const shown want[] = {
+      {"55(+5)", 0, 255, 0}, {"47(-3)", 255, 0, 0}, {"50(0)", 255, 255, 255}, {"62(+12)", 0, 255, 0}};
+  for (std::size_t i = 0; i < 4; ++i)
+    expectShown(label(preview, itemDetailTags::EXT_VALUES[i]), want[i], "first");
   EXPECT_EQ(text(preview, refreshLayer::TAG_QUALITY), "75.0%");
   EXPECT_TRUE(page->hasProposal());
   // The second proposal stands against the saved values too, not against the first one; the
   // current panel and the worn record keep the saved values.
   deliver(CMD_EQUIP_REFRESH, "{itemid=1043,ext1=-2,ext2=1,ext3=0,ext4=0}");
-  EXPECT_EQ(extras(page, refreshLayer::TAG_PREVIEW), (std::vector<std::string>{"48(-2)", "51(+1)", "50(0)", "50(0)"}));
+  EXPECT_EQ(extras(page, refreshLayer::TAG_PREVIEW),
+            (std::vector<std::string>{"48(-2)", "51(+1)", "50(0)", "50(0)"}));
   EXPECT_EQ(extras(page, refreshLayer::TAG_CURRENT), (std::vector<std::string>(4, "50")));
   EXPECT_EQ(playerData::getInstance().equipList->get("Boots")["ext1"]["value"].asInt(), 50);
   // Only numbers count: a change that is no number leaves that attribute as saved.
   deliver(CMD_EQUIP_REFRESH, "{itemid=1043,ext1='x',ext2=4}");
-  EXPECT_EQ(extras(page, refreshLayer::TAG_PREVIEW), (std::vector<std::string>{"50(0)", "54(+4)", "50(0)", "50(0)"}));
+  EXPECT_EQ(extras(page, refreshLayer::TAG_PREVIEW),
+            (std::vector<std::string>{"50(0)", "54(+4)", "50(0)", "50(0)"}));
   EXPECT_EQ(sent(), std::vector<Msg>{});
 }
 
@@ -184,8 +191,9 @@ TEST_F(RefreshScreens, ASavedDetailResetsBothPanelsAndKeepsTheSlotsSpark) {
   ASSERT_NE(spark, nullptr);
   deliver(CMD_EQUIP_REFRESH, "{itemid=1001,ext1=3,ext2=3,ext3=3,ext4=3}");
   sent();
-  deliver(CMD_EQUIP_DETAIL, "{ItemID=1001,level=30,ext1={name='臂力',value=15},ext2={name='身法',value=11},"
-                            "ext3={name='暴击',value=8},ext4={name='命中',value=12}}");
+  deliver(CMD_EQUIP_DETAIL,
+          "{ItemID=1001,level=30,ext1={name='臂力',value=15},ext2={name='身法',value=11},"
+          "ext3={name='暴击',value=8},ext4={name='命中',value=12}}");
   EXPECT_FALSE(page->hasProposal());
   EXPECT_EQ(extras(page, refreshLayer::TAG_CURRENT), (std::vector<std::string>{"15", "11", "8", "12"}));
   EXPECT_EQ(extras(page, refreshLayer::TAG_PREVIEW),

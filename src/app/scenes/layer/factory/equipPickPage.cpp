@@ -197,7 +197,8 @@ void equipPickPage::onHelp() {
 }
 
 void heldLabel(engine::Node* root, int tag, long long amount) {
-  if (auto* label = engine::findByTag<engine::Text>(root, tag)) label->setString("(" + std::to_string(amount) + ")");
+  if (auto* label = engine::findByTag<engine::Text>(root, tag))
+    label->setString("(" + std::to_string(amount) + ")");
 }
 
 void costLabel(engine::Node* root, int tag, long long need, long long have) {

@@ -39,8 +39,10 @@ refreshLayer::refreshLayer(const Value& request)
 }
 
 void refreshLayer::attachControls() {
-  touchButton::attach(engine::findByTag(layout, TAG_MASTER), [this](engine::Widget*, int) { onReroll(true); });
-  touchButton::attach(engine::findByTag(layout, TAG_NORMAL), [this](engine::Widget*, int) { onReroll(false); });
+  touchButton::attach(engine::findByTag(layout, TAG_MASTER),
+                      [this](engine::Widget*, int) { onReroll(true); });
+  touchButton::attach(engine::findByTag(layout, TAG_NORMAL),
+                      [this](engine::Widget*, int) { onReroll(false); });
   touchButton::attach(engine::findByTag(layout, TAG_SAVE), [this](engine::Widget*, int) { onSave(); });
 }
 

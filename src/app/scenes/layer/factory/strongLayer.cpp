@@ -11,7 +11,6 @@
 #include "app/data/playerData.h"
 #include "app/scenes/itemRequests.h"
 #include "app/ui/equipSlots.h"
-#include "app/ui/itemCell.h"
 #include "app/ui/itemDetailPanel.h"
 #include "app/ui/screenKit.h"
 #include "engine/scene/Actions.h"
