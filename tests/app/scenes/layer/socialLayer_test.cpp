@@ -387,6 +387,7 @@ TEST_F(SocialTest, PrivateChatKeepsAKnownContactAndTheChatPageTakesTheHallsPlace
     playerData::getInstance().emailList.clear();
     socialLayer* w = friendsWindow();
     engine::Ref<engine::Node> keep(w);
+    engine::Ref<engine::Node> keepHall(hall());
     tap(w->getPage(), socialLayer::TAG_CHAT);
     friendRecord* contact = friendData::getInstance().isHaveThisFriend(90001);
     ASSERT_NE(contact, nullptr) << c.why;
@@ -398,7 +399,8 @@ TEST_F(SocialTest, PrivateChatKeepsAKnownContactAndTheChatPageTakesTheHallsPlace
     EXPECT_EQ(chat->currentShow, chatLayer::SHOW_PRIVATE) << c.why;
     EXPECT_EQ(chat->idx.value_or(0), 90001) << c.why;
     // The hall has gone, and the window with it.
-    EXPECT_EQ(w->getParent() == nullptr || w->getParent()->getParent() == nullptr, true) << c.why;
+    EXPECT_EQ(keepHall->getParent(), nullptr) << c.why;
+    EXPECT_EQ(w->getParent(), keepHall.get()) << c.why;
     main->returnToMainPage();
     step(0);
   }
