@@ -1,7 +1,9 @@
-// Mail and friends end to end: the real client against the local game server program. The hall's
-// relations lantern opens the mail box: the first mail is read with its attachment, deleting it asks
-// first, the attachment is taken and the mail then goes without a question. A ranking card adds a
-// bot as a friend; the friends tab lists it with its card, and private chat takes the hall's place.
+// The player card, mail and friends end to end: the real client against the local game server
+// program. A world row of the chat page opens the card, whose private chat hands back to the page; a
+// ranking card's weapon opens the other player's item popup. The hall's relations lantern opens the
+// mail box: the first mail is read with its attachment, deleting it asks first, the attachment is
+// taken and the mail then goes without a question. A ranking card adds a bot as a friend; the friends
+// tab lists it with its card, and private chat takes the hall's place.
 #include <gtest/gtest.h>
 
 #include "DevServerFixture.h"
@@ -9,6 +11,7 @@
 #include "app/common/screenFactory.h"
 #include "app/data/friendData.h"
 #include "app/scenes/layer/chatLayer.h"
+#include "app/scenes/layer/equipPlayer.h"
 #include "app/scenes/layer/playerDetail.h"
 #include "app/scenes/layer/socialLayer.h"
 #include "app/ui/warnTip.h"
@@ -52,6 +55,52 @@ class FriendsPlay : public DevServer {
 
   mainScene* main = nullptr;
 };
+
+TEST_F(FriendsPlay, AChatRowsCardHandsItsPrivateChatBackToThePage) {
+  ASSERT_NE(quietHall(), nullptr);
+  friendData::getInstance().resetForTesting();
+  main->openTab(TAG_CHAT);
+  step(0);
+  auto* chat = dynamic_cast<chatLayer*>(main->prelayer.get());
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(heard(CMD_CHAT_GUY_LIST, 0));
+  auto* players = engine::findByTag<engine::ListView>(chat, chatLayer::TAG_PLAYER_LIST);
+  ASSERT_NE(players, nullptr);
+  ASSERT_FALSE(players->getItems().empty());
+  tap(players->getItems()[0].get(), chatLayer::TAG_ROW_BUTTON);
+
+  // The page's card asks the player database.
+  ASSERT_TRUE(heard(CMD_DB_PLAYER_INFO, 0));
+  playerDetail* card = topOf<playerDetail>(chat);
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(card->getLayout(), nullptr);
+  EXPECT_EQ(text(card->getLayout(), playerDetail::TAG_NAME), "柳如烟");
+  engine::Ref<engine::Node> keep(card);
+  tap(card->getLayout(), playerDetail::TAG_CHAT);
+  EXPECT_EQ(card->getParent(), nullptr);
+  EXPECT_EQ(main->prelayer.get(), chat);
+  EXPECT_EQ(chat->currentShow, chatLayer::SHOW_PRIVATE);
+  EXPECT_EQ(chat->idx.value_or(0), 90001);
+  ASSERT_NE(friendData::getInstance().isHaveThisFriend(90001), nullptr);
+}
+
+TEST_F(FriendsPlay, ARankingCardsWeaponOpensTheOtherPlayersItemPopup) {
+  hallScene* hall = quietHall();
+  ASSERT_NE(hall, nullptr);
+  auto* card = dynamic_cast<playerDetail*>(
+      openScreen("playerDetail", hall, *parsePayloadRecord("{idx=90001}"), ZORDER_UI));
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(heard(CMD_RANK_PLAYER_INFO, 0));
+  ASSERT_NE(card->getLayout(), nullptr);
+  tap(engine::findByTag(card->getLayout(), 740), itemCell::FRAME);  // empty boots: nothing
+  EXPECT_EQ(topOf<equipPlayer>(card), nullptr);
+  tap(engine::findByTag(card->getLayout(), 730), itemCell::FRAME);  // the weapon
+  ASSERT_TRUE(heard(CMD_RANK_EQUIP_DETAIL, 0));
+  equipPlayer* popup = topOf<equipPlayer>(card);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->getLayout(), nullptr);
+  EXPECT_EQ(text(popup->getLayout(), itemDetailTags::NAME), "青锋剑");
+}
 
 TEST_F(FriendsPlay, TheMailIsReadItsAttachmentTakenAndTheMailDeleted) {
   hallScene* hall = quietHall();
