@@ -44,9 +44,12 @@ TEST_F(MailFriendWorld, TheStartingMailsOpenTakeOnceAndDelete) {
     const char* body;
     list expected;
   } steps[] = {
-      {CMD_MAIL_OPEN, "{idx=2}",
-       {{CMD_MAIL_OPEN, "{idx=2,context='武林大会将于今晚八点开启，各路英雄速来报名！',CreateTime=1767056400,Items={}}"}}},
-      {CMD_MAIL_OPEN, "{idx=1}",
+      {CMD_MAIL_OPEN,
+       "{idx=2}",
+       {{CMD_MAIL_OPEN,
+         "{idx=2,context='武林大会将于今晚八点开启，各路英雄速来报名！',CreateTime=1767056400,Items={}}"}}},
+      {CMD_MAIL_OPEN,
+       "{idx=1}",
        {{CMD_MAIL_OPEN,
          "{idx=1,context='少侠初入江湖，特赠金创药三瓶，行走江湖，望少侠珍重。',CreateTime=1767052800,"
          "Items={idx=5002,ImageIdx=111,bordercolor=1,count=3}}"}}},
@@ -66,8 +69,9 @@ TEST_F(MailFriendWorld, TheStartingMailsOpenTakeOnceAndDelete) {
 }
 
 TEST_F(MailFriendWorld, APushedMailIsKeptWholeAndSentAsAListEntry) {
-  const std::string sent = world.pushed(
-      "a", CMD_MAIL_LIST, "{mail4={idx=4,sender='系统',title='补偿',context='两瓶',Items={idx=5002,count=2}}}");
+  const std::string sent =
+      world.pushed("a", CMD_MAIL_LIST,
+                   "{mail4={idx=4,sender='系统',title='补偿',context='两瓶',Items={idx=5002,count=2}}}");
   EXPECT_EQ(sent, "{mail4={idx=4,sender='系统',title='补偿'}}");
   const Value opened = bodyOf(handle(CMD_MAIL_OPEN, "{idx=4}"), CMD_MAIL_OPEN);
   EXPECT_EQ(opened["context"].asString(""), "两瓶");
@@ -90,7 +94,8 @@ TEST_F(MailFriendWorld, ABotIsAddedListedWithItsCardAndDeleted) {
       {"{name='柳如烟'}", "查无此人"},
   };
   for (const auto& a : adds)
-    EXPECT_EQ(bodyOf(handle(CMD_FRIEND_ADD, a.body), CMD_HINT_WINDOW)["message"].asString(""), a.hint) << a.body;
+    EXPECT_EQ(bodyOf(handle(CMD_FRIEND_ADD, a.body), CMD_HINT_WINDOW)["message"].asString(""), a.hint)
+        << a.body;
   const Value after = friends();
   EXPECT_EQ(after.fieldCount(), 2u);
   EXPECT_EQ(after["friend90001"]["areaid"].asInt(0), 3);

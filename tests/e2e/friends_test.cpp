@@ -109,10 +109,12 @@ TEST_F(FriendsPlay, TheMailIsReadItsAttachmentTakenAndTheMailDeleted) {
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(heard(CMD_MAIL_OPEN, 0));
   ASSERT_EQ(rows(w, socialLayer::TAG_MAIL_LIST).size(), 3u);
-  EXPECT_EQ(engine::findByTag<engine::Button>(rows(w, socialLayer::TAG_MAIL_LIST)[1], socialLayer::TAG_MAIL_BUTTON)
-                ->getTitleText(),
-            " 江湖告示");
-  EXPECT_EQ(text(w->getPage(), socialLayer::TAG_TEXT), "少侠初入江湖，特赠金创药三瓶，行走江湖，望少侠珍重。");
+  EXPECT_EQ(
+      engine::findByTag<engine::Button>(rows(w, socialLayer::TAG_MAIL_LIST)[1], socialLayer::TAG_MAIL_BUTTON)
+          ->getTitleText(),
+      " 江湖告示");
+  EXPECT_EQ(text(w->getPage(), socialLayer::TAG_TEXT),
+            "少侠初入江湖，特赠金创药三瓶，行走江湖，望少侠珍重。");
   engine::Node* holder = engine::findByTag(w->getPage(), socialLayer::TAG_HOLDER);
   ASSERT_EQ(holder->getChildren().size(), 1u);
   EXPECT_EQ(text(holder, socialLayer::TAG_ITEM_COUNT), "x3");
@@ -184,11 +186,12 @@ TEST_F(FriendsPlay, ACardAddsAFriendWhoIsListedWithACardAndChattedWith) {
   EXPECT_FALSE(engine::findByTag(page, socialLayer::TAG_CARD_COVER)->isVisible());
   EXPECT_EQ(text(page, socialLayer::TAG_LEVEL), "lv.42");
   engine::Node* weapon = engine::findByTag(page, 525);
-  EXPECT_TRUE(engine::findByTag(weapon, itemCell::STARS[1])->isVisible());   // level 8: two stars
+  EXPECT_TRUE(engine::findByTag(weapon, itemCell::STARS[1])->isVisible());  // level 8: two stars
   EXPECT_FALSE(engine::findByTag(weapon, itemCell::STARS[2])->isVisible());
   EXPECT_TRUE(engine::findByTag(engine::findByTag(page, 569), itemCell::LOCK)->isVisible());
-  EXPECT_EQ(engine::findByTag<engine::Button>(engine::findByTag(page, 591), itemCell::FRAME)->getNormalImage(),
-            "item/8.png");
+  EXPECT_EQ(
+      engine::findByTag<engine::Button>(engine::findByTag(page, 591), itemCell::FRAME)->getNormalImage(),
+      "item/8.png");
 
   // 苏小小 is deleted; 柳如烟 is left and selected again.
   const std::size_t details = readCount(CMD_FRIEND_DETAIL);

@@ -164,14 +164,16 @@ void makeMailbox(WorldPlayer& p) {
   if (p.mailboxMade) return;
   p.mailboxMade = true;
   for (const char* text : START_MAILS)
-    if (std::optional<Value> mail = parsePayloadRecord(text)) p.mail.set(keyOf((*mail)["idx"].asInt64(0)), *mail);
+    if (std::optional<Value> mail = parsePayloadRecord(text))
+      p.mail.set(keyOf((*mail)["idx"].asInt64(0)), *mail);
   if (const bot* b = findBot(START_FRIEND)) p.friends.set(keyOf(b->idx), friendOf(*b));
 }
 
 // The id of a request's `idx`, when it is a whole number.
 std::optional<long long> idOfRequest(const World::request& r) {
   const Value& id = r.data["idx"];
-  if (!r.readable || !id.isNumber() || id.asNumber(0) != static_cast<double>(id.asInt64(0))) return std::nullopt;
+  if (!r.readable || !id.isNumber() || id.asNumber(0) != static_cast<double>(id.asInt64(0)))
+    return std::nullopt;
   return id.asInt64(0);
 }
 
@@ -194,7 +196,8 @@ Value listFields(const Value& mail) {
 void mailList(World&, const World::request& r, World::outbox& out) {
   makeMailbox(r.player);
   Value list = Value::table();
-  for (const Value::Field& f : r.player.mail.fields()) list.set("mail" + std::string(f.key.textView()), listFields(f.value));
+  for (const Value::Field& f : r.player.mail.fields())
+    list.set("mail" + std::string(f.key.textView()), listFields(f.value));
   // The box has been looked at.
   out.change(CMD_RED_POINTS, redPoint("homepage_mail", 0));
   out.change(CMD_RED_POINTS, redPoint("homepage_relation", 0));
@@ -265,7 +268,8 @@ void mailPushed(World&, WorldPlayer& p, Value& body) {
 void friendList(World&, const World::request& r, World::outbox& out) {
   makeMailbox(r.player);
   Value list = Value::table();
-  for (const Value::Field& f : r.player.friends.fields()) list.set("friend" + std::string(f.key.textView()), f.value);
+  for (const Value::Field& f : r.player.friends.fields())
+    list.set("friend" + std::string(f.key.textView()), f.value);
   out.reply(CMD_FRIEND_LIST, list);
 }
 

@@ -172,7 +172,8 @@ void socialLayer::selectMail(engine::Widget* row, long long id) {
 }
 
 void socialLayer::setTakeEnabled(bool enabled) {
-  if (auto* take = engine::findByTag<engine::Widget>(page, TAG_TAKE)) enableButton::setEnabledEx(take, enabled);
+  if (auto* take = engine::findByTag<engine::Widget>(page, TAG_TAKE))
+    enableButton::setEnabledEx(take, enabled);
 }
 
 void socialLayer::onReadEmail(const Value& mail) {
@@ -218,8 +219,8 @@ void socialLayer::onDeleteMail() {
   const auto& mails = playerData::getInstance().emailList;
   auto it = mails.find(id);
   if (it != mails.end() && hasAttachment(it->second)) {
-    engine::make<warnTip>(std::string(DELETE_ASK), [id] { sendMailDel(id); }, warnTip::Callback{},
-                          screenForm::popup);
+    engine::make<warnTip>(
+        std::string(DELETE_ASK), [id] { sendMailDel(id); }, warnTip::Callback{}, screenForm::popup);
     return;
   }
   sendMailDel(id);
