@@ -39,6 +39,7 @@ struct WorldPlayer {
   Value quests = Value::table();
   Value mail = Value::table();     // mail `idx` -> mail record
   Value friends = Value::table();  // person `idx` -> person record
+  bool mailboxMade = false;        // the mails and friends every account starts with are given
   Value goods = Value::table();    // shop offers by slot ("item1" .. "item8")
   Value shop = Value::table();     // the shop's state: goods drawn and listed, the day's exchanges
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
