@@ -59,6 +59,7 @@ GameServer::GameServer(Scenario s, int loginPort, int areaPort, Clock* given)
   for (const auto& [key, body] : scenario.others) others.set(key, *parsePayloadRecord(body));
   theWorld.setItemTemplates(std::move(templates));
   theWorld.setOthersItems(std::move(others));
+  theWorld.setPaySandbox(scenario.paySandbox);
   for (const auto& [account, r] : scenario.roles) {
     roleSteps.preset(account, {r.name, r.gender, r.family});
     theWorld.setRole(account, r.name, r.gender, r.family);

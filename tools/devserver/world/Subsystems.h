@@ -36,4 +36,7 @@ void addShopWorld(World& world);
 // The trial gates: the counters and the stage lists (TrialWorld.cpp).
 void addTrialWorld(World& world);
 
+// Top-ups: the offers, payment orders, the sandbox's confirmation and the VIP record (PayWorld.cpp).
+void addPayWorld(World& world);
+
 }  // namespace devserver

@@ -52,6 +52,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addSocialWorld(*this);
   addShopWorld(*this);
   addTrialWorld(*this);
+  addPayWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {

@@ -42,6 +42,7 @@ struct WorldPlayer {
   Value goods = Value::table();    // shop offers by slot ("item1" .. "item8")
   Value shop = Value::table();     // the shop's state: goods drawn and listed, the day's exchanges
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
+  Value recharge = Value::table(); // top-ups: sum, first-recharge gift state, orders issued (PayWorld.cpp)
   long long nextItemId = 1;
 };
 
@@ -108,6 +109,10 @@ class World {
 
   std::mt19937_64& random() { return rng; }
 
+  // Whether the world confirms payment orders itself (the scenario's `paysandbox on`).
+  void setPaySandbox(bool on) { sandbox = on; }
+  bool paySandbox() const { return sandbox; }
+
  private:
   Value startRecord;
   Value startWorn = Value::table();
@@ -119,6 +124,7 @@ class World {
   std::map<std::uint32_t, std::vector<watcher>> watchers;
   std::map<std::string, WorldPlayer> players;
   std::mt19937_64 rng;
+  bool sandbox = false;
 };
 
 }  // namespace devserver
