@@ -41,13 +41,40 @@ void rechargeLayer::loadLayout() {
   // One listener per buy button for the screen's life; what it buys is the entry's offer of the
   // last list reply.
   for (int n = 1; n <= ENTRIES; ++n) {
-    if (engine::Node* e = entry(n)) onTapped(engine::findByTag(e, TAG_BUY), [this, n] { buy(n); });
+    engine::Node* e = entry(n);
+    if (!e) continue;
+    onTapped(engine::findByTag(e, TAG_BUY), [this, n] { buy(n); });
+    entryContent& content = layoutContent[static_cast<std::size_t>(n - 1)];
+    if (auto* picture = engine::findByTag<engine::ImageView>(e, TAG_PICTURE)) content.picture = picture->getImageName();
+    if (auto* small = engine::findByTag<engine::ImageView>(e, TAG_SMALL_PICTURE))
+      content.smallPicture = small->getImageName();
+    if (auto* caption = engine::findByTag<engine::Text>(e, TAG_CAPTION)) content.caption = caption->getString();
+    if (auto* price = engine::findByTag<engine::Text>(e, TAG_PRICE)) content.price = price->getString();
+    if (engine::Node* button = engine::findByTag(e, TAG_BUY)) content.buttonName = button->getName();
+    if (engine::Node* marker = engine::findByTag(e, TAG_MARKER)) content.marker = marker->isVisible();
   }
+}
+
+void rechargeLayer::reset(int n) {
+  offers[static_cast<std::size_t>(n - 1)].reset();
+  engine::Node* e = entry(n);
+  if (!e) return;
+  const entryContent& content = layoutContent[static_cast<std::size_t>(n - 1)];
+  auto* picture = engine::findByTag<engine::ImageView>(e, TAG_PICTURE);
+  if (picture && !content.picture.empty() && picture->getImageName() != content.picture)
+    picture->loadTexture(content.picture);
+  auto* small = engine::findByTag<engine::ImageView>(e, TAG_SMALL_PICTURE);
+  if (small && !content.smallPicture.empty() && small->getImageName() != content.smallPicture)
+    small->loadTexture(content.smallPicture);
+  if (auto* caption = engine::findByTag<engine::Text>(e, TAG_CAPTION)) caption->setString(content.caption);
+  if (auto* price = engine::findByTag<engine::Text>(e, TAG_PRICE)) price->setString(content.price);
+  if (engine::Node* button = engine::findByTag(e, TAG_BUY)) button->setName(content.buttonName);
+  if (engine::Node* marker = engine::findByTag(e, TAG_MARKER)) marker->setVisible(content.marker);
 }
 
 void rechargeLayer::onUpdate(const Value& reply) {
   if (!layout) loadLayout();
-  for (auto& o : offers) o.reset();
+  for (int n = 1; n <= ENTRIES; ++n) reset(n);
   for (const numberedEntry& e : numberedEntries(reply, numberedKey::of("item", 1, 1, ENTRIES))) {
     if (e.value->isTable()) fill(static_cast<int>(e.number), *e.value);
   }

@@ -5,12 +5,13 @@
 // nothing itself.
 //
 // Before the first list reply only the mask and the wait overlay show; the layout comes with it.
-// Every list reply sets the entries afresh: an entry the reply does not name keeps the layout's
-// content but has no offer, so its buy button does nothing.
+// Every list reply sets the entries afresh: an entry the reply does not name shows the layout's own
+// content and has no offer, so its buy button does nothing.
 #pragma once
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "app/common/Value.h"
 #include "app/common/constants.h"
@@ -57,12 +58,20 @@ class rechargeLayer : public myLayer {
   const paymentPath& payment() const { return path; }
 
  private:
+  // What an entry shows before any offer: the layout's own content, put back on every list reply.
+  struct entryContent {
+    std::string picture, smallPicture, caption, price, buttonName;
+    bool marker = false;
+  };
+
   void loadLayout();
+  void reset(int n);
   void fill(int n, const Value& record);
   void buy(int n);
   void onHelp();
 
   engine::Node* layout = nullptr;
   std::array<std::optional<Value>, ENTRIES> offers;
+  std::array<entryContent, ENTRIES> layoutContent;
   paymentPath path{this};
 };

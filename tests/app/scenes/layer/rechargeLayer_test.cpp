@@ -113,6 +113,18 @@ TEST_F(RechargeTest, EveryListReplySetsTheEntriesAfresh) {
     deliver(CMD_RECHARGE_LIST, c.reply);
     EXPECT_EQ(offers(screen), c.offers) << c.what;
   }
+  // An entry the last reply left out shows the layout's content again, as on a screen that never
+  // had its offer.
+  deliver(CMD_RECHARGE_LIST, eightOffers());
+  rechargeLayer* fresh = rechargeLayer::open(stage);
+  deliver(CMD_RECHARGE_LIST, "{" + offer(2, "12") + "}");
+  for (int tag : {rechargeLayer::TAG_CAPTION, rechargeLayer::TAG_PRICE})
+    EXPECT_EQ(text(screen->entry(3), tag), text(fresh->entry(3), tag));
+  EXPECT_FALSE(engine::findByTag(screen->entry(3), rechargeLayer::TAG_MARKER)->isVisible());
+  EXPECT_NE(text(screen->entry(3), rechargeLayer::TAG_CAPTION), "30金锭");
+  fresh->removeFromParent();
+  deliver(CMD_RECHARGE_LIST, "{" + offer(1, "'six'") + "," + offer(5, "6.5") + "}");
+
   // An entry without an offer sends nothing when bought; one with an offer sends its price as sent.
   sent();
   buy(screen, 1);
