@@ -67,4 +67,7 @@ void addExploreWorld(World& world);
 // The world boss: the boss's life under the attacks, the damage and the ranking (WorldBossWorld.cpp).
 void addWorldBossWorld(World& world);
 
+// Top-ups: the offers, payment orders, the sandbox's confirmation and the VIP record (PayWorld.cpp).
+void addPayWorld(World& world);
+
 }  // namespace devserver
