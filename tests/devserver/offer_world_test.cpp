@@ -1,4 +1,4 @@
-// The world's offers: the first recharge claimable after a top-up and claimed once, the limited
+// The world's offers: the first recharge claimable after a sandbox top-up and claimed once, the limited
 // purchase's tiers bought in order for their gold, the seven-day gift's open days, the sign-in once a
 // play with its animation, and the home page that opens the four lanterns with their red points.
 #include <gtest/gtest.h>
@@ -15,7 +15,14 @@ using list = std::vector<World::message>;
 
 class OfferWorld : public ::testing::Test {
  protected:
-  void SetUp() override { world.player("a").character.set("gold", Value(100)); }
+  void SetUp() override {
+    // A player who has never topped up.
+    world.player("a").character.set("gold", Value(100));
+    world.player("a").character.set("viplevel", Value(0));
+    world.setPaySandbox(true);
+  }
+  // A top-up of 6 yuan through the pay sandbox.
+  void topUp() { world.handleAll("a", CMD_RECHARGE_RMB, "{rmb=6}"); }
   list handle(int msg, const std::string& body) { return world.handle("a", static_cast<std::uint32_t>(msg), body); }
   static Value bodyOf(const World::message& m) { return *parsePayloadRecord(m.second); }
   Value last(int msg, const std::string& body) {
@@ -35,8 +42,7 @@ TEST_F(OfferWorld, TheFirstRechargeIsClaimedOnceAfterATopUp) {
   EXPECT_EQ(handle(CMD_RECHARGE_FIRST_GET, "{}"),
             (list{{CMD_HINT_WINDOW, "{message='少侠尚未充值'}"}, {CMD_RECHARGE_FIRST, "{enable=0}"}}));
 
-  EXPECT_EQ(devserver::offerTopUp(world.player("a"), 6)["name"].asString(), "act_first_recharge");
-  EXPECT_TRUE(devserver::offerTopUp(world.player("a"), 6).isNil());  // only the first top-up
+  topUp();
   EXPECT_EQ(last(CMD_RECHARGE_FIRST, "{}")["enable"].asInt(), 1);
   EXPECT_EQ(handle(CMD_RECHARGE_FIRST_GET, "{}"),
             (list{{CMD_RED_POINTS, "{name='act_first_recharge',enable=0}"},
@@ -44,9 +50,9 @@ TEST_F(OfferWorld, TheFirstRechargeIsClaimedOnceAfterATopUp) {
                   {CMD_RECHARGE_FIRST, "{enable=2}"}}));
   EXPECT_EQ(handle(CMD_RECHARGE_FIRST_GET, "{}"),
             (list{{CMD_HINT_WINDOW, "{message='已领取'}"}, {CMD_RECHARGE_FIRST, "{enable=2}"}}));
-  // A top-up the scenario tells of counts too, for a player who has not topped up.
-  world.pushed("b", CMD_RECHARGE_SUCCESS, "{value=60}");
-  EXPECT_EQ(bodyOf(world.handle("b", CMD_RECHARGE_FIRST, "{}").back())["enable"].asInt(), 1);
+  // A second top-up leaves the claimed gift claimed.
+  topUp();
+  EXPECT_EQ(last(CMD_RECHARGE_FIRST, "{}")["enable"].asInt(), 2);
 }
 
 TEST_F(OfferWorld, TheLimitedTiersAreBoughtInOrderForTheirGold) {
@@ -118,7 +124,7 @@ TEST_F(OfferWorld, TheHomePageOpensTheOfferLanternsWithTheirRedPoints) {
   EXPECT_EQ(names(), (std::vector<std::string>{"lantern 1", "lantern 13", "lantern 14", "lantern 15",
                                                "homepage_regist=1", "seven_gift=1", "act_first_recharge=0",
                                                "seven_buy=1"}));
-  devserver::offerTopUp(world.player("a"), 30);
+  topUp();
   handle(CMD_REGIST_CLICK, "{}");
   const std::vector<std::string> after = names();
   EXPECT_EQ(std::vector<std::string>(after.begin() + 4, after.end()),

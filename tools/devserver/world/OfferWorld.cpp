@@ -1,5 +1,5 @@
 // The offers of the hall's lanterns. The first-recharge gift: claimable once the player has topped up
-// (any amount), claimed once. The limited purchase: seven tiers for gold, bought in order, the first
+// (any amount, PayWorld.cpp), claimed once. The limited purchase: seven tiers for gold, bought in order, the first
 // two bought already and the third open. The seven-day gift: seven daily packs, the first claimed,
 // the next two open. The sign-in calendar: thirty days, five signed, one sign-in open, a few days
 // doubled from a VIP level. Every refusal is a hint, and the short answer tells the line's status as
@@ -110,10 +110,11 @@ Value shortLine(long n, int enable) {
   return body;
 }
 
-// ---- The first recharge: `first` 0 not yet topped up, 1 claimable, 2 claimed
+// ---- The first recharge: the recharge state's `first`, 0 not yet topped up, 1 claimable (the pay
+// sandbox's first confirmation makes it so), 2 claimed
 
 int firstStatus(WorldPlayer& p) {
-  return static_cast<int>(state(p, "offers")["first"].asInt64(0));
+  return static_cast<int>(rechargeOf(p)["first"].asInt64(0));
 }
 
 void rechargeFirst(World&, const World::request& r, World::outbox& out) {
@@ -126,7 +127,7 @@ void rechargeFirst(World&, const World::request& r, World::outbox& out) {
 void rechargeFirstGet(World&, const World::request& r, World::outbox& out) {
   const int status = firstStatus(r.player);
   if (status == 1) {
-    state(r.player, "offers").set("first", Value(2));
+    rechargeOf(r.player).set("first", Value(2));
     out.change(CMD_RED_POINTS, redPoint("act_first_recharge", false));
     out.reply(CMD_HINT_WINDOW, hint(CLAIM_DONE));
   } else {
@@ -275,12 +276,6 @@ void homePage(World&, const World::request& r, World::outbox& out) {
 
 }  // namespace
 
-Value offerTopUp(WorldPlayer& player, long long amount) {
-  if (amount <= 0 || firstStatus(player) != 0) return Value();
-  state(player, "offers").set("first", Value(1));
-  return redPoint("act_first_recharge", true);
-}
-
 void addOfferWorld(World& world) {
   world.on(CMD_RECHARGE_FIRST, rechargeFirst);
   world.on(CMD_RECHARGE_FIRST_GET, rechargeFirstGet);
@@ -291,11 +286,6 @@ void addOfferWorld(World& world) {
   world.on(CMD_REGIST_LIST, registList);
   world.on(CMD_REGIST_CLICK, registClick);
   world.on(CMD_HOME_PAGE, homePage);
-  // A top-up the scenario tells of (gold credited, ten ingots a yuan) makes the first recharge
-  // claimable; the message goes on as written.
-  world.watch(CMD_RECHARGE_SUCCESS, [](World&, WorldPlayer& p, Value& body) {
-    offerTopUp(p, body["value"].asInt64(0) / 10);
-  });
 }
 
 }  // namespace devserver

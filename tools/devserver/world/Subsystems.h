@@ -4,8 +4,6 @@
 
 #include "world/World.h"
 
-class Value;
-
 namespace devserver {
 
 class World;
@@ -45,6 +43,35 @@ void addShopWorld(World& world);
 
 // The trial gates: the counters and the stage lists (TrialWorld.cpp).
 void addTrialWorld(World& world);
+// A fight kind of the trial gates (`boss` 3 to 5): CMD_SET_FIGHT_KIND and CMD_QUICK_FIGHT, which the
+// checkpoints own, hand such a request to the challenge or the sweep of a stage.
+bool isTrialBoss(const Value& boss);
+void trialChallenge(World& world, const World::request& r, World::outbox& out);
+void trialSweep(World& world, const World::request& r, World::outbox& out);
+
+// The arena: the rank card, the opponents, the ranking and the free challenge (ArenaWorld.cpp).
+void addArenaWorld(World& world);
+// A bought arena challenge (CMD_SET_FIGHT_KIND with `boss` 2, which the checkpoints own).
+void arenaBoughtChallenge(World& world, const World::request& r, World::outbox& out);
+// The card of a ranked player the chat does not know (CMD_RANK_PLAYER_INFO, which the chat owns);
+// false when `idx` is none of them.
+bool arenaPlayerInfo(const World::request& r, World::outbox& out);
+
+// The quest list: the character's quests and the purchase of more (QuestWorld.cpp).
+void addQuestWorld(World& world);
+
+// Exploration: the report of what a city's exploration gained, after the city is entered
+// (ExploreWorld.cpp).
+void addExploreWorld(World& world);
+
+// The world boss: the boss's life under the attacks, the damage and the ranking (WorldBossWorld.cpp).
+void addWorldBossWorld(World& world);
+
+// Top-ups: the offers, payment orders, the sandbox's confirmation and the VIP record (PayWorld.cpp).
+void addPayWorld(World& world);
+// The player's recharge state (`sum`, `first`, `orders`), made on first use from the character's VIP
+// level; the first-recharge gift's status is its `first`.
+Value& rechargeOf(WorldPlayer& player);
 
 // The activities: the daily limited buy, the month card, the VIP welfare and the gift codes
 // (ActivityWorld.cpp).
@@ -60,9 +87,5 @@ Value activityTopUp(WorldPlayer& player, long long amount);
 // The offers of the lanterns: the first recharge, the limited purchase, the seven-day gift, the
 // sign-in and the home page that opens their lanterns (OfferWorld.cpp).
 void addOfferWorld(World& world);
-// A top-up of `amount` yuan reaches the offers: the first one makes the first-recharge gift
-// claimable. Gives the CMD_RED_POINTS body it raises, to be sent as a change, or nil:
-//   if (Value red = offerTopUp(r.player, 30); !red.isNil()) out.change(CMD_RED_POINTS, red);
-Value offerTopUp(WorldPlayer& player, long long amount);
 
 }  // namespace devserver

@@ -53,6 +53,11 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addShopWorld(*this);
   addTrialWorld(*this);
   addCraftWorld(*this);
+  addQuestWorld(*this);
+  addExploreWorld(*this);
+  addWorldBossWorld(*this);
+  addArenaWorld(*this);
+  addPayWorld(*this);
   addActivityWorld(*this);
   addOfferWorld(*this);
 }
