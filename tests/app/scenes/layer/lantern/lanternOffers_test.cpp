@@ -12,6 +12,7 @@
 #include "app/scenes/layer/lantern/limitLayer.h"
 #include "app/scenes/layer/lantern/registLayer.h"
 #include "app/ui/itemCell.h"
+#include "app/ui/itemParticle.h"
 #include "app/ui/labelClock.h"
 #include "app/ui/screenKit.h"
 #include "engine/layout/Timeline.h"
@@ -88,6 +89,8 @@ TEST_F(LanternOffersTest, TheFirstRechargeIsDrawnFromItsFullReplyAndClaimedOnce)
   EXPECT_TRUE(shown(first->getLayout(), firstLayer::REWARD_CELLS[2]));
   EXPECT_FALSE(shown(first->getLayout(), firstLayer::REWARD_CELLS[3]));
   EXPECT_EQ(text(first->widget<engine::Node>(firstLayer::REWARD_CELLS[1]), itemCell::COUNT), "x20");
+  // The reward with a level carries the quality effect.
+  EXPECT_NE(engine::findByTag(first->widget<engine::Node>(firstLayer::REWARD_CELLS[0]), ITEM_PARTICLE_GLOW_TAG), nullptr);
   EXPECT_EQ(first->getAction()->caption(), "未达成");
   press(first->getLayout(), firstLayer::TAG_CLAIM);
   EXPECT_EQ(sent(), std::vector<Msg>{});
@@ -237,6 +240,8 @@ TEST_F(LanternOffersTest, TheSevenDayGiftClaimsItsDayWithItsOwnTagsAndTexts) {
   EXPECT_EQ(text(seven->lineNode(2), sevendayLayer::TAG_STAMP_TEXT), "可领取");
   EXPECT_EQ(seven->widget<engine::Node>(sevendayLayer::TAG_HIGHLIGHT)->getPosition(), seven->lineNode(2)->getPosition());
   EXPECT_EQ(seven->getAction()->caption(), "领 取");
+  // No quality effect on the seven-day gift's rewards, level or not.
+  EXPECT_EQ(engine::findByTag(seven->widget<engine::Node>(lineOfferLayer::REWARD_CELLS[0]), ITEM_PARTICLE_GLOW_TAG), nullptr);
   sent();
   press(seven->getLayout(), lineOfferLayer::TAG_ACTION);
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_SEVENDAY_GIFT_GET, "{kind=2}"}}));
