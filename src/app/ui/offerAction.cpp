@@ -61,7 +61,11 @@ bool offerAction::press() {
 }
 
 void offerAction::markDone() {
-  current = offerStatus::done;
+  setStatus(offerStatus::done);
+}
+
+void offerAction::setStatus(offerStatus status) {
+  current = status;
   waiting = false;
   show();
 }

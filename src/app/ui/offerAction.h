@@ -57,6 +57,9 @@ class offerAction {
   void markDone();
   // The server answered for the line without marking it done: a press may send again.
   void answered() { waiting = false; }
+  // A new status for the same button (a screen whose one button serves the line chosen): caption and
+  // greying follow, nothing pending.
+  void setStatus(offerStatus status);
 
   offerStatus status() const { return current; }
   bool pending() const { return waiting; }
