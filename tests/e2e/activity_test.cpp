@@ -94,15 +94,15 @@ TEST_F(ActivityPlay, TheGiftCodeShowsItsTipsAndTheServersHint) {
 
   input->setString("ABC123");
   const long long before = gold();
-  app().tapNode(confirm);
-  ASSERT_TRUE(until([&] { return readCount(CMD_HINT_WINDOW) > 0; }));
-  app().tapNode(confirm);
-  ASSERT_TRUE(until([&] { return readCount(CMD_HINT_WINDOW) > 1; }));
-  // The server's hints follow (the client's own tips may have faded by now).
-  std::vector<std::string> tips = tipsOn(main);
-  ASSERT_GE(tips.size(), 2u);
-  tips.erase(tips.begin(), tips.end() - 2);
-  EXPECT_EQ(tips, (std::vector<std::string>{"兑换成功，获得元宝50", "该CDKEY已使用"}));
+  // The server's answer is a hint; the code once, then refused as used.
+  for (const char* hint : {"兑换成功，获得元宝50", "该CDKEY已使用"}) {
+    const std::size_t hints = readCount(CMD_HINT_WINDOW);
+    app().tapNode(confirm);
+    ASSERT_TRUE(until([&] { return readCount(CMD_HINT_WINDOW) > hints; }));
+    const std::vector<std::string> tips = tipsOn(main);
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.back(), hint);
+  }
   EXPECT_EQ(gold(), before + 50);
 }
 

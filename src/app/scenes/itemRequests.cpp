@@ -110,3 +110,37 @@ bool sendEquipUpgradeQuery(const Value& itemId) {
 bool sendEquipUpgrade(const Value& itemId) {
   return sendItem(CMD_EQUIP_UPGRADE, itemId, false);
 }
+
+void sendItemUnionList() {
+  net::getInstance().sendPacket(CMD_ITEM_UNION_LIST, "{}", false);
+}
+
+void sendItemUnion(int step, long long count) {
+  std::optional<std::string> body =
+      Body().equals(" =").field("item", Value(step)).field("count", Value(count)).str();
+  if (body) net::getInstance().sendPacket(CMD_ITEM_UNION, *body, false);
+}
+
+namespace {
+
+bool sendRecipe(int msg, const Value& recipe) {
+  if (!recipe.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("value", recipe).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(msg, *body, false);
+  return true;
+}
+
+}  // namespace
+
+void sendMakeDrugList() {
+  net::getInstance().sendPacket(CMD_MAKE_DRUG_LIST, "{}", false);
+}
+
+bool sendMakeDrugFormula(const Value& recipe) {
+  return sendRecipe(CMD_MAKE_DRUG_FORMULA, recipe);
+}
+
+bool sendMakeDrug(const Value& recipe) {
+  return sendRecipe(CMD_MAKE_DRUG, recipe);
+}

@@ -43,3 +43,14 @@ bool askItemDetail(const Value& itemId, const Value& count);
 // CMD_EQUIP_UPGRADE (one attempt), "{ItemID=<id>}" without the wait overlay.
 bool sendEquipUpgradeQuery(const Value& itemId);
 bool sendEquipUpgrade(const Value& itemId);
+
+// The workshop's stone combining: CMD_ITEM_UNION_LIST "{}" (the counts by step) and CMD_ITEM_UNION
+// "{item =<step>,count =<n>}", both without the wait overlay.
+void sendItemUnionList();
+void sendItemUnion(int step, long long count);
+// The workshop's drug making, without the wait overlay: CMD_MAKE_DRUG_LIST "{}", and
+// CMD_MAKE_DRUG_FORMULA / CMD_MAKE_DRUG "{value=<recipe>}" (false, nothing sent, for a value that is
+// no number).
+void sendMakeDrugList();
+bool sendMakeDrugFormula(const Value& recipe);
+bool sendMakeDrug(const Value& recipe);

@@ -408,6 +408,24 @@ void giveStartItems(WorldPlayer& p, const Value& worn, const Value& bag) {
   p.nextItemId = std::max(p.nextItemId, highest + 1);
 }
 
+void setStackCount(WorldPlayer& p, const Value& item, long long count, World::outbox& out) {
+  if (count <= 0) {
+    p.itemDetails.erase(bagKey(item["ItemID"]));
+    removeFromBag(p, item["ItemID"], out);
+    return;
+  }
+  Value stack = item;
+  stack.set("Count", Value(count));
+  addToBag(p, stack, out);
+}
+
+void putInBag(WorldPlayer& p, const Value& whole, World::outbox& out) {
+  Value list, detail;
+  split(whole, list, detail);
+  p.itemDetails.set(bagKey(list["ItemID"]), detail);
+  addToBag(p, list, out);
+}
+
 void addCharacterWorld(World& world) {
   world.on(CMD_EQUIP_LIST, equipList);
   world.on(CMD_ITEM_LIST, itemList);

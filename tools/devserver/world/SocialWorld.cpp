@@ -103,7 +103,11 @@ void whisper(World& w, const World::request& r, World::outbox& out) {
 void playerInfo(World&, const World::request& r, World::outbox& out) {
   const Value& id = r.data["idx"];
   const bot* b = r.readable && id.isNumber() ? findBot(id.asInt64(0)) : nullptr;
-  if (!b) return;
+  if (!b) {
+    // The arena's ranked players have cards too.
+    if (r.readable && r.msg == CMD_RANK_PLAYER_INFO) arenaPlayerInfo(r, out);
+    return;
+  }
   std::optional<std::string> head = Body()
                                         .field("idx", b->idx)
                                         .quoted("RoleName", b->name)
