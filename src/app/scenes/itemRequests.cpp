@@ -144,3 +144,26 @@ bool sendMakeDrugFormula(const Value& recipe) {
 bool sendMakeDrug(const Value& recipe) {
   return sendRecipe(CMD_MAKE_DRUG, recipe);
 }
+
+bool sendRefreshQuery(const Value& itemId) {
+  if (!itemId.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("itemid", itemId).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(CMD_REFRESH_QUERY, *body);
+  return true;
+}
+
+bool sendEquipRefresh(const Value& itemId, bool master) {
+  if (!itemId.isNumber()) return false;
+  Body body;
+  body.bare("ItemID", itemId);
+  if (master) body.field("kind", 1);
+  std::optional<std::string> text = body.str();
+  if (!text) return false;
+  net::getInstance().sendPacket(CMD_EQUIP_REFRESH, *text);
+  return true;
+}
+
+bool sendEquipRefreshSave(const Value& itemId) {
+  return sendItem(CMD_EQUIP_REFRESH_SAVE, itemId, false);
+}

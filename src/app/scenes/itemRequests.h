@@ -54,3 +54,9 @@ void sendItemUnion(int step, long long count);
 void sendMakeDrugList();
 bool sendMakeDrugFormula(const Value& recipe);
 bool sendMakeDrug(const Value& recipe);
+// The workshop's attribute re-roll, all without the wait overlay: CMD_REFRESH_QUERY "{itemid=<id>}"
+// (the key in lower case), CMD_EQUIP_REFRESH "{ItemID=<id>}" or, the master re-roll,
+// "{ItemID=<id>,kind=1}", and CMD_EQUIP_REFRESH_SAVE "{ItemID=<id>}".
+bool sendRefreshQuery(const Value& itemId);
+bool sendEquipRefresh(const Value& itemId, bool master);
+bool sendEquipRefreshSave(const Value& itemId);

@@ -1,11 +1,25 @@
-// What the activity screen and the other offer screens send: each body written by the body writer on
-// the one connection, none under the wait overlay.
+// What the offer screens send: the recharge screen's list of offers and payment orders, the activity
+// screen's pages, claims and gift code. Each body is written by the body writer on the one connection;
+// amounts go back exactly as the server named them.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+class Value;
+
+// ---- The recharge screen
+// CMD_RECHARGE_LIST "{}" with the wait overlay: the offers.
+void sendRechargeList();
+// CMD_RECHARGE_RMB "{rmb=<amount>}" without the overlay: a payment order for that amount. False, and
+// nothing sent, when the amount is not a number above 0.
+bool sendRechargeRmb(const Value& rmb);
+
+// A price of an offer: a number above 0 (what a buy button may send).
+bool isOfferPrice(const Value& rmb);
+
+// ---- The activity screen, none under the wait overlay
 // The pages' requests, "{}".
 void sendLimitBuy();
 void sendMonthCard();

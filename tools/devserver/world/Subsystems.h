@@ -67,6 +67,8 @@ void addExploreWorld(World& world);
 // The world boss: the boss's life under the attacks, the damage and the ranking (WorldBossWorld.cpp).
 void addWorldBossWorld(World& world);
 
+// Top-ups: the offers, payment orders, the sandbox's confirmation and the VIP record (PayWorld.cpp).
+void addPayWorld(World& world);
 // The activities: the daily limited buy, the month card, the VIP welfare and the gift codes
 // (ActivityWorld.cpp).
 void addActivityWorld(World& world);

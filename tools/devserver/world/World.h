@@ -39,11 +39,14 @@ struct WorldPlayer {
   Value quests = Value::table();
   Value mail = Value::table();     // mail `idx` -> mail record
   Value friends = Value::table();  // person `idx` -> person record
+  bool mailboxMade = false;        // the mails and friends every account starts with are given
   Value goods = Value::table();    // shop offers by slot ("item1" .. "item8")
   Value shop = Value::table();     // the shop's state: goods drawn and listed, the day's exchanges
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
   Value trials = Value::table();   // the trial gates' counters and cleared stages (TrialWorld.cpp)
   Value arena = Value::table();    // the arena: rank, the day's challenges, the opponents' batch (ArenaWorld.cpp)
+  Value rerolls = Value::table();  // "item<ItemID>" -> the re-roll proposal not saved yet (CharacterWorld.cpp)
+  Value recharge = Value::table(); // top-ups: sum, first-recharge gift state, orders issued (PayWorld.cpp)
   Value activity = Value::table(); // the activities: daily buys, month card, VIP welfare, gift codes (ActivityWorld.cpp)
   long long nextItemId = 1;
 };
@@ -117,6 +120,9 @@ class World {
   // The world boss event every player shares: its state, the boss and the damage dealt
   // (WorldBossWorld.cpp).
   Value worldBoss = Value::table();
+  // Whether the world confirms payment orders itself (the scenario's `paysandbox on`).
+  void setPaySandbox(bool on) { sandbox = on; }
+  bool paySandbox() const { return sandbox; }
 
  private:
   Value startRecord;
@@ -130,6 +136,7 @@ class World {
   std::map<std::uint32_t, std::vector<watcher>> watchers;
   std::map<std::string, WorldPlayer> players;
   std::mt19937_64 rng;
+  bool sandbox = false;
 };
 
 }  // namespace devserver

@@ -7,6 +7,7 @@
 #include "app/scenes/layer/factory/composeLayer.h"
 #include "app/scenes/layer/factory/factoryLayer.h"
 #include "app/scenes/layer/factory/refineLayer.h"
+#include "app/scenes/layer/factory/refreshLayer.h"
 #include "app/scenes/layer/factory/strongLayer.h"
 #include "app/scenes/layer/packageLayer.h"
 #include "app/scenes/mainScene.h"
@@ -33,4 +34,6 @@ void registerItemScreens() {
   // The stone combining and the drug making, opened by the hub with an empty table.
   registerScreen<composeLayer>("app/scenes/layer/factory/composeLayer");
   registerScreen<refineLayer>("app/scenes/layer/factory/refineLayer");
+  // The attribute re-roll page, made the same way from the popup's re-roll button or the hub.
+  registerScreen<refreshLayer>("app/scenes/layer/factory/refreshLayer");
 }

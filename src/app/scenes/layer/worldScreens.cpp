@@ -18,9 +18,11 @@
 #include "app/scenes/layer/popups/successTip.h"
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
+#include "app/scenes/layer/rechargeLayer.h"
 #include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/layer/taskLayer.h"
+#include "app/scenes/layer/vipLayer.h"
 #include "app/scenes/layer/worldLayer.h"
 #include "app/scenes/mainScene.h"
 
@@ -76,4 +78,10 @@ void registerWorldScreens() {
   registerScreen<foundLayer>("app/scenes/layer/foundLayer");
   // The world boss, opened by the hall on a join reply of "standby" or "start".
   registerScreen<worldLayer>("app/scenes/layer/worldLayer");
+  // The recharge screen, opened by name from the hall, the main scene and the offer screens.
+  registerScreen<rechargeLayer>("app/scenes/layer/rechargeLayer");
+  // The VIP book, opened by the hall with the VIP record; its recharge screen goes on the main scene.
+  modules.registerModule("app/scenes/layer/vipLayer", screenFactory([](const Value& record) {
+                           return engine::Ref<engine::Node>(engine::make<vipLayer>(mainScene::current(), record));
+                         }));
 }
