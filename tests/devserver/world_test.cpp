@@ -144,11 +144,12 @@ TEST_F(World, TheDefaultPlayAnswersTheHallsRequests) {
   ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
   ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
   std::size_t n = link->got.size();
-  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 12));
+  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 15));
   EXPECT_EQ(link->names(n),
             (list{"CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN",
                   "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_RED_POINTS", "CMD_RED_POINTS",
-                  "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
+                  "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS",
+                  "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
   std::vector<int> kinds;
   for (std::size_t i = n; i < n + 6; ++i) kinds.push_back(link->body(i)["kind"].asInt());
   EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 12, 13, 11}));

@@ -69,5 +69,15 @@ void addWorldBossWorld(World& world);
 
 // Top-ups: the offers, payment orders, the sandbox's confirmation and the VIP record (PayWorld.cpp).
 void addPayWorld(World& world);
+// The activities: the daily limited buy, the month card, the VIP welfare and the gift codes
+// (ActivityWorld.cpp).
+void addActivityWorld(World& world);
+// A top-up of `amount` yuan reaches the activities: one of MONTH_CARD_PRICE starts the month card (or
+// adds its days to the days left). Gives the CMD_RED_POINTS body the top-up raises (the month card's),
+// to be sent as a change, or nil when it starts nothing:
+//   if (Value red = activityTopUp(r.player, 30); !red.isNil()) out.change(CMD_RED_POINTS, red);
+inline constexpr long long MONTH_CARD_PRICE = 30;
+inline constexpr long long MONTH_CARD_DAYS = 30;
+Value activityTopUp(WorldPlayer& player, long long amount);
 
 }  // namespace devserver

@@ -58,6 +58,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addWorldBossWorld(*this);
   addArenaWorld(*this);
   addPayWorld(*this);
+  addActivityWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {

@@ -47,6 +47,7 @@ struct WorldPlayer {
   Value arena = Value::table();    // the arena: rank, the day's challenges, the opponents' batch (ArenaWorld.cpp)
   Value rerolls = Value::table();  // "item<ItemID>" -> the re-roll proposal not saved yet (CharacterWorld.cpp)
   Value recharge = Value::table(); // top-ups: sum, first-recharge gift state, orders issued (PayWorld.cpp)
+  Value activity = Value::table(); // the activities: daily buys, month card, VIP welfare, gift codes (ActivityWorld.cpp)
   long long nextItemId = 1;
 };
 
