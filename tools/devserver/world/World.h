@@ -44,6 +44,7 @@ struct WorldPlayer {
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
   Value trials = Value::table();   // the trial gates' counters and cleared stages (TrialWorld.cpp)
   Value arena = Value::table();    // the arena: rank, the day's challenges, the opponents' batch (ArenaWorld.cpp)
+  Value family = Value::table();   // the sect: the day's worship and the prestige it gave (FamilyWorld.cpp)
   long long nextItemId = 1;
 };
 
