@@ -7,7 +7,6 @@
 #include "DevServerFixture.h"
 #include "app/scenes/layer/activity/activityLayer.h"
 #include "app/scenes/layer/rechargeLayer.h"
-#include "app/scenes/paymentPath.h"
 
 using namespace devplay;
 
@@ -17,12 +16,6 @@ constexpr int LANTERN_ACTIVITY = 899;
 
 class ActivityPlay : public DevServer {
  protected:
-  void TearDown() override {
-    // Every run of the local server numbers its orders from 1 again: the order ids paid here must not
-    // count as paid in the next play.
-    paymentPath::forgetPaidForTests();
-    DevServer::TearDown();
-  }
   // Into the quiet world, then the activity lantern of the hall: the screen on its daily page.
   activityLayer* openActivity() {
     main = intoTheQuietWorld();
