@@ -76,10 +76,12 @@ TEST_F(PayWorld, TheSandboxCreditsAndConfirmsASecondLater) {
   EXPECT_EQ(vip()["sum_recharge"].asInt(), 6);
   World::outbox out = handle(CMD_RECHARGE_RMB, "{rmb=30}");
   EXPECT_EQ(out.changes, list{});
-  ASSERT_EQ(out.later.size(), 2u);
+  // 30 is also the month card's price: its red point comes with the confirmation.
+  ASSERT_EQ(out.later.size(), 3u);
   EXPECT_EQ(out.later[0].first, 1.0);
   EXPECT_EQ(out.later[0].second, (World::message{CMD_BASE_CHANGED, "{gold=400,viplevel=2}"}));
   EXPECT_EQ(out.later[1].second, (World::message{CMD_RECHARGE_SUCCESS, "{value=300}"}));
+  EXPECT_EQ(out.later[2].second, (World::message{CMD_RED_POINTS, "{name='act_month_gift',enable=1}"}));
   EXPECT_EQ(vip()["sum_recharge"].asInt(), 36);
   EXPECT_EQ(vip()["viplevel"].asInt(), 2);
   EXPECT_EQ(world.player("a").character["gold"].asInt(), 400);

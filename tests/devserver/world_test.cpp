@@ -144,10 +144,10 @@ TEST_F(World, TheDefaultPlayAnswersTheHallsRequests) {
   ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
   ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
   std::size_t n = link->got.size();
-  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 17));
+  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 19));
   std::vector<int> kinds;
   std::vector<std::string> redpoints;
-  for (std::size_t i = n; i < n + 17; ++i) {
+  for (std::size_t i = n; i < n + 19; ++i) {
     if (link->got[i].msg == CMD_LANTERN_OPEN) kinds.push_back(link->body(i)["kind"].asInt());
     if (link->got[i].msg == CMD_RED_POINTS)
       redpoints.push_back(link->body(i)["name"].asString() + "=" + link->body(i)["enable"].asString());
@@ -155,7 +155,8 @@ TEST_F(World, TheDefaultPlayAnswersTheHallsRequests) {
   EXPECT_EQ(kinds, (std::vector<int>{1, 13, 14, 15, 2, 3, 12, 11}));
   EXPECT_EQ(redpoints, (std::vector<std::string>{"homepage_regist=1", "seven_gift=1", "act_first_recharge=1",
                                                  "seven_buy=1", "homepage_shop=1", "shop_exchange_money=1",
-                                                 "homepage_act=1", "act_limit_buy=1", "act_vip_gift=1"}));
+                                                 "homepage_act=1", "act_limit_buy=1", "act_vip_gift=1",
+                                                 "homepage_relation=1", "homepage_mail=1"}));
   n = link->got.size();
   ASSERT_TRUE(link->request(CMD_WORLD_BOSS_JOIN, "{}", 1));
   EXPECT_EQ(link->got[n].data, "{status='stop',delay=3725}");

@@ -1,13 +1,12 @@
 // The activity lantern end to end: the real client on the default play's hall against the local game
 // server program. The daily buy is bought once for a double tap, the VIP welfare's first line is
-// claimed, the gift code page shows its own tips and the server's hint, and a recharge button makes
-// way for the recharge screen.
+// claimed, the gift code page shows its own tips and the server's hint, a recharge button makes way
+// for the recharge screen, and the month card is claimed after a top-up of 30 in the pay sandbox.
 #include <gtest/gtest.h>
 
 #include "DevServerFixture.h"
-#include "app/common/moduleRegistry.h"
-#include "app/common/screenFactory.h"
 #include "app/scenes/layer/activity/activityLayer.h"
+#include "app/scenes/layer/rechargeLayer.h"
 
 using namespace devplay;
 
@@ -94,32 +93,72 @@ TEST_F(ActivityPlay, TheGiftCodeShowsItsTipsAndTheServersHint) {
 
   input->setString("ABC123");
   const long long before = gold();
-  app().tapNode(confirm);
-  ASSERT_TRUE(until([&] { return readCount(CMD_HINT_WINDOW) > 0; }));
-  app().tapNode(confirm);
-  ASSERT_TRUE(until([&] { return readCount(CMD_HINT_WINDOW) > 1; }));
-  // The server's hints follow (the client's own tips may have faded by now).
-  std::vector<std::string> tips = tipsOn(main);
-  ASSERT_GE(tips.size(), 2u);
-  tips.erase(tips.begin(), tips.end() - 2);
-  EXPECT_EQ(tips, (std::vector<std::string>{"兑换成功，获得元宝50", "该CDKEY已使用"}));
+  // The server's answer is a hint; the code once, then refused as used.
+  for (const char* hint : {"兑换成功，获得元宝50", "该CDKEY已使用"}) {
+    const std::size_t hints = readCount(CMD_HINT_WINDOW);
+    app().tapNode(confirm);
+    ASSERT_TRUE(until([&] { return readCount(CMD_HINT_WINDOW) > hints; }));
+    const std::vector<std::string> tips = tipsOn(main);
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.back(), hint);
+  }
   EXPECT_EQ(gold(), before + 50);
 }
 
 TEST_F(ActivityPlay, ARechargeButtonOpensTheRechargeScreenOnTheMainScene) {
-  // Until the recharge screen is part of the build a plain screen stands in for it.
-  if (!moduleRegistry::getInstance().find("rechargeLayer"))
-    pages->replace("rechargeLayer", screenFactory([](const Value&) {
-                     return engine::Ref<engine::Node>(engine::make<myLayer>("rechargeLayer"));
-                   }));
   activityLayer* activity = openActivity();
   ASSERT_NE(activity, nullptr);
   app().tapNode(engine::findByTag(activity->getPage(), activityLayer::TAG_EVERYDAY_RECHARGE));
   step(0);
   EXPECT_EQ(topOf<activityLayer>(hall), nullptr);
-  myLayer* shownScreen = topOf<myLayer>(main);
-  ASSERT_NE(shownScreen, nullptr);
-  EXPECT_EQ(shownScreen->getLayerName(), "rechargeLayer");
+  rechargeLayer* screen = topOf<rechargeLayer>(main);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(until([&] { return screen->getLayout() != nullptr; }));
+}
+
+TEST_F(ActivityPlay, TheMonthCardIsClaimedAfterASandboxTopUpOfThirty) {
+  activityLayer* activity = openActivity();
+  ASSERT_NE(activity, nullptr);
+  std::size_t cards = readCount(CMD_MONTH_CARD);
+  app().tapNode(engine::findByTag(activity->getLayout(), activityLayer::TAG_TAB_MONTH));
+  ASSERT_TRUE(until([&] { return readCount(CMD_MONTH_CARD) > cards; }));
+  ASSERT_NE(activity->getMonthAction(), nullptr);
+  EXPECT_EQ(activity->getMonthAction()->caption(), "未达成");
+
+  // The buy-month-card button: the recharge screen, and its offer of 30 through the pay sandbox.
+  app().tapNode(engine::findByTag(activity->getPage(), activityLayer::TAG_MONTH_RECHARGE));
+  step(0);
+  rechargeLayer* screen = topOf<rechargeLayer>(main);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(until([&] { return screen->getLayout() != nullptr; }));
+  ASSERT_EQ(screen->offer(3)->asString(), "30");
+  app().tapNode(engine::findByTag(screen->entry(3), rechargeLayer::TAG_BUY));
+  ASSERT_TRUE(until([&] { return readCount(CMD_RECHARGE_SUCCESS) > 0; }, 400));
+  step(0);
+  screen->removeFromParent();
+  while (successTip* notice = topOf<successTip>(main)) notice->removeFromParent();
+  step(0);
+
+  // Back on the month card: claimable, with its red point, and claimed once.
+  app().tapNode(engine::findByTag(hall->getLayout(), LANTERN_ACTIVITY));
+  cards = readCount(CMD_MONTH_CARD);
+  ASSERT_TRUE(until([&] { return topOf<activityLayer>(hall) != nullptr; }));
+  activity = topOf<activityLayer>(hall);
+  app().tapNode(engine::findByTag(activity->getLayout(), activityLayer::TAG_TAB_MONTH));
+  ASSERT_TRUE(until([&] { return readCount(CMD_MONTH_CARD) > cards; }));
+  ASSERT_NE(activity->getMonthAction(), nullptr);
+  EXPECT_EQ(activity->getMonthAction()->caption(), "领 取");
+  EXPECT_EQ(text(activity->getPage(), activityLayer::TAG_MONTH_DAYS), "30");
+  EXPECT_TRUE(engine::findByTag(activity->getLayout(), activityLayer::TAG_RED_MONTH)->isVisible());
+  app().tapNode(activity->getMonthAction()->button());
+  app().tapNode(activity->getMonthAction()->button());
+  ASSERT_TRUE(until([&] { return readCount(CMD_MONTH_CARD) > cards + 1; }));
+  EXPECT_EQ(activity->getMonthAction()->caption(), "已领取");
+  EXPECT_FALSE(engine::findByTag(activity->getLayout(), activityLayer::TAG_RED_MONTH)->isVisible());
+  // A request after the taps: once its answer is in, a second claim would have been answered too.
+  app().tapNode(engine::findByTag(activity->getLayout(), activityLayer::TAG_TAB_VIP));
+  ASSERT_TRUE(until([&] { return readCount(CMD_VIP_WELFARE) > 0; }));
+  EXPECT_EQ(readCount(CMD_MONTH_CARD), cards + 2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// What the offer screens send: the recharge screen's list and payment orders, the activity screen's
-// pages, claims and gift code, the lanterns' offers. Each body is written by the body writer on the one
-// connection; amounts go back exactly as the server named them.
+// What the offer screens send: the recharge screen's list of offers and payment orders, the activity
+// screen's pages, claims and gift code. Each body is written by the body writer on the one connection;
+// amounts go back exactly as the server named them.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 
 class Value;
 
+// ---- The recharge screen
 // CMD_RECHARGE_LIST "{}" with the wait overlay: the offers.
 void sendRechargeList();
 // CMD_RECHARGE_RMB "{rmb=<amount>}" without the overlay: a payment order for that amount. False, and
@@ -18,7 +19,8 @@ bool sendRechargeRmb(const Value& rmb);
 // A price of an offer: a number above 0 (what a buy button may send).
 bool isOfferPrice(const Value& rmb);
 
-// The activity pages' requests, "{}", without the wait overlay.
+// ---- The activity screen, none under the wait overlay
+// The pages' requests, "{}".
 void sendLimitBuy();
 void sendMonthCard();
 void sendVipWelfare();

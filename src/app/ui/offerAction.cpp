@@ -68,7 +68,11 @@ void offerAction::retarget(const Value& enable, Send lineSend, bool linePending)
 }
 
 void offerAction::markDone() {
-  current = offerStatus::done;
+  setStatus(offerStatus::done);
+}
+
+void offerAction::setStatus(offerStatus status) {
+  current = status;
   waiting = false;
   show();
 }

@@ -57,6 +57,9 @@ class offerAction {
   void markDone();
   // The server answered for the line without marking it done: a press may send again.
   void answered() { waiting = false; }
+  // A new status for the same button (a screen whose one button serves the line chosen): caption and
+  // greying follow, nothing pending.
+  void setStatus(offerStatus status);
   // The same button now stands for another line (a screen that shows one selected line of several):
   // that line's status, its claim and whether a press of it is still unanswered. The button keeps its
   // one listener.

@@ -75,6 +75,12 @@ TEST(OfferAction, APressIsPendingUntilTheLineIsAnsweredOrDone) {
   EXPECT_FALSE(button->isEnabled());
   EXPECT_FALSE(action->press());
   EXPECT_EQ(sends, 2);
+  // The same button for another line's status.
+  action->setStatus(offerStatus::can);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->getTitleText(), "领 取");
+  EXPECT_TRUE(action->press());
+  EXPECT_EQ(sends, 3);
 }
 
 TEST(ReplyForm, ShortFormsAreToldByTheirKeys) {

@@ -126,6 +126,8 @@ void rechargeRmb(World& w, const World::request& r, World::outbox& out) {
     marker.set("enable", Value(1));
     out.after(CONFIRM_SECONDS, CMD_RED_POINTS, marker);
   }
+  // A top-up of the month card's price starts the month card.
+  if (Value red = activityTopUp(r.player, offer->rmb); !red.isNil()) out.after(CONFIRM_SECONDS, CMD_RED_POINTS, red);
 }
 
 void vipQuery(World&, const World::request& r, World::outbox& out) {

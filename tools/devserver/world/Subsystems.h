@@ -57,6 +57,11 @@ void arenaBoughtChallenge(World& world, const World::request& r, World::outbox& 
 // false when `idx` is none of them.
 bool arenaPlayerInfo(const World::request& r, World::outbox& out);
 
+// The sects: the standing, the members' rankings and the worship (FamilyWorld.cpp).
+void addFamilyWorld(World& world);
+// The card of a sect member (CMD_RANK_PLAYER_INFO, which the chat owns); false when `idx` is none.
+bool familyPlayerInfo(const World::request& r, World::outbox& out);
+
 // The quest list: the character's quests and the purchase of more (QuestWorld.cpp).
 void addQuestWorld(World& world);
 

@@ -59,6 +59,7 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addArenaWorld(*this);
   addPayWorld(*this);
   addActivityWorld(*this);
+  addFamilyWorld(*this);
   addOfferWorld(*this);
 }
 

@@ -48,6 +48,7 @@ struct WorldPlayer {
   Value rerolls = Value::table();  // "item<ItemID>" -> the re-roll proposal not saved yet (CharacterWorld.cpp)
   Value recharge = Value::table(); // top-ups: sum, first-recharge gift state, orders issued (PayWorld.cpp)
   Value activity = Value::table(); // the activities: daily buys, month card, VIP welfare, gift codes (ActivityWorld.cpp)
+  Value family = Value::table();   // the sect: the day's worship and the prestige it gave (FamilyWorld.cpp)
   long long nextItemId = 1;
 };
 

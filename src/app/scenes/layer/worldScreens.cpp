@@ -4,6 +4,7 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/climb/climbLayer.h"
+#include "app/scenes/layer/family/familyLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/fight/mapViewLayer.h"
 #include "app/scenes/layer/fight/npcListLayer.h"
@@ -74,6 +75,8 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/pk/pkLayer", screenFactory([](const Value&) {
                            return engine::Ref<engine::Node>(engine::make<pkLayer>(mainScene::current()));
                          }));
+  // The sect screen, opened on the hall by its sect building.
+  registerScreen<familyLayer>("app/scenes/layer/family/familyLayer");
   // The world map, opened by the hall and the quest list with true and by the fight view without it.
   registerScreen<foundLayer>("app/scenes/layer/foundLayer");
   // The world boss, opened by the hall on a join reply of "standby" or "start".
