@@ -1,6 +1,7 @@
 // The fixture of the world's tests on the default play: the local game server on its manual clock,
 // a login with the test account, the choice of area 3 and an area link whose character has entered
-// the world. What the entry brought is let go, so that `link->got` starts with the test's own traffic.
+// the world. What the entry brought, late parts included, is let go, so that `link->got` starts with
+// the test's own traffic.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,7 +38,17 @@ class WorldFixture : public ::testing::Test {
     ASSERT_TRUE(link->waitFor(4));
     ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
     ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 8));
+    link->settle(0);
     link->got.clear();
+  }
+
+  // Sends `msg` and gives the names of the `replies` answers and of whatever came with them; their
+  // bodies stay in `link->got` until the next call.
+  std::vector<std::string> exchange(std::uint32_t msg, const std::string& body, std::size_t replies) {
+    link->got.clear();
+    EXPECT_TRUE(link->request(msg, body, replies)) << body;
+    link->settle(0);
+    return link->names();
   }
 
   devserver::ManualClock clock;
