@@ -42,11 +42,6 @@ constexpr long long START_FIGHTED = 3;
 constexpr long long START_FIGHTS = 5;
 constexpr long long OPPONENTS = 3;
 
-long long numberIn(const Value& record, const char* key, long long fallback) {
-  const Value& v = record[key];
-  return v.isNumber() ? v.asInt64(fallback) : fallback;
-}
-
 struct arena {
   long long rank, fighted, fights, batch;
 };
@@ -72,16 +67,6 @@ long long rankOf(long long position, const arena& a) {
 // The prize of a day at `rank`.
 long long prizeOf(long long rank) {
   return std::max<long long>(20, 200 - (rank - 1) * 20);
-}
-
-Value record(std::initializer_list<std::pair<const char*, Value>> fields) {
-  Value r = Value::table();
-  for (const auto& [key, value] : fields) r.set(key, value);
-  return r;
-}
-
-void hint(World::outbox& out, const char* text) {
-  out.reply(CMD_HINT_WINDOW, record({{"message", Value(text)}}));
 }
 
 Value cardOf(const WorldPlayer& p, const arena& a) {
