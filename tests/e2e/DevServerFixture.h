@@ -62,6 +62,15 @@ namespace devplay {
 inline std::string playWith(const std::string& folder, const std::vector<std::string>& dropped,
                             const std::string& overlay);
 
+// The last child of `parent` that is a T, or nullptr.
+template <class T>
+T* topOf(engine::Node* parent) {
+  T* found = nullptr;
+  for (const auto& c : parent->getChildren())
+    if (auto* t = dynamic_cast<T*>(c.get())) found = t;
+  return found;
+}
+
 class DevServer : public roadtest::RoadFixture {
  protected:
   // Starts the program on ports of the system's choice with a scenario; its console is read back.
@@ -197,12 +206,36 @@ class DevServer : public roadtest::RoadFixture {
   // nothing covers the taps that follow.
   mainScene* intoTheQuietWorld(const std::string& overlay = "") {
     startWith(playWith(folder, {"at "}, overlay));
+    mainScene* main = intoTheWorldPastTheCover();
+    if (!main) return nullptr;
+    closeOfflineReport(main);
+    return main;
+  }
+  // The play started, into the main scene (as intoTheWorld) and past the cover kept while the
+  // tutorial may start, once the character's record has come.
+  mainScene* intoTheWorldPastTheCover() {
     mainScene* main = intoTheWorld();
     if (!main) return nullptr;
     if (!until([&] { return readCount(CMD_CHAR_ATTRIB) > 0; })) return nullptr;
-    step(1.1);  // past the cover kept while the tutorial may start
-    closeOfflineReport(main);
+    step(1.1);
     return main;
+  }
+
+  // The hall, the main scene's page while no tab is open (or null).
+  static hallScene* hallOf(mainScene* main) { return dynamic_cast<hallScene*>(main->prelayer.get()); }
+  // The window T that the hall's building `tag` opens on the hall, one frame after the tap (or null).
+  template <class T>
+  T* openOnHall(mainScene* main, int tag) {
+    hallScene* hall = hallOf(main);
+    if (!hall) return nullptr;
+    app().tapNode(engine::findByTag(hall->getLayout(), tag));
+    step(0);
+    return topOf<T>(hall);
+  }
+  // The string of the text at `tag` in `root`, "<none>" where there is none.
+  static std::string text(engine::Node* root, int tag) {
+    auto* t = root ? engine::findByTag<engine::Text>(root, tag) : nullptr;
+    return t ? t->getString() : "<none>";
   }
 
   std::unique_ptr<maintest::moduleStandIns> pages;
@@ -232,15 +265,6 @@ inline std::string playWith(const std::string& folder, const std::vector<std::st
   const std::string path = folder + "/play.scenario";
   std::ofstream(path) << scenario;
   return path;
-}
-
-// The last child of `parent` that is a T, or nullptr.
-template <class T>
-T* topOf(engine::Node* parent) {
-  T* found = nullptr;
-  for (const auto& c : parent->getChildren())
-    if (auto* t = dynamic_cast<T*>(c.get())) found = t;
-  return found;
 }
 
 }  // namespace devplay

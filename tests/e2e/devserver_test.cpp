@@ -250,14 +250,10 @@ TEST_F(DevServer, TheMapButtonOpensTheChooserAndAQuickFightIsReportedAndPricedAg
 // them, the boots' popup drawn from their detail, the lock and the take-off.
 TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
   // Without the timed lines: a feature notice would cover the page's taps.
-  startWith(playWith(folder, {"at "}, ""));
-  mainScene* main = intoTheWorld();
+  mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > 0 && readCount(CMD_CHAR_ATTRIB) > 0; }));
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > 0; }));
   const std::size_t lists = readCount(CMD_EQUIP_LIST);
-  // The cover kept while the tutorial may start goes after a second.
-  step(1.1);
-  closeOfflineReport(main);
   app().tapNode(main->tabButton(TAG_EQUIP));
   ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > lists; }));
   auto* page = dynamic_cast<equipLayer*>(main->currentPage());
@@ -381,7 +377,7 @@ TEST_F(DevServer, TheHallShowsTheScenariosCharacterAndLanternsAndAClosedLanternM
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0 && readCount(CMD_LANTERN_OPEN) >= 5; }));
-  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  hallScene* hall = hallOf(main);
   ASSERT_NE(hall, nullptr);
   EXPECT_EQ(hall->lv->getString(), "7");
   EXPECT_EQ(hall->playername->getString(), "青云");
@@ -474,13 +470,10 @@ TEST_F(DevServer, ASkillUsedDuringTheFightReachesTheServerAndComesBack) {
 
 TEST_F(DevServer, TheBagUsesTheDrugAndPutsOnAPieceFromTheEquipmentTab) {
   // Without the timed lines: a feature notice would cover the page's taps.
-  startWith(playWith(folder, {"at "}, ""));
-  mainScene* main = intoTheWorld();
+  mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LIST) > 0 && readCount(CMD_CHAR_ATTRIB) > 0; }));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LIST) > 0; }));
   const std::size_t lists = readCount(CMD_ITEM_LIST);
-  step(1.1);  // past the cover kept while the tutorial may start
-  closeOfflineReport(main);
   app().tapNode(main->tabButton(TAG_PACKAGE));
   ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LIST) > lists; }));
   auto* page = dynamic_cast<packageLayer*>(main->currentPage());
@@ -668,7 +661,7 @@ TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {
 TEST_F(DevServer, TheShopBuysOnceForADoubleTapKeepsTheRestAndTheFreeExchangeIsUsed) {
   mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
-  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  hallScene* hall = hallOf(main);
   ASSERT_NE(hall, nullptr);
   const std::size_t lists = readCount(CMD_SHOP_LIST);
   app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_SHOP));
