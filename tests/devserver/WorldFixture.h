@@ -1,7 +1,7 @@
-// The fixture of the world's tests on the default play: the local game server on its manual clock,
-// a login with the test account, the choice of area 3 and an area link whose character has entered
-// the world. What the entry brought, late parts included, is let go, so that `link->got` starts with
-// the test's own traffic.
+// The fixture of the world's tests on the default play (or another one): the local game server on
+// its manual clock, a login with the test account, the choice of area 3 and an area link whose
+// character has entered the world. What the entry brought, late parts included, is let go, so that
+// `link->got` starts with the test's own traffic.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Clock.h"
@@ -21,10 +22,15 @@ namespace devtest {
 
 class WorldFixture : public ::testing::Test {
  protected:
+  // The default play, or another play of the program's folder whose world entry brings `entered`
+  // messages.
+  explicit WorldFixture(std::string scenario = "default.scenario", std::size_t entryMessages = 8)
+      : play(std::move(scenario)), entered(entryMessages) {}
+
   void SetUp() override {
     std::string error;
     std::optional<devserver::Scenario> s =
-        devserver::Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/default.scenario", &error);
+        devserver::Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/" + play, &error);
     ASSERT_TRUE(s) << error;
     server = std::make_unique<devserver::GameServer>(std::move(*s), 0, 0, &clock);
     ASSERT_TRUE(server->start());
@@ -37,7 +43,7 @@ class WorldFixture : public ::testing::Test {
     link->send(CMD_LOGIN, "{SessionID=" + login.body(1)["SessionID"].numberText() + "}");
     ASSERT_TRUE(link->waitFor(4));
     ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
-    ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 8));
+    ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", entered));
     link->settle(0);
     link->got.clear();
   }
@@ -51,6 +57,8 @@ class WorldFixture : public ::testing::Test {
     return link->names();
   }
 
+  const std::string play;
+  const std::size_t entered;
   devserver::ManualClock clock;
   std::unique_ptr<devserver::GameServer> server;
   std::unique_ptr<DevLink> link;
