@@ -221,6 +221,13 @@ class DevServer : public roadtest::RoadFixture {
     return main;
   }
 
+  // The fight tab opened as its button would open it (while the welcome dialogs still lie over the
+  // menu, too): the fight view, one frame later, or null.
+  fightLayer* openFightTab(mainScene* main) {
+    main->openTab(TAG_FIGHT);
+    step(0);
+    return dynamic_cast<fightLayer*>(main->prelayer.get());
+  }
   // The hall, the main scene's page while no tab is open (or null).
   static hallScene* hallOf(mainScene* main) { return dynamic_cast<hallScene*>(main->prelayer.get()); }
   // The window T that the hall's building `tag` opens on the hall, one frame after the tap (or null).

@@ -167,10 +167,8 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  // The welcome dialogs of the play lie over the menu; the tab is pressed as its button would be.
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  // The welcome dialogs of the play lie over the menu; the tab is opened as its button would open it.
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
   engine::Node* layout = view->getLayout();
   closeOfflineReport(main);
@@ -210,9 +208,7 @@ TEST_F(DevServer, TheMapButtonOpensTheChooserAndAQuickFightIsReportedAndPricedAg
   startDefault();
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
   closeOfflineReport(main);
   // The tutorial's cover takes every touch for a second after the character record.
@@ -416,9 +412,7 @@ TEST_F(DevServer, TheFightTabShowsTheCardsAndGreysTheFallenBandit) {
   startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(until([&] { return view->itemTable.size() == 3; }, 200));
   std::vector<peopleLayer*> cards;
@@ -447,9 +441,7 @@ TEST_F(DevServer, ASkillUsedDuringTheFightReachesTheServerAndComesBack) {
   startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
   closeOfflineReport(main);
   engine::Button* skill = view->getSkillButton(1);
@@ -607,9 +599,7 @@ TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {
   startDefault("explore.scenario");
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
 
   // In town: the map and the list of who is present, two rows of five.
