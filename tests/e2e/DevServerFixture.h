@@ -239,11 +239,6 @@ class DevServer : public roadtest::RoadFixture {
     step(0);
     return topOf<T>(hall);
   }
-  // The string of the text at `tag` in `root`, "<none>" where there is none.
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = root ? engine::findByTag<engine::Text>(root, tag) : nullptr;
-    return t ? t->getString() : "<none>";
-  }
 
   std::unique_ptr<maintest::moduleStandIns> pages;
   engine::ManualWallClock wallClock;

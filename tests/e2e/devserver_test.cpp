@@ -261,9 +261,6 @@ TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
   auto lockShown = [&](const char* slot) {
     return engine::findByTag(page->slotCell(slot), itemCell::LOCK)->isVisible();
   };
-  auto text = [](engine::Node* root, int tag) {
-    return engine::findByTag<engine::Text>(root, tag)->getString();
-  };
   EXPECT_EQ(name("Boots"), "1043");
   EXPECT_EQ(name("Weapon"), "1001");
   EXPECT_EQ(name("Ring"), "0");
@@ -473,9 +470,6 @@ TEST_F(DevServer, TheBagUsesTheDrugAndPutsOnAPieceFromTheEquipmentTab) {
   ASSERT_NE(page->getLayout(), nullptr);
   auto id = [&](int n) { return engine::findByTag(page->cell(n), itemCell::FRAME)->getName(); };
   auto shown = [&](engine::Node* root, int tag) { return engine::findByTag(root, tag)->isVisible(); };
-  auto text = [](engine::Node* root, int tag) {
-    return engine::findByTag<engine::Text>(root, tag)->getString();
-  };
   EXPECT_TRUE(page->cell(12)->isVisible());
   EXPECT_FALSE(page->cell(13)->isVisible());
   ASSERT_EQ(id(8), "2201");  // the drug, twelve of them
@@ -566,10 +560,6 @@ TEST_F(DevServer, TheSkillsTabShowsTheSixSkillsAndAnUpgradeRaisesTheLevel) {
 TEST_F(DevServer, ATemplateEquipmentDetailOpensTheTemplatePopupAndAFriendsHelmetIsAskedFor) {
   mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
-  auto text = [](engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : std::string("<none>");
-  };
   net::getInstance().sendPacket(CMD_ITEM_DETAIL, "{ItemID=5001,count=1}", true);
   ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_DETAIL_EXT) > 0; }));
   std::vector<equipDetail*> shown = childrenOf<equipDetail>(main);

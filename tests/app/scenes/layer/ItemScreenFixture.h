@@ -1,6 +1,6 @@
 // The fixture of the item screens (bag, equipment, workshop pages, item popups): the stage scene
-// over a scripted area server, linked, with the item sheets loaded; and the small readers those
-// tests share.
+// over a scripted area server, linked, with the item sheets loaded; and the payload records those
+// tests write.
 #pragma once
 
 #include <string>
@@ -8,7 +8,6 @@
 #include "../../ScreenFixture.h"
 #include "app/common/ParseScriptData.h"
 #include "app/ui/itemCell.h"
-#include "engine/ui/Text.h"
 
 namespace screentest {
 
@@ -22,16 +21,6 @@ class ItemScreenFixture : public ScreenFixture {
     enterStage();
     connect();
     itemCell::loadSheets();
-  }
-  // The string of the text at `tag` in `root`, "<none>" where there is none.
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  // Whether the node at `tag` in `root` is there and shown.
-  static bool visible(engine::Node* root, int tag) {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
   }
 };
 
