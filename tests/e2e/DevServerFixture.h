@@ -2,9 +2,7 @@
 // the system's choice, and the road of the real client into its world.
 #pragma once
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "../app/scenes/RoadFixture.h"
 #include "../app/scenes/StandInPages.h"
+#include "ServerProgram.h"
 #include "app/common/net.h"
 #include "app/data/playerData.h"
 #include "app/scenes/initScene.h"
@@ -55,8 +54,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 
-extern char** environ;
-
 namespace devplay {
 
 inline std::string playWith(const std::string& folder, const std::vector<std::string>& dropped,
@@ -71,40 +68,11 @@ T* topOf(engine::Node* parent) {
   return found;
 }
 
-class DevServer : public roadtest::RoadFixture {
+class DevServer : public roadtest::RoadFixture, protected ServerProgram {
  protected:
   // Starts the program on ports of the system's choice with a scenario; its console is read back.
   void spawn(const std::string& scenario) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string program = "tools/devserver/devserver";
-    std::vector<std::string> args = {program, "--port-login", "0",     "--update-port",
-                                     "0",     "--scenario",   scenario};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    errors = out[0];
-  }
-  // Reads the program's console until `pattern` is found (bounded) and gives the match.
-  std::smatch readUntil(const std::regex& pattern) {
-    std::smatch found;
-    for (int i = 0; i < 50 && !std::regex_search(console, found, pattern); ++i) {
-      pollfd p{errors, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buf[512];
-      ssize_t n = read(errors, buf, sizeof buf);
-      if (n <= 0) break;
-      console.append(buf, static_cast<std::size_t>(n));
-    }
-    std::regex_search(console, found, pattern);
-    return found;
+    ASSERT_TRUE(startProgram({"--port-login", "0", "--update-port", "0", "--scenario", scenario}));
   }
   // The default play (or another scenario of the program's folder), with the client pointed at its
   // login server.
@@ -130,12 +98,7 @@ class DevServer : public roadtest::RoadFixture {
   void TearDown() override {
     engine::WallClock::setCurrent(nullptr);
     pages.reset();
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      int status = 0;
-      waitpid(pid, &status, 0);
-    }
-    if (errors >= 0) close(errors);
+    stopProgram();
     RoadFixture::TearDown();
   }
   // From the start of the client through the account login with `account` (password 123456).
@@ -242,9 +205,6 @@ class DevServer : public roadtest::RoadFixture {
 
   std::unique_ptr<maintest::moduleStandIns> pages;
   engine::ManualWallClock wallClock;
-  std::string console;
-  pid_t pid = -1;
-  int errors = -1;
   int loginPort = 0;
 };
 
