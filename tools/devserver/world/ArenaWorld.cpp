@@ -190,8 +190,7 @@ void arenaBoughtChallenge(World&, const World::request& r, World::outbox& out) {
   const long long price = std::max<long long>(0, (a.fights - 5) * 5 + 10);
   const long long gold = numberIn(p.character, "gold", 0);
   if (gold < price) return hint(out, "金锭不足，无法购买挑战");
-  p.character.set("gold", Value(gold - price));
-  out.change(CMD_BASE_CHANGED, record({{"gold", Value(gold - price)}}));
+  setMoney(p, "gold", gold - price, out);
   duel(p, a, position, out);
 }
 

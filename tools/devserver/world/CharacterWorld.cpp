@@ -73,12 +73,6 @@ std::optional<std::string> askedWornSlot(const World::request& r) {
   return wornSlotOf(r.player, *id);
 }
 
-// The character's `currency` (silver, gold) set to `amount` and the change sent.
-void setPurse(WorldPlayer& p, const char* currency, long long amount, World::outbox& out) {
-  p.character.set(currency, Value(amount));
-  out.change(CMD_BASE_CHANGED, record({{currency, Value(amount)}}));
-}
-
 Value* bagItem(WorldPlayer& p, long long id) {
   Value* item = p.bag.find("item" + std::to_string(id));
   return item && item->isTable() ? item : nullptr;
@@ -209,7 +203,7 @@ void itemSell(World&, const World::request& r, World::outbox& out) {
   const long long price = detailOf(r.player, item)["price"].asInt64(0);
   r.player.itemDetails.erase(bagKey(item["ItemID"]));
   removeFromBag(r.player, item["ItemID"], out);
-  setPurse(r.player, "silver", r.player.character["silver"].asInt64(0) + price * count, out);
+  setMoney(r.player, "silver", r.player.character["silver"].asInt64(0) + price * count, out);
 }
 
 // Breaking up a piece of equipment gives one enhancement stone.
@@ -363,7 +357,7 @@ void equipUpgrade(World&, const World::request& r, World::outbox& out) {
   const long long silver = p.character["silver"].asInt64(0);
   if (stonesInBag(p) < stonesFor(level) || silver < silverFor(level)) return;
   takeStones(p, stonesFor(level), out);
-  setPurse(p, "silver", silver - silverFor(level), out);
+  setMoney(p, "silver", silver - silverFor(level), out);
 
   Value detail = p.itemDetails[bagKey(list["ItemID"])];
   if (!detail.isTable()) detail = Value::table();
@@ -411,7 +405,7 @@ void equipRefresh(World& world, const World::request& r, World::outbox& out) {
   const long long money = p.character[kind.currency].asInt64(0);
   if (stonesInBag(p, REROLL_STONE) < kind.stones || money < kind.price) return;
   takeStones(p, kind.stones, out, REROLL_STONE);
-  setPurse(p, kind.currency, money - kind.price, out);
+  setMoney(p, kind.currency, money - kind.price, out);
 
   Value reply = Value::table();
   reply.set("itemid", whole["ItemID"]);

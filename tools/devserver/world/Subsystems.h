@@ -27,8 +27,13 @@ inline long long numberIn(const Value& record, std::string_view key, long long f
   return v.isNumber() ? v.asInt64(fallback) : fallback;
 }
 // The command's answer is a hint window with `text`.
-inline void hint(World::outbox& out, std::string_view text) {
+inline void hint(World::outbox& out, const char* text) {
   out.reply(CMD_HINT_WINDOW, record({{"message", Value(text)}}));
+}
+// The character's `currency` (silver, gold) set to `amount`, and the change sent.
+inline void setMoney(WorldPlayer& p, const char* currency, long long amount, World::outbox& out) {
+  p.character.set(currency, Value(amount));
+  out.change(CMD_BASE_CHANGED, record({{currency, Value(amount)}}));
 }
 
 // The main scene: entering and leaving the world, the character record and the base changes.
