@@ -227,6 +227,17 @@ class ScreenFixture : public GameRunFixture {
   // The texts of the tips on the current scene.
   std::vector<std::string> tips() const { return tipsOn(current()); }
 
+  // The string of the text at `tag` in `root`, "<none>" where there is none.
+  static std::string text(engine::Node* root, int tag) {
+    auto* t = root ? engine::findByTag<engine::Text>(root, tag) : nullptr;
+    return t ? t->getString() : "<none>";
+  }
+  // Whether the node at `tag` in `root` is there and shown.
+  static bool visible(engine::Node* root, int tag) {
+    engine::Node* n = root ? engine::findByTag(root, tag) : nullptr;
+    return n && n->isVisible();
+  }
+
   template <class T>
   static std::vector<T*> childrenOf(engine::Node* parent) {
     std::vector<T*> found;

@@ -11,21 +11,7 @@ namespace {
 
 using list = std::vector<std::string>;
 
-class ArenaWorld : public devtest::WorldFixture {
- protected:
-  void SetUp() override {
-    WorldFixture::SetUp();
-    if (HasFatalFailure()) return;
-    link->settle(0);
-    link->got.clear();
-  }
-  list exchange(std::uint32_t msg, const std::string& body, std::size_t replies) {
-    link->got.clear();
-    EXPECT_TRUE(link->request(msg, body, replies)) << body;
-    link->settle(0);
-    return link->names();
-  }
-};
+class ArenaWorld : public devtest::WorldFixture {};
 
 TEST_F(ArenaWorld, TheCardTheOpponentsAndTheRanking) {
   EXPECT_EQ(exchange(CMD_RANK_INFO, "{}", 2), (list{"CMD_RANK_INFO", "CMD_RANK_OPPONENTS"}));

@@ -6,47 +6,18 @@
 
 #include <memory>
 
-#include "Clock.h"
-#include "DevLink.h"
-#include "GameServer.h"
-#include "app/common/Body.h"
-#include "engine/platform/Digest.h"
+#include "WorldFixture.h"
 
 namespace {
 
-using devserver::GameServer;
-using devserver::Scenario;
-using devtest::DevLink;
 using list = std::vector<std::string>;
 
-class ExploreWorld : public ::testing::Test {
+class ExploreWorld : public devtest::WorldFixture {
  protected:
-  void SetUp() override {
-    std::string error;
-    std::optional<Scenario> s =
-        Scenario::load(std::string(DEVSERVER_SOURCE_DIR) + "/explore.scenario", &error);
-    ASSERT_TRUE(s) << error;
-    server = std::make_unique<GameServer>(std::move(*s), 0, 0, &clock);
-    ASSERT_TRUE(server->start());
-    DevLink login(*server, server->loginPort());
-    login.send(CMD_LOGIN,
-               *Body().quoted("Passport", "test").quoted("pwd", engine::Digest::md5Hex("123456")).str());
-    ASSERT_TRUE(login.waitFor(1));
-    ASSERT_TRUE(login.request(CMD_SELECT_AREA, "{AreaID=3}", 1));
-    link = std::make_unique<DevLink>(*server, server->areaPort());
-    link->send(CMD_LOGIN, "{SessionID=" + login.body(1)["SessionID"].numberText() + "}");
-    ASSERT_TRUE(link->waitFor(4));
-    ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
-    ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
-    link->settle(0);
-    link->got.clear();
-  }
+  ExploreWorld() : WorldFixture("explore.scenario", 7) {}
   // The one answer to a request.
   Value ask(int msg, const std::string& body, const std::string& expected) {
-    link->got.clear();
-    EXPECT_TRUE(link->request(static_cast<std::uint32_t>(msg), body, 1));
-    link->settle(0);
-    EXPECT_EQ(link->names(), list{expected}) << body;
+    EXPECT_EQ(exchange(static_cast<std::uint32_t>(msg), body, 1), list{expected}) << body;
     return link->got.empty() ? Value() : link->body(0);
   }
   // Nothing of the fight round comes within `seconds`.
@@ -56,10 +27,6 @@ class ExploreWorld : public ::testing::Test {
     link->settle(0);
     for (const std::string& name : link->names()) EXPECT_EQ(name.find("FIGHT"), std::string::npos) << name;
   }
-
-  devserver::ManualClock clock;
-  std::unique_ptr<GameServer> server;
-  std::unique_ptr<DevLink> link;
 };
 
 TEST_F(ExploreWorld, ThePagePutsTheCharacterInTownWithoutARound) {

@@ -14,19 +14,6 @@ using list = std::vector<std::string>;
 
 class TollgateWorld : public devtest::WorldFixture {
  protected:
-  void SetUp() override {
-    WorldFixture::SetUp();
-    if (HasFatalFailure()) return;
-    link->settle(0);  // what the entry sent late goes too
-    link->got.clear();
-  }
-  // Sends and gives the names of the `n` answers, which are kept in `got` until the next call.
-  list ask(std::uint32_t msg, const std::string& body, std::size_t n) {
-    link->got.clear();
-    EXPECT_TRUE(link->request(msg, body, n)) << body;
-    link->settle(0);
-    return link->names();
-  }
   Value bodyOf(const std::string& name) const {
     for (std::size_t i = 0; i < link->got.size(); ++i)
       if (cmdName(static_cast<int>(link->got[i].msg)) == name) return link->body(i);
@@ -35,7 +22,7 @@ class TollgateWorld : public devtest::WorldFixture {
 };
 
 TEST_F(TollgateWorld, TheListHasTheFiveMapsTheCountersAndTheBossMarker) {
-  EXPECT_EQ(ask(CMD_TOLLGATE_LIST, "{}", 2), (list{"CMD_TOLLGATE_LIST", "CMD_RED_POINTS"}));
+  EXPECT_EQ(exchange(CMD_TOLLGATE_LIST, "{}", 2), (list{"CMD_TOLLGATE_LIST", "CMD_RED_POINTS"}));
   const Value l = bodyOf("CMD_TOLLGATE_LIST");
   EXPECT_EQ(l["fight_kind"].asInt(), 1);
   EXPECT_EQ(l["max_kind"].asInt(), 2);
@@ -55,7 +42,7 @@ TEST_F(TollgateWorld, TheListHasTheFiveMapsTheCountersAndTheBossMarker) {
 }
 
 TEST_F(TollgateWorld, TheQuickFightCostsByTheCountAndRefusesWithoutGold) {
-  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{}", 3),
+  EXPECT_EQ(exchange(CMD_QUICK_FIGHT, "{}", 3),
             (list{"CMD_BASE_CHANGED", "CMD_QUICK_FIGHT_REPORT", "CMD_TOLLGATE_LIST"}));
   EXPECT_EQ(bodyOf("CMD_BASE_CHANGED")["gold"].asInt(), 50);
   EXPECT_EQ(bodyOf("CMD_BASE_CHANGED")["exp"].asInt(), 3200 + 2400);
@@ -69,22 +56,22 @@ TEST_F(TollgateWorld, TheQuickFightCostsByTheCountAndRefusesWithoutGold) {
   EXPECT_TRUE(refresh["item1"].isNil());
   EXPECT_EQ(refresh["quick_fight_count"].asInt(), 5);
   // The sixth costs 70: 50 left is not enough.
-  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{}", 1), (list{"CMD_HINT_WINDOW"}));
+  EXPECT_EQ(exchange(CMD_QUICK_FIGHT, "{}", 1), (list{"CMD_HINT_WINDOW"}));
   EXPECT_EQ(bodyOf("CMD_HINT_WINDOW")["message"].asString(), "金锭不足，无法快速战斗");
-  ask(CMD_TOLLGATE_LIST, "{}", 2);
+  exchange(CMD_TOLLGATE_LIST, "{}", 2);
   EXPECT_EQ(bodyOf("CMD_TOLLGATE_LIST")["quick_fight_count"].asInt(), 5);
   // The record keeps what the fight cost and gave.
-  ask(CMD_ENTER_WORLD, "{}", 8);
+  exchange(CMD_ENTER_WORLD, "{}", 8);
   EXPECT_EQ(bodyOf("CMD_CHAR_ATTRIB")["gold"].asInt(), 50);
   EXPECT_EQ(bodyOf("CMD_CHAR_ATTRIB")["exp"].asInt(), 5600);
 }
 
 TEST_F(TollgateWorld, OnlyBeatenBossesAreSweptAndOnlyOpenMapsChosen) {
-  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{boss=1, kind=102}", 4),
+  EXPECT_EQ(exchange(CMD_QUICK_FIGHT, "{boss=1, kind=102}", 4),
             (list{"CMD_BASE_CHANGED", "CMD_QUICK_FIGHT_REPORT", "CMD_TOLLGATE_LIST", "CMD_RED_POINTS"}));
   EXPECT_EQ(bodyOf("CMD_TOLLGATE_LIST")["fight_boss_count"].asInt(), 1);
   EXPECT_EQ(bodyOf("CMD_RED_POINTS")["enable"].asInt(), 0);
-  EXPECT_EQ(ask(CMD_QUICK_FIGHT, "{boss=1, kind=103}", 2), (list{"CMD_HINT_WINDOW", "CMD_RED_POINTS"}));
+  EXPECT_EQ(exchange(CMD_QUICK_FIGHT, "{boss=1, kind=103}", 2), (list{"CMD_HINT_WINDOW", "CMD_RED_POINTS"}));
 
   struct Case {
     const char* body;
@@ -99,8 +86,8 @@ TEST_F(TollgateWorld, OnlyBeatenBossesAreSweptAndOnlyOpenMapsChosen) {
       {"{kind=104, boss=0}", {"CMD_MAP_INFO", "CMD_MSG_FIGHT"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ask(CMD_SET_FIGHT_KIND, c.body, c.answers.size()), c.answers) << c.body;
-  ask(CMD_TOLLGATE_LIST, "{}", 2);
+    EXPECT_EQ(exchange(CMD_SET_FIGHT_KIND, c.body, c.answers.size()), c.answers) << c.body;
+  exchange(CMD_TOLLGATE_LIST, "{}", 2);
   const Value l = bodyOf("CMD_TOLLGATE_LIST");
   EXPECT_EQ(l["fight_kind"].asInt(), 4);
   EXPECT_EQ(l["max_kind"].asInt(), 3);

@@ -12,24 +12,9 @@ using list = std::vector<std::string>;
 
 class TrialWorld : public devtest::WorldFixture {
  protected:
-  void SetUp() override {
-    WorldFixture::SetUp();
-    if (HasFatalFailure()) return;
-    link->settle(0);
-    link->got.clear();
-  }
-  // Sends and gives the names of what came back.
-  list exchange(std::uint32_t msg, const std::string& body, std::size_t replies) {
-    link->got.clear();
-    EXPECT_TRUE(link->request(msg, body, replies)) << body;
-    link->settle(0);
-    return link->names();
-  }
+  // Sends and gives the one answer, of the same name.
   Value ask(std::uint32_t msg, const std::string& body) {
-    link->got.clear();
-    EXPECT_TRUE(link->request(msg, body, 1)) << body;
-    link->settle(0);
-    EXPECT_EQ(link->names(), (list{std::string(cmdName(static_cast<int>(msg)))})) << body;
+    EXPECT_EQ(exchange(msg, body, 1), (list{std::string(cmdName(static_cast<int>(msg)))})) << body;
     return link->got.empty() ? Value() : link->body(0);
   }
 };

@@ -2,9 +2,7 @@
 // the system's choice, and the road of the real client into its world.
 #pragma once
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "../app/scenes/RoadFixture.h"
 #include "../app/scenes/StandInPages.h"
+#include "ServerProgram.h"
 #include "app/common/net.h"
 #include "app/data/playerData.h"
 #include "app/scenes/initScene.h"
@@ -56,47 +55,25 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 
-extern char** environ;
-
 namespace devplay {
 
 inline std::string playWith(const std::string& folder, const std::vector<std::string>& dropped,
                             const std::string& overlay);
 
-class DevServer : public roadtest::RoadFixture {
+// The last child of `parent` that is a T, or nullptr.
+template <class T>
+T* topOf(engine::Node* parent) {
+  T* found = nullptr;
+  for (const auto& c : parent->getChildren())
+    if (auto* t = dynamic_cast<T*>(c.get())) found = t;
+  return found;
+}
+
+class DevServer : public roadtest::RoadFixture, protected ServerProgram {
  protected:
   // Starts the program on ports of the system's choice with a scenario; its console is read back.
   void spawn(const std::string& scenario) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string program = "tools/devserver/devserver";
-    std::vector<std::string> args = {program, "--port-login", "0",     "--update-port",
-                                     "0",     "--scenario",   scenario};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    errors = out[0];
-  }
-  // Reads the program's console until `pattern` is found (bounded) and gives the match.
-  std::smatch readUntil(const std::regex& pattern) {
-    std::smatch found;
-    for (int i = 0; i < 50 && !std::regex_search(console, found, pattern); ++i) {
-      pollfd p{errors, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buf[512];
-      ssize_t n = read(errors, buf, sizeof buf);
-      if (n <= 0) break;
-      console.append(buf, static_cast<std::size_t>(n));
-    }
-    std::regex_search(console, found, pattern);
-    return found;
+    ASSERT_TRUE(startProgram({"--port-login", "0", "--update-port", "0", "--scenario", scenario}));
   }
   // The default play (or another scenario of the program's folder), with the client pointed at its
   // login server.
@@ -125,12 +102,7 @@ class DevServer : public roadtest::RoadFixture {
     paymentPath::forgetPaidForTests();
     engine::WallClock::setCurrent(nullptr);
     pages.reset();
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      int status = 0;
-      waitpid(pid, &status, 0);
-    }
-    if (errors >= 0) close(errors);
+    stopProgram();
     RoadFixture::TearDown();
   }
   // From the start of the client through the account login with `account` (password 123456).
@@ -201,19 +173,42 @@ class DevServer : public roadtest::RoadFixture {
   // nothing covers the taps that follow.
   mainScene* intoTheQuietWorld(const std::string& overlay = "") {
     startWith(playWith(folder, {"at "}, overlay));
+    mainScene* main = intoTheWorldPastTheCover();
+    if (!main) return nullptr;
+    closeOfflineReport(main);
+    return main;
+  }
+  // The play started, into the main scene (as intoTheWorld) and past the cover kept while the
+  // tutorial may start, once the character's record has come.
+  mainScene* intoTheWorldPastTheCover() {
     mainScene* main = intoTheWorld();
     if (!main) return nullptr;
     if (!until([&] { return readCount(CMD_CHAR_ATTRIB) > 0; })) return nullptr;
-    step(1.1);  // past the cover kept while the tutorial may start
-    closeOfflineReport(main);
+    step(1.1);
     return main;
+  }
+
+  // The fight tab opened as its button would open it (while the welcome dialogs still lie over the
+  // menu, too): the fight view, one frame later, or null.
+  fightLayer* openFightTab(mainScene* main) {
+    main->openTab(TAG_FIGHT);
+    step(0);
+    return dynamic_cast<fightLayer*>(main->prelayer.get());
+  }
+  // The hall, the main scene's page while no tab is open (or null).
+  static hallScene* hallOf(mainScene* main) { return dynamic_cast<hallScene*>(main->prelayer.get()); }
+  // The window T that the hall's building `tag` opens on the hall, one frame after the tap (or null).
+  template <class T>
+  T* openOnHall(mainScene* main, int tag) {
+    hallScene* hall = hallOf(main);
+    if (!hall) return nullptr;
+    app().tapNode(engine::findByTag(hall->getLayout(), tag));
+    step(0);
+    return topOf<T>(hall);
   }
 
   std::unique_ptr<maintest::moduleStandIns> pages;
   engine::ManualWallClock wallClock;
-  std::string console;
-  pid_t pid = -1;
-  int errors = -1;
   int loginPort = 0;
 };
 
@@ -236,15 +231,6 @@ inline std::string playWith(const std::string& folder, const std::vector<std::st
   const std::string path = folder + "/play.scenario";
   std::ofstream(path) << scenario;
   return path;
-}
-
-// The last child of `parent` that is a T, or nullptr.
-template <class T>
-T* topOf(engine::Node* parent) {
-  T* found = nullptr;
-  for (const auto& c : parent->getChildren())
-    if (auto* t = dynamic_cast<T*>(c.get())) found = t;
-  return found;
 }
 
 }  // namespace devplay

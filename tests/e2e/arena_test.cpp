@@ -18,7 +18,7 @@ class Arena : public DevServer {
  protected:
   // The arena opened from the hall, its card and opponents arrived.
   pkLayer* openArena(mainScene* main) {
-    auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+    hallScene* hall = hallOf(main);
     if (!hall) return nullptr;
     const std::size_t opponents = readCount(CMD_RANK_OPPONENTS);
     app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_PK));
@@ -26,10 +26,6 @@ class Arena : public DevServer {
     step(0);
     pkLayer* arena = topOf<pkLayer>(hall);
     return arena && arena->getLayout() ? arena : nullptr;
-  }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = root ? engine::findByTag<engine::Text>(root, tag) : nullptr;
-    return t ? t->getString() : "<none>";
   }
   static engine::Node* panel(pkLayer* arena, int i) {
     return engine::findByTag(arena->getLayout(), pkLayer::TAG_PANELS[i]);

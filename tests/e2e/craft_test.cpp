@@ -19,16 +19,7 @@ class CraftPlay : public DevServer {
   // The hub, opened on the hall by its workshop building.
   factoryLayer* intoTheWorkshop(const std::string& overlay = "") {
     main = intoTheQuietWorld(overlay);
-    if (!main) return nullptr;
-    auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
-    if (!hall) return nullptr;
-    app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_FACTORY));
-    step(0);
-    return topOf<factoryLayer>(hall);
-  }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
+    return main ? openOnHall<factoryLayer>(main, hallScene::TAG_FACTORY) : nullptr;
   }
   mainScene* main = nullptr;
 };

@@ -167,10 +167,8 @@ TEST_F(DevServer, TheFightTabShowsTheRoundOfTheDefaultPlay) {
   startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  // The welcome dialogs of the play lie over the menu; the tab is pressed as its button would be.
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  // The welcome dialogs of the play lie over the menu; the tab is opened as its button would open it.
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
   engine::Node* layout = view->getLayout();
   closeOfflineReport(main);
@@ -210,9 +208,7 @@ TEST_F(DevServer, TheMapButtonOpensTheChooserAndAQuickFightIsReportedAndPricedAg
   startDefault();
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
   closeOfflineReport(main);
   // The tutorial's cover takes every touch for a second after the character record.
@@ -250,14 +246,10 @@ TEST_F(DevServer, TheMapButtonOpensTheChooserAndAQuickFightIsReportedAndPricedAg
 // them, the boots' popup drawn from their detail, the lock and the take-off.
 TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
   // Without the timed lines: a feature notice would cover the page's taps.
-  startWith(playWith(folder, {"at "}, ""));
-  mainScene* main = intoTheWorld();
+  mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > 0 && readCount(CMD_CHAR_ATTRIB) > 0; }));
+  ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > 0; }));
   const std::size_t lists = readCount(CMD_EQUIP_LIST);
-  // The cover kept while the tutorial may start goes after a second.
-  step(1.1);
-  closeOfflineReport(main);
   app().tapNode(main->tabButton(TAG_EQUIP));
   ASSERT_TRUE(until([&] { return readCount(CMD_EQUIP_LIST) > lists; }));
   auto* page = dynamic_cast<equipLayer*>(main->currentPage());
@@ -268,9 +260,6 @@ TEST_F(DevServer, TheEquipmentPageShowsTheWornPiecesLocksAndTakesOffTheBoots) {
   };
   auto lockShown = [&](const char* slot) {
     return engine::findByTag(page->slotCell(slot), itemCell::LOCK)->isVisible();
-  };
-  auto text = [](engine::Node* root, int tag) {
-    return engine::findByTag<engine::Text>(root, tag)->getString();
   };
   EXPECT_EQ(name("Boots"), "1043");
   EXPECT_EQ(name("Weapon"), "1001");
@@ -381,7 +370,7 @@ TEST_F(DevServer, TheHallShowsTheScenariosCharacterAndLanternsAndAClosedLanternM
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0 && readCount(CMD_LANTERN_OPEN) >= 5; }));
-  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  hallScene* hall = hallOf(main);
   ASSERT_NE(hall, nullptr);
   EXPECT_EQ(hall->lv->getString(), "7");
   EXPECT_EQ(hall->playername->getString(), "青云");
@@ -420,9 +409,7 @@ TEST_F(DevServer, TheFightTabShowsTheCardsAndGreysTheFallenBandit) {
   startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(until([&] { return view->itemTable.size() == 3; }, 200));
   std::vector<peopleLayer*> cards;
@@ -451,9 +438,7 @@ TEST_F(DevServer, ASkillUsedDuringTheFightReachesTheServerAndComesBack) {
   startWith(playWith(folder, {"at "}, ""));
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
   closeOfflineReport(main);
   engine::Button* skill = view->getSkillButton(1);
@@ -474,13 +459,10 @@ TEST_F(DevServer, ASkillUsedDuringTheFightReachesTheServerAndComesBack) {
 
 TEST_F(DevServer, TheBagUsesTheDrugAndPutsOnAPieceFromTheEquipmentTab) {
   // Without the timed lines: a feature notice would cover the page's taps.
-  startWith(playWith(folder, {"at "}, ""));
-  mainScene* main = intoTheWorld();
+  mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LIST) > 0 && readCount(CMD_CHAR_ATTRIB) > 0; }));
+  ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LIST) > 0; }));
   const std::size_t lists = readCount(CMD_ITEM_LIST);
-  step(1.1);  // past the cover kept while the tutorial may start
-  closeOfflineReport(main);
   app().tapNode(main->tabButton(TAG_PACKAGE));
   ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_LIST) > lists; }));
   auto* page = dynamic_cast<packageLayer*>(main->currentPage());
@@ -488,9 +470,6 @@ TEST_F(DevServer, TheBagUsesTheDrugAndPutsOnAPieceFromTheEquipmentTab) {
   ASSERT_NE(page->getLayout(), nullptr);
   auto id = [&](int n) { return engine::findByTag(page->cell(n), itemCell::FRAME)->getName(); };
   auto shown = [&](engine::Node* root, int tag) { return engine::findByTag(root, tag)->isVisible(); };
-  auto text = [](engine::Node* root, int tag) {
-    return engine::findByTag<engine::Text>(root, tag)->getString();
-  };
   EXPECT_TRUE(page->cell(12)->isVisible());
   EXPECT_FALSE(page->cell(13)->isVisible());
   ASSERT_EQ(id(8), "2201");  // the drug, twelve of them
@@ -581,10 +560,6 @@ TEST_F(DevServer, TheSkillsTabShowsTheSixSkillsAndAnUpgradeRaisesTheLevel) {
 TEST_F(DevServer, ATemplateEquipmentDetailOpensTheTemplatePopupAndAFriendsHelmetIsAskedFor) {
   mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
-  auto text = [](engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : std::string("<none>");
-  };
   net::getInstance().sendPacket(CMD_ITEM_DETAIL, "{ItemID=5001,count=1}", true);
   ASSERT_TRUE(until([&] { return readCount(CMD_ITEM_DETAIL_EXT) > 0; }));
   std::vector<equipDetail*> shown = childrenOf<equipDetail>(main);
@@ -614,9 +589,7 @@ TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {
   startDefault("explore.scenario");
   mainScene* main = intoTheWorld();
   ASSERT_NE(main, nullptr);
-  main->openTab(TAG_FIGHT);
-  step(0);
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = openFightTab(main);
   ASSERT_NE(view, nullptr);
 
   // In town: the map and the list of who is present, two rows of five.
@@ -668,7 +641,7 @@ TEST_F(DevServer, TheExplorationPlayGoesFromTownToTheWaitersCardAndASpar) {
 TEST_F(DevServer, TheShopBuysOnceForADoubleTapKeepsTheRestAndTheFreeExchangeIsUsed) {
   mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
-  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  hallScene* hall = hallOf(main);
   ASSERT_NE(hall, nullptr);
   const std::size_t lists = readCount(CMD_SHOP_LIST);
   app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_SHOP));

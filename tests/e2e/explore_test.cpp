@@ -19,11 +19,9 @@ namespace {
 
 TEST_F(DevServer, TheHallsWorldMapTakesThePlayerIntoTownAndTheExplorationReportFollows) {
   startDefault("explore.scenario");
-  mainScene* main = intoTheWorld();
+  mainScene* main = intoTheWorldPastTheCover();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(until([&] { return readCount(CMD_CHAR_ATTRIB) > 0; }));
-  step(1.1);  // past the cover kept while the tutorial may start
-  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  hallScene* hall = hallOf(main);
   ASSERT_NE(hall, nullptr);
 
   // The exploration building opens the map on the hall; the server places an open and a closed city.

@@ -28,7 +28,7 @@ class FriendsPlay : public DevServer {
     if (!main) return nullptr;
     if (!until([&] { return readCount(CMD_LANTERN_OPEN) >= 5; }, 100)) return nullptr;
     step(0);
-    return dynamic_cast<hallScene*>(main->prelayer.get());
+    return hallOf(main);
   }
   // The relations lantern's window, once it has loaded.
   socialLayer* openRelations(hallScene* hall) {
@@ -43,10 +43,6 @@ class FriendsPlay : public DevServer {
     if (auto* list = engine::findByTag<engine::ListView>(w->getPage(), listTag))
       for (const auto& item : list->getItems()) out.push_back(item.get());
     return out;
-  }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
   }
   // Waits for `count` more messages `msg` than `before`.
   bool heard(int msg, std::size_t before, std::size_t count = 1) {

@@ -34,16 +34,12 @@ class Trials : public DevServer {
     step(0.2);  // the list has scrolled to its end
     return trials->getList();
   }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
 };
 
 TEST_F(Trials, ASweepIsReportedTheUsedUpGateRefusesAndAChallengeOpensTheFightView) {
   mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
-  auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
+  hallScene* hall = hallOf(main);
   ASSERT_NE(hall, nullptr);
   const std::size_t gates = readCount(CMD_TOLLGATE_GATE);
   app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_EXERCISE));

@@ -3,18 +3,13 @@
 // finishes with the server's files. Alerts are answered through the device's recorded alerts.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <regex>
 
+#include "ServerProgram.h"
 #include "launcher/LauncherFixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,55 +28,24 @@ int freePort() {
   return port;
 }
 
-class UpdateServerDown : public LauncherFixture {
+class UpdateServerDown : public LauncherFixture, protected devplay::ServerProgram {
  protected:
   void TearDown() override {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      int status = 0;
-      waitpid(pid, &status, 0);
-    }
-    if (errors >= 0) close(errors);
+    stopProgram();
     LauncherFixture::TearDown();
   }
 
   // Starts the program with its update server on `port`, publishing `folder`, and waits (bounded)
   // for the line that says it listens.
   bool startServer(int port, const fs::path& folder) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string program = "tools/devserver/devserver";
-    std::vector<std::string> args = {program,         "--port-login", "0",
-                                     "--port-area",   "0",            "--update-port",
-                                     std::to_string(port), "--updates", folder.string(),
-                                     "--update-version", "2.0.0"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    errors = out[0];
-    if (!spawned) return false;
-    const std::regex listening("update server: version 2\\.0\\.0, 1 files");
-    for (int i = 0; i < 50 && !std::regex_search(console, listening); ++i) {
-      pollfd p{errors, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buf[512];
-      ssize_t n = read(errors, buf, sizeof buf);
-      if (n <= 0) break;
-      console.append(buf, static_cast<std::size_t>(n));
-    }
-    return std::regex_search(console, listening);
+    const std::vector<std::string> args = {"--port-login",     "0",
+                                           "--port-area",      "0",
+                                           "--update-port",    std::to_string(port),
+                                           "--updates",        folder.string(),
+                                           "--update-version", "2.0.0"};
+    if (!startProgram(args)) return false;
+    return !readUntil(std::regex("update server: version 2\\.0\\.0, 1 files")).empty();
   }
-
-  pid_t pid = -1;
-  int errors = -1;
-  std::string console;
 };
 
 TEST_F(UpdateServerDown, TheRetryAlertComesAndReconnectFinishesTheUpdateOnceTheServerIsUp) {

@@ -17,22 +17,11 @@ using devplay::topOf;
 class Workshop : public DevServer {
  protected:
   // The hub, opened by the hall's workshop building.
-  factoryLayer* openHub(mainScene* main) {
-    auto* hall = dynamic_cast<hallScene*>(main->prelayer.get());
-    EXPECT_NE(hall, nullptr);
-    if (!hall) return nullptr;
-    app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_FACTORY));
-    step(0);
-    return topOf<factoryLayer>(hall);
-  }
+  factoryLayer* openHub(mainScene* main) { return openOnHall<factoryLayer>(main, hallScene::TAG_FACTORY); }
   static int starsOf(engine::Node* cell) {
     int stars = 0;
     for (int tag : itemCell::STARS) stars += engine::findByTag(cell, tag)->isVisible() ? 1 : 0;
     return stars;
-  }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
   }
   static std::vector<std::string> extras(engine::Node* panel) {
     std::vector<std::string> out;

@@ -134,20 +134,7 @@ void replaySystem::startRecording() {
   gmtime_r(&seconds, &utc);
   char date[64];
   std::strftime(date, sizeof date, "%a, %d %b %Y %X GMT", &utc);
-  std::string head = std::string("-- ") + date + " replay file\n";
-  std::string_view text = head;
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ENGINE_LOG_ERROR("replaySystem: writing the recording failed: %s; recording stops",
-                       std::strerror(errno));
-      writeStopped = true;
-      return;
-    }
-    text.remove_prefix(static_cast<size_t>(n));
-    written += static_cast<std::uint64_t>(n);
-  }
+  writeOut(std::string("-- ") + date + " replay file\n");
 }
 
 void replaySystem::append(const replayOpcode& opcode) {
@@ -160,7 +147,10 @@ void replaySystem::append(const replayOpcode& opcode) {
     writeStopped = true;
     return;
   }
-  std::string_view text = entry;
+  writeOut(entry);
+}
+
+void replaySystem::writeOut(std::string_view text) {
   while (!text.empty()) {
     ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;

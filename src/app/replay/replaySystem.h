@@ -115,6 +115,8 @@ class replaySystem {
   void startRecording();
   void startPlayback();
   void append(const replayOpcode& opcode);
+  // Writes all of `text` to the file; a failed write stops the recording.
+  void writeOut(std::string_view text);
   void closeFile();
   void finishPlayback();
   double now() const;  // seconds since init

@@ -293,15 +293,16 @@ bool SdlRenderer::sameCommand(const FrameCommand& a, const FrameCommand& b) {
          p.grey == q.grey;
 }
 
-bool SdlRenderer::sameAsPrevious() const {
-  if (!previousValid || commands.size() != previous.size()) return false;
+bool SdlRenderer::sameSettingsAsPrevious() const {
   const Viewport &v = frameViewport, &w = previousViewport;
-  if (v.windowWidth != w.windowWidth || v.windowHeight != w.windowHeight || v.scale != w.scale ||
-      v.offset.x != w.offset.x || v.offset.y != w.offset.y)
-    return false;
-  if (frameClear.r != previousClear.r || frameClear.g != previousClear.g || frameClear.b != previousClear.b ||
-      frameClear.a != previousClear.a)
-    return false;
+  return v.windowWidth == w.windowWidth && v.windowHeight == w.windowHeight && v.scale == w.scale &&
+         v.offset.x == w.offset.x && v.offset.y == w.offset.y && frameClear.r == previousClear.r &&
+         frameClear.g == previousClear.g && frameClear.b == previousClear.b &&
+         frameClear.a == previousClear.a;
+}
+
+bool SdlRenderer::sameAsPrevious() const {
+  if (!previousValid || commands.size() != previous.size() || !sameSettingsAsPrevious()) return false;
   for (std::size_t i = 0; i < commands.size(); ++i)
     if (!sameCommand(commands[i], previous[i])) return false;
   return true;
@@ -309,14 +310,9 @@ bool SdlRenderer::sameAsPrevious() const {
 
 bool SdlRenderer::damagedArea(int* damage) const {
   // Only where the window keeps its pixels, and only when the two frames line up quad by quad.
-  if (!software || !previousValid || commands.size() != previous.size()) return false;
-  const Viewport &v = frameViewport, &w = previousViewport;
-  if (v.windowWidth != w.windowWidth || v.windowHeight != w.windowHeight || v.scale != w.scale ||
-      v.offset.x != w.offset.x || v.offset.y != w.offset.y)
+  if (!software || !previousValid || commands.size() != previous.size() || !sameSettingsAsPrevious())
     return false;
-  if (frameClear.r != previousClear.r || frameClear.g != previousClear.g || frameClear.b != previousClear.b ||
-      frameClear.a != previousClear.a)
-    return false;
+  const Viewport& v = frameViewport;
   int left = v.windowWidth, top = v.windowHeight, right = 0, bottom = 0;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     if (sameCommand(commands[i], previous[i])) continue;

@@ -114,6 +114,8 @@ class SdlRenderer : public Renderer {
   // The window pixels a quad covers: left, top, right, bottom (not rounded).
   void pixelBox(const Quad& quad, float* box) const;
   static bool sameCommand(const FrameCommand& a, const FrameCommand& b);
+  // Whether this frame has the previous one's viewport and clear colour.
+  bool sameSettingsAsPrevious() const;
   bool sameAsPrevious() const;
   void drawNow(const Quad& quad);
   // Draws the kept frame; with `damage` (left, top, right, bottom) only that part of the window,

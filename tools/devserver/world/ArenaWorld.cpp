@@ -42,11 +42,6 @@ constexpr long long START_FIGHTED = 3;
 constexpr long long START_FIGHTS = 5;
 constexpr long long OPPONENTS = 3;
 
-long long numberIn(const Value& record, const char* key, long long fallback) {
-  const Value& v = record[key];
-  return v.isNumber() ? v.asInt64(fallback) : fallback;
-}
-
 struct arena {
   long long rank, fighted, fights, batch;
 };
@@ -72,16 +67,6 @@ long long rankOf(long long position, const arena& a) {
 // The prize of a day at `rank`.
 long long prizeOf(long long rank) {
   return std::max<long long>(20, 200 - (rank - 1) * 20);
-}
-
-Value record(std::initializer_list<std::pair<const char*, Value>> fields) {
-  Value r = Value::table();
-  for (const auto& [key, value] : fields) r.set(key, value);
-  return r;
-}
-
-void hint(World::outbox& out, const char* text) {
-  out.reply(CMD_HINT_WINDOW, record({{"message", Value(text)}}));
 }
 
 Value cardOf(const WorldPlayer& p, const arena& a) {
@@ -205,8 +190,7 @@ void arenaBoughtChallenge(World&, const World::request& r, World::outbox& out) {
   const long long price = std::max<long long>(0, (a.fights - 5) * 5 + 10);
   const long long gold = numberIn(p.character, "gold", 0);
   if (gold < price) return hint(out, "金锭不足，无法购买挑战");
-  p.character.set("gold", Value(gold - price));
-  out.change(CMD_BASE_CHANGED, record({{"gold", Value(gold - price)}}));
+  setMoney(p, "gold", gold - price, out);
   duel(p, a, position, out);
 }
 

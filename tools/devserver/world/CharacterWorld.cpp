@@ -66,6 +66,13 @@ std::optional<std::string> wornSlotOf(const WorldPlayer& p, long long id) {
   return std::nullopt;
 }
 
+// The worn slot of the piece the request's `ItemID` names, or nothing.
+std::optional<std::string> askedWornSlot(const World::request& r) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return std::nullopt;
+  return wornSlotOf(r.player, *id);
+}
+
 Value* bagItem(WorldPlayer& p, long long id) {
   Value* item = p.bag.find("item" + std::to_string(id));
   return item && item->isTable() ? item : nullptr;
@@ -96,9 +103,7 @@ void itemList(World&, const World::request& r, World::outbox& out) {
 }
 
 void equipDetail(World&, const World::request& r, World::outbox& out) {
-  const std::optional<long long> id = idOf(r.data["ItemID"]);
-  if (!id) return;
-  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  const std::optional<std::string> slot = askedWornSlot(r);
   if (!slot) return;
   out.reply(CMD_EQUIP_DETAIL, detailOf(r.player, r.player.worn[*slot]));
 }
@@ -159,9 +164,7 @@ void bagMarker(bool on, World::outbox& out) {
 }
 
 void equipTakeoff(World&, const World::request& r, World::outbox& out) {
-  const std::optional<long long> id = idOf(r.data["ItemID"]);
-  if (!id) return;
-  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  const std::optional<std::string> slot = askedWornSlot(r);
   if (!slot) return;
   const Value item = r.player.worn[*slot];
   r.player.worn.set(*slot, Value::table());
@@ -200,11 +203,7 @@ void itemSell(World&, const World::request& r, World::outbox& out) {
   const long long price = detailOf(r.player, item)["price"].asInt64(0);
   r.player.itemDetails.erase(bagKey(item["ItemID"]));
   removeFromBag(r.player, item["ItemID"], out);
-  const long long silver = r.player.character["silver"].asInt64(0) + price * count;
-  r.player.character.set("silver", Value(silver));
-  Value change = Value::table();
-  change.set("silver", Value(silver));
-  out.change(CMD_BASE_CHANGED, change);
+  setMoney(r.player, "silver", r.player.character["silver"].asInt64(0) + price * count, out);
 }
 
 // Breaking up a piece of equipment gives one enhancement stone.
@@ -290,18 +289,27 @@ long long silverFor(int level) {
 }
 
 Value costOf(const char* name, long long count) {
-  Value cost = Value::table();
-  cost.set("name", Value(name));
-  cost.set("count", Value(count));
-  return cost;
+  return record({{"name", Value(name)}, {"count", Value(count)}});
 }
 
-// The stones of kind `name` in the bag (stacks of material, not equipment).
+// `into`'s main attribute at one step above `from`'s (left alone where `from` has none).
+void raiseMain(Value& into, const Value& from) {
+  if (!from["main"].isTable()) return;
+  Value main = from["main"];
+  main.set("value", Value(main["value"].asInt64(0) + MAIN_STEP));
+  into.set("main", main);
+}
+
+// Whether a bag record is a stack of the stones of kind `name` (material, not equipment).
+bool isStoneStack(const Value& item, const char* name) {
+  return item["SortIdx"].asInt(0) == TABLE_STONE[name] && !item.has("type");
+}
+
+// The stones of kind `name` in the bag.
 long long stonesInBag(const WorldPlayer& p, const char* name = STONE_NAME) {
   long long sum = 0;
   for (const Value::Field& f : p.bag.fields())
-    if (f.value["SortIdx"].asInt(0) == TABLE_STONE[name] && !f.value.has("type"))
-      sum += f.value["Count"].asInt64(1);
+    if (isStoneStack(f.value, name)) sum += f.value["Count"].asInt64(1);
   return sum;
 }
 
@@ -309,7 +317,7 @@ long long stonesInBag(const WorldPlayer& p, const char* name = STONE_NAME) {
 void takeStones(WorldPlayer& p, long long count, World::outbox& out, const char* name = STONE_NAME) {
   std::vector<Value> stacks;
   for (const Value::Field& f : p.bag.fields())
-    if (f.value["SortIdx"].asInt(0) == TABLE_STONE[name] && !f.value.has("type")) stacks.push_back(f.value);
+    if (isStoneStack(f.value, name)) stacks.push_back(f.value);
   for (Value stack : stacks) {
     if (count <= 0) return;
     const long long have = stack["Count"].asInt64(1);
@@ -326,29 +334,21 @@ void takeStones(WorldPlayer& p, long long count, World::outbox& out, const char*
 }
 
 void equipUpgradeQuery(World&, const World::request& r, World::outbox& out) {
-  const std::optional<long long> id = idOf(r.data["ItemID"]);
-  if (!id) return;
-  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  const std::optional<std::string> slot = askedWornSlot(r);
   if (!slot) return;
   const Value whole = detailOf(r.player, r.player.worn[*slot]);
   const int level = whole["level"].asInt(0);
   Value reply = Value::table();
   reply.set("ItemID", whole["ItemID"]);
   // The next level's main value; the client raises the level itself.
-  if (whole["main"].isTable()) {
-    Value main = whole["main"];
-    main.set("value", Value(main["value"].asInt64(0) + MAIN_STEP));
-    reply.set("main", main);
-  }
+  raiseMain(reply, whole);
   reply.set("bill", costOf(STONE_NAME, stonesFor(level)));
   reply.set("money", costOf(SILVER_NAME, silverFor(level)));
   out.reply(CMD_EQUIP_UPGRADE_QUERY, reply);
 }
 
 void equipUpgrade(World&, const World::request& r, World::outbox& out) {
-  const std::optional<long long> id = idOf(r.data["ItemID"]);
-  if (!id) return;
-  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  const std::optional<std::string> slot = askedWornSlot(r);
   if (!slot) return;
   WorldPlayer& p = r.player;
   Value list = p.worn[*slot];
@@ -357,10 +357,7 @@ void equipUpgrade(World&, const World::request& r, World::outbox& out) {
   const long long silver = p.character["silver"].asInt64(0);
   if (stonesInBag(p) < stonesFor(level) || silver < silverFor(level)) return;
   takeStones(p, stonesFor(level), out);
-  p.character.set("silver", Value(silver - silverFor(level)));
-  Value change = Value::table();
-  change.set("silver", Value(silver - silverFor(level)));
-  out.change(CMD_BASE_CHANGED, change);
+  setMoney(p, "silver", silver - silverFor(level), out);
 
   Value detail = p.itemDetails[bagKey(list["ItemID"])];
   if (!detail.isTable()) detail = Value::table();
@@ -370,11 +367,7 @@ void equipUpgrade(World&, const World::request& r, World::outbox& out) {
     list.set("level", Value(level + 1));
     p.worn.set(*slot, list);
     detail.set("exp", Value(0));
-    if (detail["main"].isTable()) {
-      Value main = detail["main"];
-      main.set("value", Value(main["value"].asInt64(0) + MAIN_STEP));
-      detail.set("main", main);
-    }
+    raiseMain(detail, detail);
   } else {
     detail.set("exp", Value(luck));
   }
@@ -402,9 +395,7 @@ constexpr rerollKind MASTER_REROLL{2, "gold", 25, -1, 4};
 constexpr rerollKind NORMAL_REROLL{1, "silver", 1250, -3, 3};
 
 void equipRefresh(World& world, const World::request& r, World::outbox& out) {
-  const std::optional<long long> id = idOf(r.data["ItemID"]);
-  if (!id) return;
-  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  const std::optional<std::string> slot = askedWornSlot(r);
   if (!slot) return;
   WorldPlayer& p = r.player;
   const Value whole = detailOf(p, p.worn[*slot]);
@@ -414,10 +405,7 @@ void equipRefresh(World& world, const World::request& r, World::outbox& out) {
   const long long money = p.character[kind.currency].asInt64(0);
   if (stonesInBag(p, REROLL_STONE) < kind.stones || money < kind.price) return;
   takeStones(p, kind.stones, out, REROLL_STONE);
-  p.character.set(kind.currency, Value(money - kind.price));
-  Value change = Value::table();
-  change.set(kind.currency, Value(money - kind.price));
-  out.change(CMD_BASE_CHANGED, change);
+  setMoney(p, kind.currency, money - kind.price, out);
 
   Value reply = Value::table();
   reply.set("itemid", whole["ItemID"]);
@@ -447,9 +435,7 @@ void equipRefresh(World& world, const World::request& r, World::outbox& out) {
 }
 
 void equipRefreshSave(World&, const World::request& r, World::outbox& out) {
-  const std::optional<long long> id = idOf(r.data["ItemID"]);
-  if (!id) return;
-  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  const std::optional<std::string> slot = askedWornSlot(r);
   if (!slot) return;
   WorldPlayer& p = r.player;
   Value list = p.worn[*slot];

@@ -89,8 +89,7 @@ void itemUnion(World&, const World::request& r, World::outbox& out) {
   const long long price = (s - 1) * 10 * *n;
   if (stonesOf(r.player, s - 1) < 2 * *n || silver < price) return;
   takeStones(r.player, s - 1, 2 * *n, out);
-  r.player.character.set("silver", Value(silver - price));
-  out.change(CMD_BASE_CHANGED, Value::table().set("silver", Value(silver - price)));
+  setMoney(r.player, "silver", silver - price, out);
   giveStones(r.player, s, *n, out);
   out.reply(CMD_ITEM_UNION_LIST, counts(r.player));
 }

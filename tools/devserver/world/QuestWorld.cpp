@@ -43,16 +43,8 @@ void questList(World&, const World::request& r, World::outbox& out) {
 void questBuy(World&, const World::request& r, World::outbox& out) {
   Value& quests = questsOf(r.player);
   const long long gold = r.player.character["gold"].asInt64(0);
-  if (gold < BUY_GOLD) {
-    Value hint = Value::table();
-    hint.set("message", Value(NO_GOLD));
-    out.reply(CMD_HINT_WINDOW, hint);
-    return;
-  }
-  r.player.character.set("gold", Value(gold - BUY_GOLD));
-  Value base = Value::table();
-  base.set("gold", Value(gold - BUY_GOLD));
-  out.change(CMD_BASE_CHANGED, base);
+  if (gold < BUY_GOLD) return hint(out, NO_GOLD);
+  setMoney(r.player, "gold", gold - BUY_GOLD, out);
   const long long count = quests["quest_count"].asInt64(0) + BUY_QUESTS;
   quests.set("quest_count", Value(count));
   Value reply = Value::table();

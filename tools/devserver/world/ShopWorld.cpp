@@ -41,12 +41,6 @@ constexpr catalogueEntry CATALOGUE[] = {
     {"九转丹", 109, 5, 60, 2, 8, 1, 9009},   {"精铁", 110, 2, 20, 10, 10, 0, 9010},
 };
 
-Value hint(const char* message) {
-  Value body = Value::table();
-  body.set("message", Value(message));
-  return body;
-}
-
 long long lotPrice(const Value& lot) {
   return lot["price"].asInt64(0) * lot["Count"].asInt64(0) * lot["discount"].asInt64(10) / 10;
 }
@@ -100,13 +94,10 @@ void shopList(World& world, const World::request& r, World::outbox& out) {
 void shopRefresh(World& world, const World::request& r, World::outbox& out) {
   const long long gold = r.player.character["gold"].asInt64(0);
   if (gold < REFRESH_GOLD) {
-    out.reply(CMD_HINT_WINDOW, hint(NO_GOLD));
+    hint(out, NO_GOLD);
     return;
   }
-  r.player.character.set("gold", Value(gold - REFRESH_GOLD));
-  Value base = Value::table();
-  base.set("gold", Value(gold - REFRESH_GOLD));
-  out.change(CMD_BASE_CHANGED, base);
+  setMoney(r.player, "gold", gold - REFRESH_GOLD, out);
   drawGoods(world, r.player);
   r.player.shop.set("listed", Value(1));
   out.reply(CMD_SHOP_LIST, fullList(r.player));
@@ -130,10 +121,7 @@ bool buyLot(WorldPlayer& player, const std::string& key, World::outbox& out, con
     *refusal = lot["gold"].flag() ? NO_GOLD : NO_SILVER;
     return false;
   }
-  player.character.set(purse, Value(have - cost));
-  Value base = Value::table();
-  base.set(purse, Value(have - cost));
-  out.change(CMD_BASE_CHANGED, base);
+  setMoney(player, purse, have - cost, out);
   player.goods.erase(key);
   out.reply(CMD_SHOP_BUY, buyReply(1, lot["idx"]));
   return true;
@@ -148,7 +136,7 @@ void shopBuy(World&, const World::request& r, World::outbox& out) {
     bool any = false;
     for (const std::string& key : keys) any = buyLot(r.player, key, out, &refusal) || any;
     if (!any) {
-      out.reply(CMD_HINT_WINDOW, hint(refusal));
+      hint(out, refusal);
       out.reply(CMD_SHOP_BUY, buyReply(0, id));
     }
     return;
@@ -157,12 +145,12 @@ void shopBuy(World&, const World::request& r, World::outbox& out) {
     if (!(f.value["idx"] == id)) continue;
     const std::string key(f.key.textView());
     if (!buyLot(r.player, key, out, &refusal)) {
-      out.reply(CMD_HINT_WINDOW, hint(refusal));
+      hint(out, refusal);
       out.reply(CMD_SHOP_BUY, buyReply(0, id));
     }
     return;
   }
-  out.reply(CMD_HINT_WINDOW, hint(NO_GOODS));
+  hint(out, NO_GOODS);
   out.reply(CMD_SHOP_BUY, buyReply(0, id));
 }
 
@@ -204,7 +192,7 @@ void shopExchange(World&, const World::request& r, World::outbox& out) {
       out.change(CMD_RED_POINTS, red);
     }
   } else if (refusal) {
-    out.reply(CMD_HINT_WINDOW, hint(refusal));
+    hint(out, refusal);
   }
   Value record = Value::table();
   record.set("exchange_count", Value(count));

@@ -24,12 +24,6 @@ constexpr const char* NO_SKILL = "你并未学会这门武功";
 constexpr const char* NOT_YET = "这门武功的熟练度还不够，暂时无法升级";
 constexpr const char* NO_SILVER = "银两不足，无法升级";
 
-Value hint(const char* message) {
-  Value body = Value::table();
-  body.set("message", Value(message));
-  return body;
-}
-
 void skillList(World&, const World::request& r, World::outbox& out) {
   Value list = Value::table();
   int n = 0;
@@ -52,24 +46,21 @@ void skillUpgrade(World&, const World::request& r, World::outbox& out) {
   const std::optional<std::string> name = nameOf(r);
   Value* found = name ? r.player.skills.find(*name) : nullptr;
   if (!found) {
-    out.reply(CMD_HINT_WINDOW, hint(NO_SKILL));
+    hint(out, NO_SKILL);
     return;
   }
   Value& skill = *found;
   if (!skill["can_upgrade"].flag()) {
-    out.reply(CMD_HINT_WINDOW, hint(NOT_YET));
+    hint(out, NOT_YET);
     return;
   }
   const long long cost = skill["need_silver"].asInt64(0);
   const long long silver = r.player.character["silver"].asInt64(0);
   if (cost < 0 || silver < cost) {
-    out.reply(CMD_HINT_WINDOW, hint(NO_SILVER));
+    hint(out, NO_SILVER);
     return;
   }
-  r.player.character.set("silver", Value(silver - cost));
-  Value base = Value::table();
-  base.set("silver", Value(silver - cost));
-  out.change(CMD_BASE_CHANGED, base);
+  setMoney(r.player, "silver", silver - cost, out);
 
   const long long maxExp = skill["max_exp"].asInt64(0) + EXP_STEP;
   Value change = Value::table();

@@ -2,12 +2,39 @@
 // them once; a new subsystem adds its function here and one line there.
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "app/common/cmd.h"
 #include "world/World.h"
 
 namespace devserver {
 
 class World;
 struct WorldPlayer;
+
+// What the subsystems' handlers share to read and write records.
+// A table of `fields`, in order.
+inline Value record(std::initializer_list<std::pair<const char*, Value>> fields) {
+  Value r = Value::table();
+  for (const auto& [key, value] : fields) r.set(key, value);
+  return r;
+}
+// The number at `key` of `record`; `fallback` where there is no number.
+inline long long numberIn(const Value& record, std::string_view key, long long fallback) {
+  const Value& v = record[key];
+  return v.isNumber() ? v.asInt64(fallback) : fallback;
+}
+// The command's answer is a hint window with `text`.
+inline void hint(World::outbox& out, const char* text) {
+  out.reply(CMD_HINT_WINDOW, record({{"message", Value(text)}}));
+}
+// The character's `currency` (silver, gold) set to `amount`, and the change sent.
+inline void setMoney(WorldPlayer& p, const char* currency, long long amount, World::outbox& out) {
+  p.character.set(currency, Value(amount));
+  out.change(CMD_BASE_CHANGED, record({{currency, Value(amount)}}));
+}
 
 // The main scene: entering and leaving the world, the character record and the base changes.
 void addMainWorld(World& world);

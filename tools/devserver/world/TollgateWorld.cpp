@@ -44,11 +44,6 @@ constexpr long long EXP_PER_FIGHT = 20;
 // What one sweep settles: the boss fight.
 constexpr long long SWEEP_EXP = 600;
 
-long long numberIn(const Value& record, const char* key, long long fallback) {
-  const Value& v = record[key];
-  return v.isNumber() ? v.asInt64(fallback) : fallback;
-}
-
 struct counters {
   long long fightKind, beaten, bossFights, quickFights;
 };
@@ -95,16 +90,6 @@ std::optional<long long> positionOf(const Value& kind) {
   for (long long i = 0; i < MAP_COUNT; ++i)
     if (kind.asNumber(0) == MAPS[i].kind) return i + 1;
   return std::nullopt;
-}
-
-Value record(std::initializer_list<std::pair<const char*, Value>> fields) {
-  Value r = Value::table();
-  for (const auto& [key, value] : fields) r.set(key, value);
-  return r;
-}
-
-void hint(World::outbox& out, const char* text) {
-  out.reply(CMD_HINT_WINDOW, record({{"message", Value(text)}}));
 }
 
 void fightLine(World::outbox& out, const std::string& text) {

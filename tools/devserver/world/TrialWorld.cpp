@@ -30,11 +30,6 @@ Value field(Value table, const char* key, Value value) {
   return table;
 }
 
-long long numberIn(const Value& record, const std::string& key, long long fallback) {
-  const Value& v = record[key];
-  return v.isNumber() ? v.asInt64(fallback) : fallback;
-}
-
 // The gate a request's `boss` names (3 to 5), or nullptr.
 const gate* gateOfBoss(const Value& boss) {
   if (!boss.isNumber()) return nullptr;
@@ -76,10 +71,6 @@ Value stageListOf(const WorldPlayer& p, const gate& g) {
     reply.set("item" + std::to_string(n), stage);
   }
   return reply;
-}
-
-void hint(World::outbox& out, const char* text) {
-  out.reply(CMD_HINT_WINDOW, field(Value::table(), "message", Value(text)));
 }
 
 void tollgateGate(World&, const World::request& r, World::outbox& out) {

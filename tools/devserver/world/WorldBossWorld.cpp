@@ -24,12 +24,6 @@ constexpr const char* NOT_RUNNING = "活动尚未开始";
 constexpr const char* DEAD = "你已阵亡，请等待复活";
 constexpr const char* BOSS_DOWN = "Boss已被击败";
 
-Value hint(const char* message) {
-  Value body = Value::table();
-  body.set("message", Value(message));
-  return body;
-}
-
 Value& ensureTable(Value& owner, const char* key) {
   if (!owner[key].isTable()) owner.set(key, Value::table());
   return *owner.find(key);
@@ -113,16 +107,16 @@ void attack(World& w, const World::request& r, World::outbox& out) {
   const Value& boss = w.worldBoss["boss"];
   const Value& me = w.worldBoss["players"][r.player.account];
   if (w.worldBoss["status"].asString() != "start" || !boss.isTable() || !me.isTable()) {
-    out.reply(CMD_HINT_WINDOW, hint(NOT_RUNNING));
+    hint(out, NOT_RUNNING);
     return;
   }
   if (me["dead"].flag()) {
-    out.reply(CMD_HINT_WINDOW, hint(DEAD));
+    hint(out, DEAD);
     return;
   }
   const long long hp = boss["hp"].asInt64(0);
   if (hp <= 0) {
-    out.reply(CMD_HINT_WINDOW, hint(BOSS_DOWN));
+    hint(out, BOSS_DOWN);
     return;
   }
   const long long dealt = std::min(hp, ATTACK_DAMAGE);

@@ -3,7 +3,7 @@
 // replies and the popup's close redraw the page.
 #include <gtest/gtest.h>
 
-#include "../../ScreenFixture.h"
+#include "ItemScreenFixture.h"
 #include "../MainFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
@@ -18,6 +18,7 @@
 namespace {
 
 using screentest::Msg;
+using screentest::rec;
 
 // Five materials and three pieces, out of bag order.
 constexpr const char* BAG =
@@ -31,31 +32,13 @@ constexpr const char* BAG =
     "item7={ItemID=2003,SortIdx=100012,ImageIdx=12,bordercolor=2,Count=1,Lock=0,type=2,level=0},"
     "item8={ItemID=2401,SortIdx=400001,ImageIdx=131,bordercolor=2,Count=4,Lock=0}}";
 
-Value rec(const std::string& text) {
-  return parsePayloadRecord(text).value_or(Value::table());
-}
-
-class BagScreens : public screentest::ScreenFixture {
+class BagScreens : public screentest::ItemScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    enterStage();
-    connect();
-    itemCell::loadSheets();
-  }
   void bag(const std::string& list = BAG) { playerData::getInstance().setItemList(rec(list)); }
   // A bag of one material with its detail known.
   void oneMaterial(const std::string& fields) {
     bag("{item1={ItemID=2201,SortIdx=300001,ImageIdx=111,bordercolor=1,short='金创药',price=50" + fields +
         "}}");
-  }
-  std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  bool visible(engine::Node* root, int tag) {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
   }
   std::string cellId(packageLayer* page, int n) {
     return engine::findByTag(page->cell(n), itemCell::FRAME)->getName();

@@ -51,10 +51,6 @@ class ChangeMapTest : public screentest::ScreenFixture {
     ScreenFixture::TearDown();
   }
 
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
   static engine::ListView* list(changeMapLayer* c) {
     return c->widget<engine::ListView>(changeMapLayer::TAG_LIST);
   }

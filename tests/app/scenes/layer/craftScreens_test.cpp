@@ -3,7 +3,7 @@
 // the recipe list and its selection, the formula drawn, the make and its flames, the flame paths.
 #include <gtest/gtest.h>
 
-#include "../../ScreenFixture.h"
+#include "ItemScreenFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/scenes/layer/factory/composeLayer.h"
@@ -22,22 +22,8 @@ namespace {
 using screentest::Msg;
 using amount = composeLayer::amount;
 
-class CraftScreens : public screentest::ScreenFixture {
+class CraftScreens : public screentest::ItemScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    enterStage();
-    connect();
-    itemCell::loadSheets();
-  }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  static bool visible(engine::Node* root, int tag) {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
-  }
   static std::size_t effectsOn(engine::Node* node) {
     return childrenOf<engine::ParticleSystem>(node).size();
   }

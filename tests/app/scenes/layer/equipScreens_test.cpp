@@ -3,7 +3,7 @@
 // lock, the actions, the slot taps and what the tutorial hears.
 #include <gtest/gtest.h>
 
-#include "../../ScreenFixture.h"
+#include "ItemScreenFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/moduleRegistry.h"
@@ -21,6 +21,7 @@
 namespace {
 
 using screentest::Msg;
+using screentest::rec;
 
 constexpr const char* WORN =
     "{Boots={ItemID=1043,ImageIdx=81,bordercolor=3,Lock=0,type=9,level=8,particle={value=3,max_value=8}},"
@@ -29,26 +30,8 @@ constexpr const char* BOOTS_DETAIL =
     "{ItemID=1043,short='踏雪靴',typename='靴子',level=8,exp=30,Lock=0,main={name='身法',value=24},"
     "ext1={name='闪避',value=6},particle={value=3,max_value=8},price=1200,score=260}";
 
-Value rec(const std::string& text) {
-  return parsePayloadRecord(text).value_or(Value::table());
-}
-
-class EquipScreens : public screentest::ScreenFixture {
+class EquipScreens : public screentest::ItemScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    enterStage();
-    connect();
-    itemCell::loadSheets();
-  }
-  std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  bool visible(engine::Node* root, int tag) {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
-  }
   equipShow* popup() {
     std::vector<equipShow*> shown = childrenOf<equipShow>(current());
     return shown.empty() ? nullptr : shown.back();

@@ -3,7 +3,7 @@
 // and the main scene's hand-off of an equipment detail.
 #include <gtest/gtest.h>
 
-#include "../../ScreenFixture.h"
+#include "ItemScreenFixture.h"
 #include "../MainFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
@@ -16,32 +16,15 @@
 namespace {
 
 using screentest::Msg;
+using screentest::rec;
 
 constexpr const char* SWORD =
     "{ItemID=5001,short='青锋剑',typename='武器',level=14,exp=0,ImageIdx=11,bordercolor=5,Lock=1,"
     "main={name='攻击',value=120},ext1={name='暴击',value=6},particle={value=3,max_value=8},"
     "long='剑身如秋水。',score=410,price=900}";
 
-Value rec(const std::string& text) {
-  return parsePayloadRecord(text).value_or(Value::table());
-}
-
-class OthersItemScreens : public screentest::ScreenFixture {
+class OthersItemScreens : public screentest::ItemScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    enterStage();
-    connect();
-    itemCell::loadSheets();
-  }
-  std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  bool visible(engine::Node* root, int tag) {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
-  }
   // What the layout itself has at `tag`, before any draw.
   std::string layoutText(int tag) {
     engine::Node* fresh = addCentredLayout(stage, OTHERS_ITEM_LAYOUT);

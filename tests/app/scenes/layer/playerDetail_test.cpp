@@ -51,10 +51,6 @@ class PlayerCardTest : public MainFixture {
     deliver(CMD_RANK_PLAYER_INFO, RECORD);
     return card;
   }
-  std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
   static int stars(engine::Node* cell) {
     int n = 0;
     for (int tag = 4429; tag <= 4433; ++tag)

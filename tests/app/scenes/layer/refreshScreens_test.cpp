@@ -3,7 +3,7 @@
 // sends, the detail after a save, and the replies it leaves alone.
 #include <gtest/gtest.h>
 
-#include "../../ScreenFixture.h"
+#include "ItemScreenFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/scenes/layer/equipShow.h"
@@ -17,6 +17,7 @@
 namespace {
 
 using screentest::Msg;
+using screentest::rec;
 
 constexpr const char* WORN =
     "{Helmet={ItemID=1021,ImageIdx=31,bordercolor=2,Lock=0,type=4,level=3},"
@@ -33,28 +34,17 @@ constexpr const char* WEAPON_DETAIL =
     "ext2={name='身法',value=8},ext3={name='暴击',value=5},ext4={name='命中',value=9},particle={value=82,max_"
     "value=100}}";
 
-Value rec(const std::string& text) {
-  return parsePayloadRecord(text).value_or(Value::table());
-}
-
 struct shown {
   std::string text;
   int r, g, b;
 };
 
-class RefreshScreens : public screentest::ScreenFixture {
+class RefreshScreens : public screentest::ItemScreenFixture {
  protected:
   void SetUp() override {
-    ScreenFixture::SetUp();
-    enterStage();
-    connect();
-    itemCell::loadSheets();
+    ItemScreenFixture::SetUp();
     playerData::getInstance().setEquipList(rec(WORN));
     playerData::getInstance().detailEquipInfo(rec(BOOTS_DETAIL));
-  }
-  std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
   }
   shown label(engine::Node* root, int tag) {
     auto* t = engine::findByTag<engine::Text>(root, tag);

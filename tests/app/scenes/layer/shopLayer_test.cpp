@@ -50,14 +50,6 @@ class ShopTest : public maintest::MainFixture {
     shop = s.get();
     return shop;
   }
-  std::string text(engine::Node* root, int tag) const {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  bool shown(engine::Node* root, int tag) const {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
-  }
   // The goods ids of the cards in place order, and whether each sits at its place.
   std::vector<int> idsInPlaceOrder() const {
     std::vector<int> ids;
@@ -87,8 +79,8 @@ TEST_F(ShopTest, OpeningAsksForTheListShowsTheMarketAndStartsTheTutorialPart) {
   openShop();
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_SHOP_LIST, "{}"}}));
   EXPECT_EQ(guideManager::getInstance().requested(), 3);
-  EXPECT_TRUE(shown(shop->getLayout(), shopLayer::TAG_MARKET));
-  EXPECT_FALSE(shown(shop->getLayout(), shopLayer::TAG_EXCHANGE));
+  EXPECT_TRUE(visible(shop->getLayout(), shopLayer::TAG_MARKET));
+  EXPECT_FALSE(visible(shop->getLayout(), shopLayer::TAG_EXCHANGE));
   EXPECT_TRUE(shop->cards().empty());
   auto* tab = engine::findByTag<engine::Button>(shop->getLayout(), shopLayer::TAG_EXCHANGE_TAB);
   ASSERT_NE(tab, nullptr);
@@ -115,7 +107,7 @@ TEST_F(ShopTest, TheCardShowsPriceDiscountAndCurrency) {
     auto card = engine::make<shopItem>(*record, nullptr);
     EXPECT_EQ(text(card->getLayout(), shopItem::TAG_PRICE), c.price) << c.record;
     EXPECT_EQ(card->getItemCount(), c.count) << c.record;
-    EXPECT_EQ(shown(card->getLayout(), shopItem::TAG_DISCOUNT_TAG), c.discountShown) << c.record;
+    EXPECT_EQ(visible(card->getLayout(), shopItem::TAG_DISCOUNT_TAG), c.discountShown) << c.record;
     if (c.discountShown) {
       EXPECT_EQ(text(card->getLayout(), shopItem::TAG_DISCOUNT), c.discount);
     }
@@ -227,8 +219,8 @@ TEST_F(ShopTest, ExchangeCaptionsAndTheCachedTab) {
   // No record yet: the tab leaves the labels as the layout has them.
   const std::string vipBefore = text(root, shopLayer::TAG_VIP), countBefore = text(root, shopLayer::TAG_COUNT);
   tap(root, shopLayer::TAG_EXCHANGE_TAB);
-  EXPECT_TRUE(shown(root, shopLayer::TAG_EXCHANGE));
-  EXPECT_FALSE(shown(root, shopLayer::TAG_MARKET));
+  EXPECT_TRUE(visible(root, shopLayer::TAG_EXCHANGE));
+  EXPECT_FALSE(visible(root, shopLayer::TAG_MARKET));
   EXPECT_EQ(text(root, shopLayer::TAG_VIP), vipBefore);
   EXPECT_EQ(text(root, shopLayer::TAG_COUNT), countBefore);
   EXPECT_EQ(text(root, shopLayer::TAG_ONCE_CAPTION), shopLayer::FREE_CAPTION);
@@ -251,16 +243,16 @@ TEST_F(ShopTest, ExchangeCaptionsAndTheCachedTab) {
   EXPECT_EQ(text(shop->getLayout(), shopLayer::TAG_COUNT), "1");
   EXPECT_EQ(text(shop->getLayout(), shopLayer::TAG_VIP), "VIP4");
   tap(shop->getLayout(), shopLayer::TAG_MARKET_TAB);
-  EXPECT_TRUE(shown(shop->getLayout(), shopLayer::TAG_MARKET));
+  EXPECT_TRUE(visible(shop->getLayout(), shopLayer::TAG_MARKET));
 }
 
 TEST_F(ShopTest, RedPointsFollowTheExchangeRedPoint) {
   openShop();
-  for (int tag : shopLayer::TAG_REDPOINTS) EXPECT_FALSE(shown(shop->getLayout(), tag));
+  for (int tag : shopLayer::TAG_REDPOINTS) EXPECT_FALSE(visible(shop->getLayout(), tag));
   deliver(CMD_RED_POINTS, "{name='shop_exchange_money',enable=1}");
-  for (int tag : shopLayer::TAG_REDPOINTS) EXPECT_TRUE(shown(shop->getLayout(), tag));
+  for (int tag : shopLayer::TAG_REDPOINTS) EXPECT_TRUE(visible(shop->getLayout(), tag));
   deliver(CMD_RED_POINTS, "{name='shop_exchange_money',enable=0}");
-  for (int tag : shopLayer::TAG_REDPOINTS) EXPECT_FALSE(shown(shop->getLayout(), tag));
+  for (int tag : shopLayer::TAG_REDPOINTS) EXPECT_FALSE(visible(shop->getLayout(), tag));
 }
 
 TEST_F(ShopTest, TheCountdownStopsAtZeroAndTheGoodsStay) {

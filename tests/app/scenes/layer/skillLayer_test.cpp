@@ -60,10 +60,6 @@ class SkillPage : public maintest::MainFixture {
     engine::Node* n = engine::findByTag(skills->card(card), tag);
     return n && n->isVisible();
   }
-  std::string text(engine::Node* root, int tag) const {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
   void touchCard(std::size_t index) {
     app().tapNode(skills->card(index));
     step(0);

@@ -87,14 +87,6 @@ class SocialTest : public MainFixture {
     ASSERT_LT(i, r.size());
     tap(r[i], buttonTag);
   }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  static bool shown(engine::Node* root, int tag) {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
-  }
   static bool takeEnabled(socialLayer* w) {
     return engine::findByTag<engine::Widget>(w->getPage(), socialLayer::TAG_TAKE)->isEnabled();
   }
@@ -136,7 +128,7 @@ TEST_F(SocialTest, OpeningAsksTheListOnlyWhileNoMailIsCached) {
   for (engine::Node* r : rows(w, socialLayer::TAG_MAIL_LIST))
     titles.push_back(engine::findByTag<engine::Button>(r, socialLayer::TAG_MAIL_BUTTON)->getTitleText());
   EXPECT_EQ(titles, (std::vector<std::string>{"系统 新手礼包", " 江湖告示", "柳如烟 问候"}));
-  EXPECT_FALSE(shown(w->getPage(), socialLayer::TAG_PANE_COVER));
+  EXPECT_FALSE(visible(w->getPage(), socialLayer::TAG_PANE_COVER));
   EXPECT_EQ(w->getSelectedMail().value_or(0), 1);
   EXPECT_FALSE(engine::findByTag(w->getLayout(), TAG_HELP)->isVisible());
 }
@@ -146,7 +138,7 @@ TEST_F(SocialTest, AnEmptyListLeavesThePaneCoveredAndTheMailTabRedrawsNothing) {
   sent();
   deliver(CMD_MAIL_LIST, "{}");
   ASSERT_NE(w->getLayout(), nullptr);
-  EXPECT_TRUE(shown(w->getPage(), socialLayer::TAG_PANE_COVER));
+  EXPECT_TRUE(visible(w->getPage(), socialLayer::TAG_PANE_COVER));
   engine::Node* page = w->getPage();
   tap(w->getLayout(), socialLayer::TAG_MAIL_TAB);
   EXPECT_EQ(w->getPage(), page);
@@ -272,15 +264,15 @@ TEST_F(SocialTest, TheFriendsTabSwitchesOnTheListAndFillsTheFirstFriendsCard) {
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(text(r[1], socialLayer::TAG_FRIEND_NAME), "苏小小");
   EXPECT_EQ(engine::findByTag(r[1], socialLayer::TAG_FRIEND_BUTTON)->getName(), "90002");
-  EXPECT_TRUE(shown(r[0], socialLayer::TAG_FRIEND_HIGHLIGHT));
-  EXPECT_TRUE(shown(w->getPage(), socialLayer::TAG_CARD_COVER));
+  EXPECT_TRUE(visible(r[0], socialLayer::TAG_FRIEND_HIGHLIGHT));
+  EXPECT_TRUE(visible(w->getPage(), socialLayer::TAG_CARD_COVER));
   // The tab shown asks nothing again.
   tap(w->getLayout(), socialLayer::TAG_FRIEND_TAB);
   EXPECT_EQ(sent(), Msgs{});
 
   deliver(CMD_FRIEND_DETAIL, DETAIL);
   engine::Node* page = w->getPage();
-  EXPECT_FALSE(shown(page, socialLayer::TAG_CARD_COVER));
+  EXPECT_FALSE(visible(page, socialLayer::TAG_CARD_COVER));
   EXPECT_EQ(text(page, socialLayer::TAG_SCORE), "8800");
   EXPECT_EQ(text(page, socialLayer::TAG_FAMILY), "峨眉");
   EXPECT_EQ(text(page, socialLayer::TAG_LEVEL), "lv.42");
@@ -325,7 +317,7 @@ TEST_F(SocialTest, AnEmptyFriendListLeavesTheCardCoveredAndAsksNoDetail) {
   sent();
   deliver(CMD_FRIEND_LIST, "{}");
   EXPECT_EQ(sent(), Msgs{});
-  EXPECT_TRUE(shown(w->getPage(), socialLayer::TAG_CARD_COVER));
+  EXPECT_TRUE(visible(w->getPage(), socialLayer::TAG_CARD_COVER));
   // Nothing selected: the buttons do nothing.
   tap(w->getPage(), socialLayer::TAG_CHAT);
   tap(w->getPage(), socialLayer::TAG_DELETE_FRIEND);
@@ -341,9 +333,9 @@ TEST_F(SocialTest, OnlyTheAnswerToTheLastDetailRequestFillsTheCard) {
   // The answers come in the order asked and name nobody: the first two are not the card's.
   deliver(CMD_FRIEND_DETAIL, "{Score=1,Level=1}");
   deliver(CMD_FRIEND_DETAIL, "{Score=2,Level=2}");
-  EXPECT_TRUE(shown(w->getPage(), socialLayer::TAG_CARD_COVER));
+  EXPECT_TRUE(visible(w->getPage(), socialLayer::TAG_CARD_COVER));
   deliver(CMD_FRIEND_DETAIL, "{Score=3,Level=3}");
-  EXPECT_FALSE(shown(w->getPage(), socialLayer::TAG_CARD_COVER));
+  EXPECT_FALSE(visible(w->getPage(), socialLayer::TAG_CARD_COVER));
   EXPECT_EQ(text(w->getPage(), socialLayer::TAG_SCORE), "3");
   EXPECT_EQ(w->getFriends().at(90001)["Score"].asInt(0), 3);
   EXPECT_FALSE(w->getFriends().at(90002).has("Score"));

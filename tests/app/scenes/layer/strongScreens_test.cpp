@@ -3,7 +3,7 @@
 // its costs, the luck of an attempt, the success popup and the hub's crafts.
 #include <gtest/gtest.h>
 
-#include "../../ScreenFixture.h"
+#include "ItemScreenFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/scenes/layer/equipShow.h"
@@ -19,6 +19,7 @@
 namespace {
 
 using screentest::Msg;
+using screentest::rec;
 
 constexpr const char* WORN =
     "{Helmet={ItemID=1021,ImageIdx=31,bordercolor=2,Lock=0,type=4,level=3},"
@@ -30,26 +31,8 @@ constexpr const char* BOOTS_DETAIL =
     "{ItemID=1043,short='踏雪靴',typename='靴子',level=2,exp=20,main={name='身法',value=24},"
     "ext1={name='闪避',value=6},score=260}";
 
-Value rec(const std::string& text) {
-  return parsePayloadRecord(text).value_or(Value::table());
-}
-
-class StrongScreens : public screentest::ScreenFixture {
+class StrongScreens : public screentest::ItemScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    enterStage();
-    connect();
-    itemCell::loadSheets();
-  }
-  std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  bool visible(engine::Node* root, int tag) {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
-  }
   void wornList(const std::string& list = WORN) { playerData::getInstance().setEquipList(rec(list)); }
   void known(const char* detail) { playerData::getInstance().detailEquipInfo(rec(detail)); }
   strongLayer* fromHub() { return open<strongLayer>(Value::table()); }

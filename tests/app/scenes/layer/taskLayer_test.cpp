@@ -50,15 +50,9 @@ class TaskPage : public maintest::MainFixture {
     deliver(CMD_QUEST_LIST, reply);
     return tasks;
   }
-  bool shown(engine::Node* root, int tag) const {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
-  }
-  bool shown(int tag) const { return shown(tasks->getLayout(), tag); }
-  std::string text(engine::Node* root, int tag) const {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
+  using MainFixture::text;
+  using MainFixture::visible;
+  bool visible(int tag) const { return visible(tasks->getLayout(), tag); }
   std::string text(int tag) const { return text(tasks->getLayout(), tag); }
   engine::Color4B colour(int tag) const {
     auto* t = engine::findByTag<engine::Text>(tasks->getLayout(), tag);
@@ -67,7 +61,7 @@ class TaskPage : public maintest::MainFixture {
   std::vector<long> highlighted() const {
     std::vector<long> on;
     for (long p = 1; p <= static_cast<long>(tasks->rowCount()); ++p)
-      if (shown(tasks->row(p), taskLayer::TAG_ROW_SELECTED)) on.push_back(p);
+      if (visible(tasks->row(p), taskLayer::TAG_ROW_SELECTED)) on.push_back(p);
     return on;
   }
   std::vector<bool> rewardsShown() const {
@@ -102,9 +96,9 @@ TEST_F(TaskPage, ConstructionAsksForTheListAndTheControlsWaitForIt) {
 TEST_F(TaskPage, AReplyWithoutQuestsPointsToTheWorldMap) {
   ASSERT_NE(openWith("{quest_count=0}"), nullptr);
   EXPECT_EQ(tasks->rowCount(), 0u);
-  EXPECT_TRUE(shown(taskLayer::TAG_HINT));
-  EXPECT_TRUE(shown(taskLayer::TAG_EXPLORE));
-  EXPECT_FALSE(shown(taskLayer::TAG_DETAIL));
+  EXPECT_TRUE(visible(taskLayer::TAG_HINT));
+  EXPECT_TRUE(visible(taskLayer::TAG_EXPLORE));
+  EXPECT_FALSE(visible(taskLayer::TAG_DETAIL));
   EXPECT_EQ(text(taskLayer::TAG_COUNT), "0");
   // The map opens on this page with the flag: a city chosen there makes the fight view the page.
   tap(tasks->getLayout(), taskLayer::TAG_EXPLORE);
@@ -124,13 +118,13 @@ TEST_F(TaskPage, AReplyWithoutQuestsPointsToTheWorldMap) {
 TEST_F(TaskPage, TheFirstQuestIsShownWithItsTargetsRewardsAndTexts) {
   ASSERT_NE(openWith(TWO_QUESTS), nullptr);
   ASSERT_EQ(tasks->rowCount(), 2u);
-  EXPECT_TRUE(shown(taskLayer::TAG_DETAIL));
-  EXPECT_FALSE(shown(taskLayer::TAG_HINT));
-  EXPECT_FALSE(shown(taskLayer::TAG_EXPLORE));
+  EXPECT_TRUE(visible(taskLayer::TAG_DETAIL));
+  EXPECT_FALSE(visible(taskLayer::TAG_HINT));
+  EXPECT_FALSE(visible(taskLayer::TAG_EXPLORE));
   EXPECT_EQ(text(taskLayer::TAG_COUNT), "8");
   EXPECT_EQ(text(tasks->row(1), taskLayer::TAG_ROW_NAME), "初入江湖");
-  EXPECT_TRUE(shown(tasks->row(1), taskLayer::TAG_ROW_FINISHED));
-  EXPECT_FALSE(shown(tasks->row(2), taskLayer::TAG_ROW_FINISHED));
+  EXPECT_TRUE(visible(tasks->row(1), taskLayer::TAG_ROW_FINISHED));
+  EXPECT_FALSE(visible(tasks->row(2), taskLayer::TAG_ROW_FINISHED));
   EXPECT_EQ(tasks->selected(), 1);
   EXPECT_EQ(highlighted(), std::vector<long>{1});
 
@@ -141,8 +135,8 @@ TEST_F(TaskPage, TheFirstQuestIsShownWithItsTargetsRewardsAndTexts) {
   EXPECT_EQ(text(680), "收集兽皮");
   EXPECT_EQ(text(761), "2/3");
   EXPECT_EQ(colour(761), RED);
-  EXPECT_FALSE(shown(2183));
-  EXPECT_FALSE(shown(2185));
+  EXPECT_FALSE(visible(2183));
+  EXPECT_FALSE(visible(2185));
   // One reward, its count written also for one, without a quality effect.
   EXPECT_EQ(rewardsShown(), (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(text(tasks->rewardCell(1), itemCell::COUNT), "x1");
@@ -157,7 +151,7 @@ TEST_F(TaskPage, SwitchingRowsMovesTheHighlightAndRedrawsTheDetail) {
   EXPECT_EQ(highlighted(), std::vector<long>{2});
   EXPECT_EQ(text(679), "护送镖车");
   EXPECT_EQ(colour(681), RED);
-  EXPECT_FALSE(shown(680));
+  EXPECT_FALSE(visible(680));
   EXPECT_EQ(rewardsShown(), (std::vector<bool>{true, true, false, false}));
   EXPECT_EQ(text(tasks->rewardCell(1), itemCell::COUNT), "x5");
   EXPECT_NE(tasks->rewardCell(2)->getChildByTag(ITEM_PARTICLE_GLOW_TAG), nullptr);
@@ -166,7 +160,7 @@ TEST_F(TaskPage, SwitchingRowsMovesTheHighlightAndRedrawsTheDetail) {
   tap(tasks->row(1), taskLayer::TAG_ROW_BUTTON);
   EXPECT_EQ(highlighted(), std::vector<long>{1});
   EXPECT_EQ(text(679), "击败山贼");
-  EXPECT_TRUE(shown(680));
+  EXPECT_TRUE(visible(680));
   EXPECT_EQ(rewardsShown(), (std::vector<bool>{true, false, false, false}));
 }
 
@@ -180,17 +174,17 @@ TEST_F(TaskPage, EachReplyRebuildsTheTabFromItselfAlone) {
   EXPECT_EQ(text(tasks->row(1), taskLayer::TAG_ROW_NAME), "独行");
   EXPECT_EQ(highlighted(), std::vector<long>{1});
   EXPECT_EQ(text(taskLayer::TAG_COUNT), "8");
-  EXPECT_FALSE(shown(679));
+  EXPECT_FALSE(visible(679));
   EXPECT_EQ(text(2183), "寻人");
   EXPECT_EQ(rewardsShown(), (std::vector<bool>(4, false)));
   EXPECT_EQ(text(taskLayer::TAG_NPC), "");
   // Then none at all, and a body that does not parse changes nothing.
   deliver(CMD_QUEST_LIST, "{}");
   EXPECT_EQ(tasks->rowCount(), 0u);
-  EXPECT_FALSE(shown(taskLayer::TAG_DETAIL));
-  EXPECT_TRUE(shown(taskLayer::TAG_HINT));
+  EXPECT_FALSE(visible(taskLayer::TAG_DETAIL));
+  EXPECT_TRUE(visible(taskLayer::TAG_HINT));
   deliver(CMD_QUEST_LIST, "{{");
-  EXPECT_TRUE(shown(taskLayer::TAG_HINT));
+  EXPECT_TRUE(visible(taskLayer::TAG_HINT));
 }
 
 TEST_F(TaskPage, AReleasedRewardAsksForItsDetailWithItsIdAndCount) {

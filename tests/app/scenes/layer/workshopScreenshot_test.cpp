@@ -1,5 +1,6 @@
-// The workshop hub, the enhancement page with its success popup and the re-roll page as the player sees them on the main scene, drawn through
-// the real window backend headless, over the equipment page with the default character's worn pieces.
+// The workshop hub, the enhancement page with its success popup and the re-roll page as the player
+// sees them on the main scene, drawn through the real window backend headless, over the equipment page
+// with the default character's worn pieces.
 #include <gtest/gtest.h>
 
 #include "../WorldScreenshotFixture.h"
@@ -12,9 +13,25 @@
 
 namespace {
 
+// The boots' detail as the server gives it before an enhancement.
+constexpr const char* BOOTS =
+    "{ItemID=1043,short='踏雪靴',typename='靴子',level=8,main={name='身法',value=24},ext1={name='闪避',"
+    "value=6},ext2={name='身法',value=4},ext3={name='速度',value=5},ext4={name='韧性',value=2},exp=30,"
+    "score=260,particle={value=3,max_value=8}}";
+
 class WorkshopScreenshot : public worldshot::TabScreenshotFixture<equipLayer, TAG_EQUIP> {
  protected:
   void records() override { defaultCharacter(); }
+  // The player data given the boots' `detail`, then the workshop page T opened for them (`flag`) over
+  // the equipment page.
+  template <class T>
+  T* openFor(int flag, const std::string& detail) {
+    const Value boots = record(detail);
+    playerData::getInstance().detailEquipInfo(boots);
+    auto screen = engine::make<T>(equipShow::pageRequest(flag, boots));
+    page->addChild(screen.get(), ZORDER_UI);
+    return screen.get();
+  }
 };
 
 TEST_F(WorkshopScreenshot, TheHub) {
@@ -27,30 +44,23 @@ TEST_F(WorkshopScreenshot, TheHub) {
 
 TEST_F(WorkshopScreenshot, TheEnhancementPageOfTheBoots) {
   ASSERT_NE(page, nullptr);
-  const Value boots = record(
-      "{ItemID=1043,short='踏雪靴',typename='靴子',level=8,main={name='身法',value=24},ext1={name='闪避',"
-      "value=6},ext2={name='身法',value=4},ext3={name='速度',value=5},ext4={name='韧性',value=2},exp=30,"
-      "score=260,particle={value=3,max_value=8}}");
-  playerData::getInstance().detailEquipInfo(boots);
   playerData::getInstance().propData.set("silver", Value(5000));
-  auto strong = engine::make<strongLayer>(equipShow::pageRequest(FLAG_EQUIP_UPGRADE, boots));
-  page->addChild(strong.get(), ZORDER_UI);
-  strong->onUpgradeQuery(record(
-      "{ItemID=1043,main={name='身法',value=29},bill={name='强化石',count=2},money={name='银两',count=4500}}"));
+  strongLayer* strong = openFor<strongLayer>(FLAG_EQUIP_UPGRADE, BOOTS);
+  strong->onUpgradeQuery(
+      record("{ItemID=1043,main={name='身法',value=29},bill={name='强化石',count=2},money={name='银两',count="
+             "4500}}"));
   app->step(0.5);
   saveScreenshot("enhancement.png");
 }
 
 TEST_F(WorkshopScreenshot, TheEnhancementSuccess) {
   ASSERT_NE(page, nullptr);
-  const Value boots = record(
+  const std::string after =
       "{ItemID=1043,short='踏雪靴',typename='靴子',level=9,main={name='身法',value=29},ext1={name='闪避',"
       "value=6},ext2={name='身法',value=4},ext3={name='速度',value=5},ext4={name='韧性',value=2},exp=0,"
-      "ext5={value=25},score=280,particle={value=3,max_value=8}}");
-  playerData::getInstance().detailEquipInfo(boots);
-  auto strong = engine::make<strongLayer>(equipShow::pageRequest(FLAG_EQUIP_UPGRADE, boots));
-  page->addChild(strong.get(), ZORDER_UI);
-  Value success = boots;
+      "ext5={value=25},score=280,particle={value=3,max_value=8}}";
+  strongLayer* strong = openFor<strongLayer>(FLAG_EQUIP_UPGRADE, after);
+  Value success = record(after);
   success.set("success", Value(1));
   strong->onEquipDetail(success);
   app->step(0.5);
@@ -59,16 +69,11 @@ TEST_F(WorkshopScreenshot, TheEnhancementSuccess) {
 
 TEST_F(WorkshopScreenshot, TheReRollPageWithAProposal) {
   ASSERT_NE(page, nullptr);
-  const Value boots = record(
-      "{ItemID=1043,short='踏雪靴',typename='靴子',level=8,main={name='身法',value=24},ext1={name='闪避',"
-      "value=6},ext2={name='身法',value=4},ext3={name='速度',value=5},ext4={name='韧性',value=2},exp=30,"
-      "score=260,particle={value=3,max_value=8}}");
-  playerData::getInstance().detailEquipInfo(boots);
   playerData::getInstance().propData.set("silver", Value(12500));
   playerData::getInstance().propData.set("gold", Value(20));
-  playerData::getInstance().setItemList(record("{item2109={ItemID=2109,SortIdx=200209,ImageIdx=109,Count=6}}"));
-  auto reroll = engine::make<refreshLayer>(equipShow::pageRequest(FLAG_EQUIP_REFRESH, boots));
-  page->addChild(reroll.get(), ZORDER_UI);
+  playerData::getInstance().setItemList(
+      record("{item2109={ItemID=2109,SortIdx=200209,ImageIdx=109,Count=6}}"));
+  refreshLayer* reroll = openFor<refreshLayer>(FLAG_EQUIP_REFRESH, BOOTS);
   reroll->onEquipRefresh(record("{itemid=1043,ext1=3,ext2=-1,ext3=0,ext4=4,particle={value=5,max_value=8}}"));
   app->step(0.5);
   saveScreenshot("reroll.png");

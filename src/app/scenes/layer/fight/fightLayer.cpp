@@ -8,6 +8,7 @@
 #include "app/common/enableButton.h"
 #include "app/common/functions.h"
 #include "app/common/onInsertItem.h"
+#include "app/common/richText.h"
 #include "app/common/screenFactory.h"
 #include "app/common/serverCommandId.h"
 #include "app/common/touchButton.h"
@@ -29,15 +30,8 @@ namespace {
 // The non-empty lines of `text`, at most the last `limit` of them, joined again by line breaks.
 std::string lastLines(std::string_view text, std::size_t limit) {
   std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line : richText::splitLines(text))
     if (!line.empty()) lines.push_back(line);
-    start = end + 1;
-  }
   const std::size_t first = lines.size() > limit ? lines.size() - limit : 0;
   std::string out;
   for (std::size_t i = first; i < lines.size(); ++i) {

@@ -39,10 +39,6 @@ class ClimbTest : public screentest::ScreenFixture {
     playerData::getInstance().setList.climb = false;
     ScreenFixture::TearDown();
   }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
   // The hall, with its opening request taken off the wire.
   climbLayer* openHall() {
     climbLayer* hall = open<climbLayer>();

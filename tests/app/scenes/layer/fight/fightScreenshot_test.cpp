@@ -4,7 +4,7 @@
 // pictures are written out so that they can be looked at; the second one shows the exploration panel.
 #include <gtest/gtest.h>
 
-#include "../../WorldScreenshotFixture.h"
+#include "FightViewScreenshotFixture.h"
 #include "app/scenes/layer/fight/fightCard.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/fight/peopleLayer.h"
@@ -15,41 +15,7 @@
 
 namespace {
 
-// A card standing in for the combatant card: a framed panel with the name, own cards on the left and
-// enemy cards on the right, placed by the view like the real one.
-class shotCard : public engine::Node, public fightCard {
- public:
-  explicit shotCard(const combatant& who) : who(who) {
-    auto frame = engine::ImageView::create("ui/tiplayer/panel.png");
-    frame->setScale9Enabled(true);
-    frame->setCapInsets(engine::Rect(24, 24, 48, 48));
-    frame->setContentSize(engine::Size(300, 100));
-    frame->setPosition(who.camp == 1 ? -420.0f : 420.0f, 300);
-    auto name = engine::Text::create(who.name + "  LV." + std::to_string(who.level), "font/huakang.ttf", 26);
-    name->setPosition(150, 50);
-    frame->addChild(name.get());
-    addChild(frame.get());
-    panel = frame.get();
-  }
-  void setPanelPosY(float y) override { panel->setPosition(panel->getPosition().x, y); }
-  const Value& getId() const override { return who.id; }
-  int getCamp() const override { return who.camp; }
-
-  combatant who;
-  engine::Node* panel = nullptr;
-};
-
-class FightScreenshot : public worldshot::WorldScreenshotFixture {
- protected:
-  void SetUp() override {
-    WorldScreenshotFixture::SetUp();
-    if (HasFatalFailure()) return;
-    moduleRegistry::getInstance().registerModule(
-        "app/scenes/layer/fight/peopleLayer", cardFactory([](const combatant& who, fightLayer*) {
-          return engine::Ref<engine::Node>(engine::make<shotCard>(who));
-        }));
-  }
-};
+class FightScreenshot : public worldshot::FightViewScreenshotFixture {};
 
 TEST_F(FightScreenshot, TheFightViewWithCardsALogAndTheTitle) {
   playerData::getInstance().saveRedpoint(record("{name='fight_map',enable=1}"));

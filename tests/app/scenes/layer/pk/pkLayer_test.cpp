@@ -47,10 +47,6 @@ class ArenaTest : public maintest::MainFixture {
     step(0);
     return arena.get();
   }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = root ? engine::findByTag<engine::Text>(root, tag) : nullptr;
-    return t ? t->getString() : "<none>";
-  }
   static engine::Node* panel(pkLayer* arena, int i) {
     return engine::findByTag(arena->getLayout(), pkLayer::TAG_PANELS[i]);
   }
