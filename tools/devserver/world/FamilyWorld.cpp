@@ -17,10 +17,12 @@ namespace devserver {
 namespace {
 
 // The sects in their numbering (the sect ids), by the codes the role screens know them by.
-constexpr std::array<const char*, 12> SECT_CODES = {"emei",  "wudu",    "wuyue",   "gumu",   "tangmen", "quanzhen",
-                                                    "shaolin", "wudang", "longmen", "gaibang", "riyue", "xiaoyao"};
+constexpr std::array<const char*, 12> SECT_CODES = {"emei",    "wudu",     "wuyue",   "gumu",
+                                                    "tangmen", "quanzhen", "shaolin", "wudang",
+                                                    "longmen", "gaibang",  "riyue",   "xiaoyao"};
 constexpr long long SECTS = static_cast<long long>(SECT_CODES.size());
-constexpr const char* SURNAMES[SECTS] = {"周", "蓝", "岳", "杨", "唐", "丘", "玄", "宋", "龙", "洪", "东方", "萧"};
+constexpr const char* SURNAMES[SECTS] = {"周", "蓝", "岳", "杨", "唐",   "丘",
+                                         "玄", "宋", "龙", "洪", "东方", "萧"};
 constexpr const char* GIVEN[] = {"若水", "青山", "慕白", "问天"};
 constexpr long long MEMBERS = sizeof(GIVEN) / sizeof(GIVEN[0]);
 // The member in each sect who plays in another area.
@@ -35,18 +37,9 @@ struct offering {
 };
 constexpr offering OFFERINGS[] = {{1, "清香", 1000, 10}, {2, "供果", 5000, 60}, {3, "三牲", 20000, 300}};
 
-Value record(std::initializer_list<std::pair<const char*, Value>> fields) {
-  Value r = Value::table();
-  for (const auto& [key, value] : fields) r.set(key, value);
-  return r;
-}
-
-void hint(World::outbox& out, const std::string& text) {
-  out.reply(CMD_HINT_WINDOW, record({{"message", Value(text)}}));
-}
-
 std::string sectName(long long sect) {
-  return std::string(selectFamilyLayer::familyName(SECT_CODES[static_cast<std::size_t>(sect - 1)]).value_or(""));
+  return std::string(
+      selectFamilyLayer::familyName(SECT_CODES[static_cast<std::size_t>(sect - 1)]).value_or(""));
 }
 
 struct member {
@@ -65,11 +58,6 @@ long areaOf(const member& m, const WorldPlayer& p) {
   return m.area < 0 ? p.areaId + 1 : p.areaId;
 }
 
-long long numberIn(const Value& record, const char* key, long long fallback) {
-  const Value& v = record[key];
-  return v.isNumber() ? v.asInt64(fallback) : fallback;
-}
-
 long long ownSect(const WorldPlayer& p) {
   return std::clamp<long long>(numberIn(p.character, "familyid", 1), 1, SECTS);
 }
@@ -82,8 +70,8 @@ long long totalOf(long long sect, const WorldPlayer& p) {
 }
 
 void redPoint(const WorldPlayer& p, World::outbox& out) {
-  out.change(CMD_RED_POINTS,
-             record({{"name", Value(REDPOINT)}, {"enable", Value(numberIn(p.family, "worshipped", 0) ? 0 : 1)}}));
+  out.change(CMD_RED_POINTS, record({{"name", Value(REDPOINT)},
+                                     {"enable", Value(numberIn(p.family, "worshipped", 0) ? 0 : 1)}}));
 }
 
 void familyPage(World&, const World::request& r, World::outbox& out) {
@@ -136,10 +124,9 @@ void payList(World&, const World::request&, World::outbox& out) {
   Value reply = Value::table();
   for (std::size_t i = 0; i < std::size(OFFERINGS); ++i) {
     const offering& o = OFFERINGS[i];
-    reply.set("item" + std::to_string(i + 1),
-              record({{"idx", Value(o.idx)},
-                      {"name", Value(o.name)},
-                      {"value", Value(std::to_string(o.silver) + "银两")}}));
+    reply.set("item" + std::to_string(i + 1), record({{"idx", Value(o.idx)},
+                                                      {"name", Value(o.name)},
+                                                      {"value", Value(std::to_string(o.silver) + "银两")}}));
   }
   out.reply(CMD_FAMILY_PAY_LIST, reply);
 }
@@ -154,12 +141,13 @@ void pay(World&, const World::request& r, World::outbox& out) {
   if (numberIn(p.family, "worshipped", 0)) return hint(out, "今日已供奉过祖师，明日再来吧");
   const long long silver = numberIn(p.character, "silver", 0);
   if (silver < chosen->silver) return hint(out, "银两不足，无法供奉");
-  p.character.set("silver", Value(silver - chosen->silver));
   p.family.set("worshipped", Value(1));
   p.family.set("prestige", Value(numberIn(p.family, "prestige", 0) + chosen->prestige));
-  out.change(CMD_BASE_CHANGED, record({{"silver", Value(silver - chosen->silver)}}));
+  setMoney(p, "silver", silver - chosen->silver, out);
   redPoint(p, out);
-  hint(out, std::string("供奉") + chosen->name + "成功，门派声望+" + std::to_string(chosen->prestige));
+  const std::string done =
+      std::string("供奉") + chosen->name + "成功，门派声望+" + std::to_string(chosen->prestige);
+  hint(out, done.c_str());
 }
 
 }  // namespace
