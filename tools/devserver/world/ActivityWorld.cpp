@@ -31,19 +31,6 @@ constexpr const char* CDKEY_DONE = "兑换成功，获得元宝50";
 constexpr const char* CDKEY_USED = "该CDKEY已使用";
 constexpr const char* CDKEY_UNKNOWN = "CDKEY无效";
 
-struct rewardEntry {
-  int itemId, image, border, count;
-};
-
-Value rewardOf(const rewardEntry& e) {
-  Value r = Value::table();
-  r.set("ItemID", Value(e.itemId));
-  r.set("ImageIdx", Value(e.image));
-  r.set("bordercolor", Value(e.border));
-  r.set("Count", Value(e.count));
-  return r;
-}
-
 struct limitLine {
   long long needgold;
   rewardEntry rewards[3];
@@ -60,7 +47,8 @@ constexpr rewardEntry MONTH_REWARDS[] = {{9002, 102, 4, 1}, {9004, 104, 2, 20}, 
 
 // Line n of the VIP welfare: one to four rewards, more for higher levels.
 Value vipRewards(long n) {
-  constexpr rewardEntry POOL[] = {{9001, 101, 2, 10}, {9002, 102, 4, 2}, {9005, 105, 5, 3}, {9007, 107, 4, 1}};
+  constexpr rewardEntry POOL[] = {
+      {9001, 101, 2, 10}, {9002, 102, 4, 2}, {9005, 105, 5, 3}, {9007, 107, 4, 1}};
   Value rewards = Value::table();
   const long count = 1 + (n - 1) / 3;  // lines 1-3: one, 4-6: two, 7-9: three, 10-12: four
   for (long k = 0; k < count && k < 4; ++k) {
@@ -69,24 +57,6 @@ Value vipRewards(long n) {
     rewards.set("item" + std::to_string(k + 1), rewardOf(e));
   }
   return rewards;
-}
-
-Value hint(const char* message) {
-  Value body = Value::table();
-  body.set("message", Value(message));
-  return body;
-}
-
-Value redPoint(const char* name, bool on) {
-  Value body = Value::table();
-  body.set("name", Value(name));
-  body.set("enable", Value(on ? 1 : 0));
-  return body;
-}
-
-Value& state(WorldPlayer& p, const char* part) {
-  if (!p.activity.has(part)) p.activity.set(part, Value::table());
-  return *p.activity.find(part);
 }
 
 long long gold(const WorldPlayer& p) {
@@ -103,7 +73,7 @@ void setGold(WorldPlayer& p, long long value, World::outbox& out) {
 // ---- The daily limited buy
 
 bool limitBought(WorldPlayer& p, long n) {
-  return state(p, "limit")[std::to_string(n)].flag();
+  return offerState(p, "limit")[std::to_string(n)].flag();
 }
 
 bool anyLimitLeft(WorldPlayer& p) {
@@ -133,22 +103,22 @@ void limitBuyGet(World&, const World::request& r, World::outbox& out) {
   Value answer = Value::table();
   answer.set("idx", Value(n));
   if (limitBought(r.player, n)) {
-    out.reply(CMD_HINT_WINDOW, hint(BOUGHT));
+    hint(out, BOUGHT);
     answer.set("enable", Value(0));
     out.reply(CMD_LIMIT_BUY_GET, answer);
     return;
   }
   const long long price = LIMIT[n - 1].needgold;
   if (gold(r.player) < price) {
-    out.reply(CMD_HINT_WINDOW, hint(NO_GOLD));
+    hint(out, NO_GOLD);
     answer.set("enable", Value(1));
     out.reply(CMD_LIMIT_BUY_GET, answer);
     return;
   }
   setGold(r.player, gold(r.player) - price, out);
-  state(r.player, "limit").set(std::to_string(n), Value(1));
+  offerState(r.player, "limit").set(std::to_string(n), Value(1));
   out.change(CMD_RED_POINTS, redPoint("act_limit_buy", anyLimitLeft(r.player)));
-  out.reply(CMD_HINT_WINDOW, hint(BUY_DONE));
+  hint(out, BUY_DONE);
   answer.set("enable", Value(0));
   out.reply(CMD_LIMIT_BUY_GET, answer);
 }
@@ -156,14 +126,14 @@ void limitBuyGet(World&, const World::request& r, World::outbox& out) {
 // ---- The month card
 
 int monthStatus(WorldPlayer& p) {
-  Value& m = state(p, "month");
+  Value& m = offerState(p, "month");
   if (m["days"].asInt64(0) <= 0) return 0;
   return m["claimed"].flag() ? 2 : 1;
 }
 
 void monthCard(World&, const World::request& r, World::outbox& out) {
   Value reply = Value::table();
-  reply.set("remain", Value(state(r.player, "month")["days"].asInt64(0)));
+  reply.set("remain", Value(offerState(r.player, "month")["days"].asInt64(0)));
   reply.set("enable", Value(monthStatus(r.player)));
   for (int k = 0; k < 3; ++k) reply.set("item" + std::to_string(k + 1), rewardOf(MONTH_REWARDS[k]));
   out.change(CMD_RED_POINTS, redPoint("act_month_gift", monthStatus(r.player) == 1));
@@ -172,11 +142,11 @@ void monthCard(World&, const World::request& r, World::outbox& out) {
 
 void monthCardGet(World&, const World::request& r, World::outbox& out) {
   const int status = monthStatus(r.player);
-  if (status != 1) out.reply(CMD_HINT_WINDOW, hint(status == 0 ? NO_CARD : CLAIMED));
+  if (status != 1) hint(out, status == 0 ? NO_CARD : CLAIMED);
   if (status == 1) {
-    state(r.player, "month").set("claimed", Value(1));
+    offerState(r.player, "month").set("claimed", Value(1));
     out.change(CMD_RED_POINTS, redPoint("act_month_gift", false));
-    out.reply(CMD_HINT_WINDOW, hint(CLAIM_DONE));
+    hint(out, CLAIM_DONE);
   }
   Value answer = Value::table();
   answer.set("enable", Value(monthStatus(r.player)));
@@ -190,7 +160,7 @@ long vipLevel(const WorldPlayer& p) {
 }
 
 int vipStatus(WorldPlayer& p, long n) {
-  if (state(p, "vip")[std::to_string(n)].flag()) return 2;
+  if (offerState(p, "vip")[std::to_string(n)].flag()) return 2;
   return vipLevel(p) >= n ? 1 : 0;
 }
 
@@ -218,11 +188,11 @@ void vipWelfareGet(World&, const World::request& r, World::outbox& out) {
   if (n < 1 || n > VIP_LINES || kind.asNumber(0) != static_cast<double>(n)) return;
   const int status = vipStatus(r.player, n);
   if (status == 1) {
-    state(r.player, "vip").set(std::to_string(n), Value(1));
+    offerState(r.player, "vip").set(std::to_string(n), Value(1));
     out.change(CMD_RED_POINTS, redPoint("act_vip_gift", anyVipClaimable(r.player)));
-    out.reply(CMD_HINT_WINDOW, hint(CLAIM_DONE));
+    hint(out, CLAIM_DONE);
   } else {
-    out.reply(CMD_HINT_WINDOW, hint(status == 0 ? VIP_LOW : CLAIMED));
+    hint(out, status == 0 ? VIP_LOW : CLAIMED);
   }
   Value answer = Value::table();
   answer.set("kind", Value(n));
@@ -254,24 +224,24 @@ std::string codeOf(const World::request& r) {
 void getCdkey(World&, const World::request& r, World::outbox& out) {
   const std::string code = codeOf(r);
   if (code != CDKEY) {
-    out.reply(CMD_HINT_WINDOW, hint(CDKEY_UNKNOWN));
+    hint(out, CDKEY_UNKNOWN);
     return;
   }
-  Value& used = state(r.player, "cdkey");
+  Value& used = offerState(r.player, "cdkey");
   if (used[code].flag()) {
-    out.reply(CMD_HINT_WINDOW, hint(CDKEY_USED));
+    hint(out, CDKEY_USED);
     return;
   }
   used.set(code, Value(1));
   setGold(r.player, gold(r.player) + CDKEY_GOLD, out);
-  out.reply(CMD_HINT_WINDOW, hint(CDKEY_DONE));
+  hint(out, CDKEY_DONE);
 }
 
 }  // namespace
 
 Value activityTopUp(WorldPlayer& player, long long amount) {
   if (amount != MONTH_CARD_PRICE) return Value();
-  Value& m = state(player, "month");
+  Value& m = offerState(player, "month");
   m.set("days", Value(m["days"].asInt64(0) + MONTH_CARD_DAYS));
   return redPoint("act_month_gift", monthStatus(player) == 1);
 }

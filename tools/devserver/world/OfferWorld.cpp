@@ -1,10 +1,10 @@
 // The offers of the hall's lanterns. The first-recharge gift: claimable once the player has topped up
-// (any amount, PayWorld.cpp), claimed once. The limited purchase: seven tiers for gold, bought in order, the first
-// two bought already and the third open. The seven-day gift: seven daily packs, the first claimed,
-// the next two open. The sign-in calendar: thirty days, five signed, one sign-in open, a few days
-// doubled from a VIP level. Every refusal is a hint, and the short answer tells the line's status as
-// it stands, so a refused press can be pressed again. The home page opens the four lanterns with
-// their red points as the state has them.
+// (any amount, PayWorld.cpp), claimed once. The limited purchase: seven tiers for gold, bought in order, the
+// first two bought already and the third open. The seven-day gift: seven daily packs, the first claimed, the
+// next two open. The sign-in calendar: thirty days, five signed, one sign-in open, a few days doubled from a
+// VIP level. Every refusal is a hint, and the short answer tells the line's status as it stands, so a refused
+// press can be pressed again. The home page opens the four lanterns with their red points as the state has
+// them.
 #include <string>
 
 #include "app/common/cmd.h"
@@ -34,20 +34,6 @@ constexpr const char* NOT_YET_DAY = "未到领取时间";
 constexpr const char* SIGNED_IN = "签到成功";
 constexpr const char* SIGNED_ALREADY = "今日已签到";
 
-struct rewardEntry {
-  int itemId, image, border, count, level;  // level 0: none
-};
-
-Value rewardOf(const rewardEntry& e) {
-  Value r = Value::table();
-  r.set("ItemID", Value(e.itemId));
-  r.set("ImageIdx", Value(e.image));
-  r.set("bordercolor", Value(e.border));
-  r.set("Count", Value(e.count));
-  if (e.level) r.set("level", Value(e.level));
-  return r;
-}
-
 constexpr rewardEntry FIRST_REWARDS[] = {
     {9043, 81, 5, 1, 26}, {9001, 101, 2, 20, 0}, {9005, 105, 5, 5, 0}, {9010, 111, 2, 10, 0}};
 
@@ -67,30 +53,15 @@ Value packOf(long n) {
 
 // Day n of the calendar: the pool by turns; days 3, 10, 20 and 30 doubled from VIP 1, 2, 3, 4.
 Value registDay(long n) {
-  constexpr rewardEntry POOL[] = {
-      {9001, 101, 2, 5, 0}, {9004, 104, 2, 8, 0}, {9005, 105, 5, 2, 0}, {9003, 103, 3, 3, 0}, {9008, 108, 3, 4, 0}};
+  constexpr rewardEntry POOL[] = {{9001, 101, 2, 5, 0},
+                                  {9004, 104, 2, 8, 0},
+                                  {9005, 105, 5, 2, 0},
+                                  {9003, 103, 3, 3, 0},
+                                  {9008, 108, 3, 4, 0}};
   Value day = rewardOf(POOL[(n - 1) % 5]);
   const int vip = n == 3 ? 1 : n == 10 ? 2 : n == 20 ? 3 : n == 30 ? 4 : 0;
   if (vip) day.set("vip", Value(vip));
   return day;
-}
-
-Value hint(const char* message) {
-  Value body = Value::table();
-  body.set("message", Value(message));
-  return body;
-}
-
-Value redPoint(const char* name, bool on) {
-  Value body = Value::table();
-  body.set("name", Value(name));
-  body.set("enable", Value(on ? 1 : 0));
-  return body;
-}
-
-Value& state(WorldPlayer& p, const char* part) {
-  if (!p.activity.has(part)) p.activity.set(part, Value::table());
-  return *p.activity.find(part);
 }
 
 // A "{kind=n}" within 1..most, else 0.
@@ -129,9 +100,9 @@ void rechargeFirstGet(World&, const World::request& r, World::outbox& out) {
   if (status == 1) {
     rechargeOf(r.player).set("first", Value(2));
     out.change(CMD_RED_POINTS, redPoint("act_first_recharge", false));
-    out.reply(CMD_HINT_WINDOW, hint(CLAIM_DONE));
+    hint(out, CLAIM_DONE);
   } else {
-    out.reply(CMD_HINT_WINDOW, hint(status == 0 ? NOT_TOPPED_UP : CLAIMED));
+    hint(out, status == 0 ? NOT_TOPPED_UP : CLAIMED);
   }
   Value answer = Value::table();
   answer.set("enable", Value(firstStatus(r.player)));
@@ -141,8 +112,10 @@ void rechargeFirstGet(World&, const World::request& r, World::outbox& out) {
 // ---- The limited purchase: tier n is open once tier n - 1 is bought
 
 int tierStatus(WorldPlayer& p, long n) {
-  Value& bought = state(p, "tiers");
-  const auto has = [&](long k) { return k <= 2 || bought[std::to_string(k)].flag(); };  // 1 and 2 bought before
+  Value& bought = offerState(p, "tiers");
+  const auto has = [&](long k) {
+    return k <= 2 || bought[std::to_string(k)].flag();
+  };  // 1 and 2 bought before
   if (has(n)) return 2;
   return has(n - 1) ? 1 : 0;
 }
@@ -171,17 +144,17 @@ void limitBuyGet(World&, const World::request& r, World::outbox& out) {
   const int status = tierStatus(r.player, n);
   const long long gold = r.player.character["gold"].asInt64(0);
   if (status != 1) {
-    out.reply(CMD_HINT_WINDOW, hint(status == 0 ? EARLIER_TIER : BOUGHT));
+    hint(out, status == 0 ? EARLIER_TIER : BOUGHT);
   } else if (gold < TIER_GOLD[n - 1]) {
-    out.reply(CMD_HINT_WINDOW, hint(NO_GOLD));
+    hint(out, NO_GOLD);
   } else {
     r.player.character.set("gold", Value(gold - TIER_GOLD[n - 1]));
-    state(r.player, "tiers").set(std::to_string(n), Value(1));
+    offerState(r.player, "tiers").set(std::to_string(n), Value(1));
     Value base = Value::table();
     base.set("gold", r.player.character["gold"]);
     out.change(CMD_BASE_CHANGED, base);
     out.change(CMD_RED_POINTS, redPoint("seven_buy", anyTierOpen(r.player)));
-    out.reply(CMD_HINT_WINDOW, hint(BUY_DONE));
+    hint(out, BUY_DONE);
   }
   out.reply(CMD_SEVENDAY_LIMIT_BUY, shortLine(n, tierStatus(r.player, n)));
 }
@@ -189,7 +162,7 @@ void limitBuyGet(World&, const World::request& r, World::outbox& out) {
 // ---- The seven-day gift: day 1 claimed before, days 2 and 3 reached
 
 int dayStatus(WorldPlayer& p, long n) {
-  if (n == 1 || state(p, "days")[std::to_string(n)].flag()) return 2;
+  if (n == 1 || offerState(p, "days")[std::to_string(n)].flag()) return 2;
   return n <= 3 ? 1 : 0;
 }
 
@@ -215,11 +188,11 @@ void sevendayGiftGet(World&, const World::request& r, World::outbox& out) {
   if (n == 0) return;
   const int status = dayStatus(r.player, n);
   if (status == 1) {
-    state(r.player, "days").set(std::to_string(n), Value(1));
+    offerState(r.player, "days").set(std::to_string(n), Value(1));
     out.change(CMD_RED_POINTS, redPoint("seven_gift", anyDayOpen(r.player)));
-    out.reply(CMD_HINT_WINDOW, hint(CLAIM_DONE));
+    hint(out, CLAIM_DONE);
   } else {
-    out.reply(CMD_HINT_WINDOW, hint(status == 0 ? NOT_YET_DAY : CLAIMED));
+    hint(out, status == 0 ? NOT_YET_DAY : CLAIMED);
   }
   out.reply(CMD_SEVENDAY_GIFT, shortLine(n, dayStatus(r.player, n)));
 }
@@ -227,11 +200,11 @@ void sevendayGiftGet(World&, const World::request& r, World::outbox& out) {
 // ---- The sign-in: five days signed before, one sign-in a play
 
 long signedDays(WorldPlayer& p) {
-  return 5 + (state(p, "regist")["today"].flag() ? 1 : 0);
+  return 5 + (offerState(p, "regist")["today"].flag() ? 1 : 0);
 }
 
 bool canRegist(WorldPlayer& p) {
-  return !state(p, "regist")["today"].flag();
+  return !offerState(p, "regist")["today"].flag();
 }
 
 void registList(World&, const World::request& r, World::outbox& out) {
@@ -246,11 +219,11 @@ void registList(World&, const World::request& r, World::outbox& out) {
 void registClick(World&, const World::request& r, World::outbox& out) {
   const bool fresh = canRegist(r.player);
   if (fresh) {
-    state(r.player, "regist").set("today", Value(1));
+    offerState(r.player, "regist").set("today", Value(1));
     out.change(CMD_RED_POINTS, redPoint("homepage_regist", false));
-    out.reply(CMD_HINT_WINDOW, hint(SIGNED_IN));
+    hint(out, SIGNED_IN);
   } else {
-    out.reply(CMD_HINT_WINDOW, hint(SIGNED_ALREADY));
+    hint(out, SIGNED_ALREADY);
   }
   Value answer = Value::table();
   answer.set("TotalCount", Value(static_cast<long long>(signedDays(r.player))));

@@ -30,6 +30,27 @@ inline long long numberIn(const Value& record, std::string_view key, long long f
 inline void hint(World::outbox& out, const char* text) {
   out.reply(CMD_HINT_WINDOW, record({{"message", Value(text)}}));
 }
+// A red point's state: CMD_RED_POINTS "{name=<name>,enable=0|1}".
+inline Value redPoint(const char* name, bool on) {
+  return record({{"name", Value(name)}, {"enable", Value(on ? 1 : 0)}});
+}
+// A reward of the offers and activities, as their lines list it (`level` 0: none).
+struct rewardEntry {
+  int itemId, image, border, count, level = 0;
+};
+inline Value rewardOf(const rewardEntry& e) {
+  Value r = record({{"ItemID", Value(e.itemId)},
+                    {"ImageIdx", Value(e.image)},
+                    {"bordercolor", Value(e.border)},
+                    {"Count", Value(e.count)}});
+  if (e.level) r.set("level", Value(e.level));
+  return r;
+}
+// The part `part` of the player's offer and activity state (a table, made on first use).
+inline Value& offerState(WorldPlayer& p, const char* part) {
+  if (!p.activity.has(part)) p.activity.set(part, Value::table());
+  return *p.activity.find(part);
+}
 // The character's `currency` (silver, gold) set to `amount`, and the change sent.
 inline void setMoney(WorldPlayer& p, const char* currency, long long amount, World::outbox& out) {
   p.character.set(currency, Value(amount));
