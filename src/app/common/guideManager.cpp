@@ -146,7 +146,8 @@ void guideStepLayer::enter() {
   highlightText = textLayer;
   parent->later(guideManager::HIGHLIGHT_LOCK_DELAY, [this] {
     removeNode(highlightText);
-    if (nState != STATE_WAIT_POP || currentMask.get()) return;
+    // Nothing is locked once the awaited screen has opened (with its target or without).
+    if (nState != STATE_WAIT_POP || currentMask.get() || !skillShow.get()) return;
     parent->lockTag(tag);
     for (int locked : guideManager::LOCKED_TAGS) parent->lockTag(locked);
   });

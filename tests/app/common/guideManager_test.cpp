@@ -446,6 +446,16 @@ TEST_F(HighlightTest, ALostBossFightLeavesTheTabsUsableAndTheStepWaiting) {
   EXPECT_EQ(static_cast<guideStepLayer*>(guide().getCurrentStep())->nState, guideStepLayer::STATE_WAIT_POP);
 }
 
+TEST_F(HighlightTest, AFightLostBeforeTheLockLeavesTheTabsAlone) {
+  app.step(1);
+  bossResult(false);
+  app.step(0.5);
+  app.step(0.3);
+  app.step(5);
+  EXPECT_TRUE(tabsTouchable());
+  EXPECT_EQ(guide().currentStepIndex, 1);
+}
+
 TEST_F(HighlightTest, ASkipBeforeTheLockLeavesTheTabsAlone) {
   app.step(1);
   guide().skip();

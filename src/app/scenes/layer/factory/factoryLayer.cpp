@@ -15,9 +15,10 @@ factoryLayer::factoryLayer() : myLayer(NAME) {
   // The crafts take a plain touch: no tint, no click, no tutorial event of their own.
   onTapped(engine::findByTag(layout, TAG_STRONG), [this] { openCraft(STRONG_PAGE); });
   onTapped(engine::findByTag(layout, TAG_REFRESH), [this] {
-    openCraft(REFRESH_PAGE);
-    // The tutorial's step on the hub ends with this button, which sends its touch itself.
+    // The tutorial's step on the hub ends with this button, which sends its touch itself, before the
+    // page it opens announces itself: the step after it waits for that page.
     guideManager::getInstance().dispatchMessage(guideEvent::touch(TAG_REFRESH));
+    openCraft(REFRESH_PAGE);
   });
   onTapped(engine::findByTag(layout, TAG_COMPOSE), [this] { openCraft(COMPOSE_PAGE); });
   onTapped(engine::findByTag(layout, TAG_REFINE), [this] {
