@@ -223,4 +223,57 @@ TEST_F(CharacterWorld, EnhancementCostsStonesAndSilverAndSucceedsWhenTheLuckIsFu
   EXPECT_TRUE(handle(CMD_EQUIP_UPGRADE, "{ItemID=1043}").empty());
 }
 
+TEST_F(CharacterWorld, AReRollCostsFirstProposesFromTheSeedAndASaveAppliesIt) {
+  Value detail = me().itemDetails["item1043"];
+  detail.set("ext2", rec("{name='身法',value=4}"));
+  detail.set("ext3", rec("{name='速度',value=0}"));
+  detail.set("ext4", rec("{name='韧性',value=2}"));
+  me().itemDetails.set("item1043", detail);
+  // Without the extra attributes, without stones or without money: no answer.
+  EXPECT_TRUE(handle(CMD_EQUIP_REFRESH, "{ItemID=1043}").empty());
+  me().bag.set("item2109", rec("{ItemID=2109,SortIdx=200209,Count=3,Lock=0}"));
+  me().character.set("gold", Value(30));
+  EXPECT_TRUE(handle(CMD_EQUIP_REFRESH, "{ItemID=1043}").empty());         // 1000 silver of 1250
+  EXPECT_TRUE(handle(CMD_EQUIP_REFRESH, "{ItemID=2002,kind=1}").empty());  // not worn
+  EXPECT_TRUE(handle(CMD_EQUIP_REFRESH_SAVE, "{ItemID=1043}").empty());    // nothing proposed
+  // A master re-roll: two stones and 25 gold, then the proposal.
+  const list master = handle(CMD_EQUIP_REFRESH, "{ItemID=1043,kind=1}");
+  ASSERT_EQ(master.size(), 3u);
+  EXPECT_EQ(master[0], (message{CMD_ITEM_ADD, "{ItemID=2109,SortIdx=200209,Count=1,Lock=0}"}));
+  EXPECT_EQ(master[1], (message{CMD_BASE_CHANGED, "{gold=5}"}));
+  ASSERT_EQ(master[2].first, CMD_EQUIP_REFRESH);
+  const Value proposal = rec(master[2].second.c_str());
+  EXPECT_EQ(proposal["itemid"].asInt(), 1043);
+  const int saved[] = {6, 4, 0, 2};
+  int proposed[4];
+  for (int i = 0; i < 4; ++i) {
+    const Value& change = proposal["ext" + std::to_string(i + 1)];
+    ASSERT_TRUE(change.isNumber());
+    EXPECT_GE(change.asInt(), std::max(-1, -saved[i]));
+    EXPECT_LE(change.asInt(), 4);
+    proposed[i] = saved[i] + change.asInt();
+  }
+  EXPECT_EQ(proposal["particle"]["max_value"].asInt(), 8);
+  // Nothing changes before the save; the save applies the proposal and answers with the whole detail.
+  EXPECT_EQ(me().itemDetails["item1043"]["ext1"]["value"].asInt(), 6);
+  const list saves = handle(CMD_EQUIP_REFRESH_SAVE, "{ItemID=1043}");
+  ASSERT_EQ(saves.size(), 1u);
+  ASSERT_EQ(saves[0].first, CMD_EQUIP_DETAIL);
+  const Value after = rec(saves[0].second.c_str());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(after["ext" + std::to_string(i + 1)]["value"].asInt(), proposed[i]) << i;
+  EXPECT_EQ(after["ext1"]["name"].asString(), "闪避");
+  EXPECT_EQ(after["particle"]["value"].asInt(), proposal["particle"]["value"].asInt());
+  EXPECT_EQ(after["short"].asString(), "踏雪靴");
+  EXPECT_TRUE(handle(CMD_EQUIP_REFRESH_SAVE, "{ItemID=1043}").empty());  // used up
+  // A normal re-roll: one stone (the last of the stack goes) and 1250 silver.
+  me().character.set("silver", Value(2000));
+  const list normal = handle(CMD_EQUIP_REFRESH, "{ItemID=1043}");
+  ASSERT_EQ(normal.size(), 3u);
+  EXPECT_EQ(normal[0], (message{CMD_ITEM_DEL, "{ItemID=2109}"}));
+  EXPECT_EQ(normal[1], (message{CMD_BASE_CHANGED, "{silver=750}"}));
+  // The query has no answer.
+  EXPECT_TRUE(handle(CMD_REFRESH_QUERY, "{itemid=1043}").empty());
+}
+
 }  // namespace

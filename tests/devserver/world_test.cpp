@@ -98,11 +98,11 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_EQ(link->names(12), (list{"CMD_FLOAT_WORD"}));
   EXPECT_FALSE(link->body(12)["msg"].asString().empty());
   clock.advance(60);
-  ASSERT_TRUE(link->waitFor(23));
+  ASSERT_TRUE(link->waitFor(26));
   EXPECT_EQ(link->names(13),
             (list{"CMD_HINT_WINDOW", "CMD_BASE_CHANGED", "CMD_CHAR_ATTRIB", "CMD_WHISPER_GUY", "CMD_MSG_WHISPER",
                   "CMD_MSG_SCROLL", "CMD_NEW_SYSTEM_OPEN", "CMD_NEW_SYSTEM_OPEN", "CMD_LANTERN_CLOSE",
-                  "CMD_MSG_WHISPER"}));
+                  "CMD_MSG_WHISPER", "CMD_MAIL_LIST", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
   Value change = link->body(14);
   EXPECT_GT(change["exp"].asNumber(), record["exp"].asNumber());
   EXPECT_GT(change["silver"].asNumber(), record["silver"].asNumber());
@@ -122,13 +122,17 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_EQ(link->got[20].data, "{value=3}");
   EXPECT_EQ(link->got[21].data, "{kind=1}");
   EXPECT_EQ(link->body(22)["system"].asInt(), 1);
+  // The new mail goes out with its list fields only.
+  EXPECT_EQ(link->body(23)["mail4"]["idx"].asInt(), 4);
+  EXPECT_FALSE(link->body(23)["mail4"].has("context"));
+  EXPECT_EQ(link->body(24)["name"].asString(), "homepage_mail");
   // Each at line once.
   clock.advance(600);
-  EXPECT_TRUE(link->settle(23).empty());
+  EXPECT_TRUE(link->settle(26).empty());
 
   ASSERT_TRUE(link->request(CMD_LEAVE_WORLD, "{}", 1));
-  EXPECT_EQ(link->names(23), (list{"CMD_LEAVE_WORLD"}));
-  EXPECT_EQ(link->got[23].data, "{}");
+  EXPECT_EQ(link->names(26), (list{"CMD_LEAVE_WORLD"}));
+  EXPECT_EQ(link->got[26].data, "{}");
 }
 
 // The hall's requests in the default play: the home page's lanterns and red points, the world boss at
@@ -140,11 +144,11 @@ TEST_F(World, TheDefaultPlayAnswersTheHallsRequests) {
   ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
   ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
   std::size_t n = link->got.size();
-  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 8));
+  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 11));
   EXPECT_EQ(link->names(n),
             (list{"CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN",
                   "CMD_LANTERN_OPEN", "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS",
-                  "CMD_RED_POINTS"}));
+                  "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
   std::vector<int> kinds;
   for (std::size_t i = n; i < n + 5; ++i) kinds.push_back(link->body(i)["kind"].asInt());
   EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 12, 13}));

@@ -59,6 +59,10 @@ GameServer::GameServer(Scenario s, int loginPort, int areaPort, Clock* given)
   for (const auto& [key, body] : scenario.others) others.set(key, *parsePayloadRecord(body));
   theWorld.setItemTemplates(std::move(templates));
   theWorld.setOthersItems(std::move(others));
+  Value recipes = Value::table();
+  for (const std::string& body : scenario.recipes) recipes.push(*parsePayloadRecord(body));
+  theWorld.setRecipes(std::move(recipes));
+  for (const auto& [account, level] : scenario.levels) theWorld.player(account).character.set("level", Value(level));
   for (const auto& [account, r] : scenario.roles) {
     roleSteps.preset(account, {r.name, r.gender, r.family});
     theWorld.setRole(account, r.name, r.gender, r.family);

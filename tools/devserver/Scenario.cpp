@@ -151,6 +151,29 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string* er
       if (r.gender != 1 && r.gender != 2) return fail("the gender of a role is 1 or 2");
       if (!selectFamilyLayer::familyName(r.family)) return fail("unknown sect " + r.family);
       s.roles[account] = std::move(r);
+    } else if (word == "level") {
+      std::string account, n;
+      in >> account >> n;
+      char* end = nullptr;
+      const long v = std::strtol(n.c_str(), &end, 10);
+      if (account.empty() || n.empty() || !end || *end || v < 1 || v > 999)
+        return fail("level needs an account and a whole number from 1 to 999");
+      s.levels[account] = static_cast<int>(v);
+    } else if (word == "recipe") {
+      std::string body = rest(in);
+      std::optional<Value> recipe = parsePayloadRecord(body);
+      if (!recipe || !recipe->get("value").isNumber() || !recipe->get("target")["ItemID"].isNumber())
+        return fail("the recipe is not a record with a value and a target with an ItemID");
+      for (const char* key : {"item1", "item2", "item3"}) {
+        const Value& ingredient = recipe->get(key);
+        if (ingredient.isNil()) continue;
+        if (!ingredient["ItemID"].isNumber() || ingredient["count"].asInt64(0) < 1)
+          return fail(std::string("the recipe's ") + key + " needs an ItemID and a count of at least 1");
+      }
+      for (const std::string& other : s.recipes)
+        if (parsePayloadRecord(other)->get("value") == recipe->get("value"))
+          return fail("the recipe's value is given twice");
+      s.recipes.push_back(std::move(body));
     } else if (word == "character") {
       s.character = rest(in);
       if (!parsePayloadRecord(s.character)) return fail("the character is not a readable record");

@@ -22,6 +22,10 @@
 //                                  and a count answers CMD_ITEM_DETAIL_EXT (equipment carries `exp`)
 //   other <idx> <slot> <body>      what another player wears in that slot, answered to
 //                                  CMD_RANK_EQUIP_DETAIL and CMD_PLAYER_EQUIP_DETAIL {idx,part}
+//   level <account> <n>            the account's character starts at level n (else the character's)
+//   recipe <body>                  a drug recipe of the workshop, in list order: {value=, name=,
+//                                  desc=, item1..item3={ItemID=, count=, short=, ImageIdx=,
+//                                  bordercolor=}, target={ItemID=, ...}}
 //   seed <n>                       the seed of the world's drawn outcomes (1 when not given)
 //   reply <REQUEST> [<key>=<value>] <CMD_NAME> <body>
 //                                  when the client sends REQUEST (whose field <key> reads as
@@ -101,6 +105,8 @@ struct Scenario {
   std::vector<std::string> skills;                        // skill records, in list order
   std::vector<std::string> templates;                     // template item records (with an ItemID)
   std::vector<std::pair<std::string, std::string>> others;  // "<idx>/<part>" -> another player's item
+  std::map<std::string, int> levels;  // account -> its character's start level
+  std::vector<std::string> recipes;    // drug recipes, in list order
   std::uint64_t seed = 1;
   std::vector<reply> replies;
   std::vector<timed> timeds;  // in time order (file order for equal times)

@@ -110,3 +110,60 @@ bool sendEquipUpgradeQuery(const Value& itemId) {
 bool sendEquipUpgrade(const Value& itemId) {
   return sendItem(CMD_EQUIP_UPGRADE, itemId, false);
 }
+
+void sendItemUnionList() {
+  net::getInstance().sendPacket(CMD_ITEM_UNION_LIST, "{}", false);
+}
+
+void sendItemUnion(int step, long long count) {
+  std::optional<std::string> body =
+      Body().equals(" =").field("item", Value(step)).field("count", Value(count)).str();
+  if (body) net::getInstance().sendPacket(CMD_ITEM_UNION, *body, false);
+}
+
+namespace {
+
+bool sendRecipe(int msg, const Value& recipe) {
+  if (!recipe.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("value", recipe).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(msg, *body, false);
+  return true;
+}
+
+}  // namespace
+
+void sendMakeDrugList() {
+  net::getInstance().sendPacket(CMD_MAKE_DRUG_LIST, "{}", false);
+}
+
+bool sendMakeDrugFormula(const Value& recipe) {
+  return sendRecipe(CMD_MAKE_DRUG_FORMULA, recipe);
+}
+
+bool sendMakeDrug(const Value& recipe) {
+  return sendRecipe(CMD_MAKE_DRUG, recipe);
+}
+
+bool sendRefreshQuery(const Value& itemId) {
+  if (!itemId.isNumber()) return false;
+  std::optional<std::string> body = Body().bare("itemid", itemId).str();
+  if (!body) return false;
+  net::getInstance().sendPacket(CMD_REFRESH_QUERY, *body);
+  return true;
+}
+
+bool sendEquipRefresh(const Value& itemId, bool master) {
+  if (!itemId.isNumber()) return false;
+  Body body;
+  body.bare("ItemID", itemId);
+  if (master) body.field("kind", 1);
+  std::optional<std::string> text = body.str();
+  if (!text) return false;
+  net::getInstance().sendPacket(CMD_EQUIP_REFRESH, *text);
+  return true;
+}
+
+bool sendEquipRefreshSave(const Value& itemId) {
+  return sendItem(CMD_EQUIP_REFRESH_SAVE, itemId, false);
+}

@@ -43,3 +43,20 @@ bool askItemDetail(const Value& itemId, const Value& count);
 // CMD_EQUIP_UPGRADE (one attempt), "{ItemID=<id>}" without the wait overlay.
 bool sendEquipUpgradeQuery(const Value& itemId);
 bool sendEquipUpgrade(const Value& itemId);
+
+// The workshop's stone combining: CMD_ITEM_UNION_LIST "{}" (the counts by step) and CMD_ITEM_UNION
+// "{item =<step>,count =<n>}", both without the wait overlay.
+void sendItemUnionList();
+void sendItemUnion(int step, long long count);
+// The workshop's drug making, without the wait overlay: CMD_MAKE_DRUG_LIST "{}", and
+// CMD_MAKE_DRUG_FORMULA / CMD_MAKE_DRUG "{value=<recipe>}" (false, nothing sent, for a value that is
+// no number).
+void sendMakeDrugList();
+bool sendMakeDrugFormula(const Value& recipe);
+bool sendMakeDrug(const Value& recipe);
+// The workshop's attribute re-roll, all without the wait overlay: CMD_REFRESH_QUERY "{itemid=<id>}"
+// (the key in lower case), CMD_EQUIP_REFRESH "{ItemID=<id>}" or, the master re-roll,
+// "{ItemID=<id>,kind=1}", and CMD_EQUIP_REFRESH_SAVE "{ItemID=<id>}".
+bool sendRefreshQuery(const Value& itemId);
+bool sendEquipRefresh(const Value& itemId, bool master);
+bool sendEquipRefreshSave(const Value& itemId);

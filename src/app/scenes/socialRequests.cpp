@@ -48,3 +48,31 @@ bool sendFriendAdd(const Value& idx, std::string_view name) {
   if (!idx.isNumber()) return false;
   return sendBody(CMD_FRIEND_ADD, Body().bare("idx", idx).quoted("name", name));
 }
+
+void sendMailList() {
+  net::getInstance().sendPacket(CMD_MAIL_LIST, "{}", true);
+}
+
+bool sendMailOpen(long long idx) {
+  return sendBody(CMD_MAIL_OPEN, Body().field("idx", idx));
+}
+
+bool sendMailGetItem(long long idx) {
+  return sendBody(CMD_MAIL_GET_ITEM, Body().field("idx", idx));
+}
+
+bool sendMailDel(long long idx) {
+  return sendBody(CMD_MAIL_DEL, Body().field("idx", idx));
+}
+
+void sendFriendList() {
+  net::getInstance().sendPacket(CMD_FRIEND_LIST, "{}", true);
+}
+
+bool sendFriendDetail(long long idx) {
+  return sendBody(CMD_FRIEND_DETAIL, Body().field("idx", idx));
+}
+
+bool sendFriendDel(long long idx) {
+  return sendBody(CMD_FRIEND_DEL, Body().field("idx", idx));
+}

@@ -21,3 +21,15 @@ bool sendPlayerInfo(bool fromChat, const Value& idx);
 // CMD_FRIEND_ADD "{idx=<id>,name='<name>'}", the name quoted and escaped by the body writer; false as
 // above.
 bool sendFriendAdd(const Value& idx, std::string_view name);
+
+// The mail box: CMD_MAIL_LIST "{}" under the wait overlay; CMD_MAIL_OPEN, CMD_MAIL_GET_ITEM and
+// CMD_MAIL_DEL "{idx=<mail id>}" without it.
+void sendMailList();
+bool sendMailOpen(long long idx);
+bool sendMailGetItem(long long idx);
+bool sendMailDel(long long idx);
+// The friends: CMD_FRIEND_LIST "{}" under the wait overlay; CMD_FRIEND_DETAIL and CMD_FRIEND_DEL
+// "{idx=<player id>}" without it.
+void sendFriendList();
+bool sendFriendDetail(long long idx);
+bool sendFriendDel(long long idx);

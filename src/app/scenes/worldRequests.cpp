@@ -111,6 +111,14 @@ bool sendEnterCity(const std::string& city) {
   return sendBody(CMD_ENTER_CITY, Body().doubleQuoted("city", city).str());
 }
 
+void sendQuestList() {
+  net::getInstance().sendPacket(CMD_QUEST_LIST, "{}", true);
+}
+
+void sendQuestBuy() {
+  net::getInstance().sendPacket(CMD_QUEST_BUY, "{}");
+}
+
 void sendWorldBossRelive() {
   net::getInstance().sendPacket(CMD_WORLD_BOSS_RELIVE, "{}");
 }

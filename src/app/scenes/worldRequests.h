@@ -69,6 +69,12 @@ void sendWorldMap();
 // nothing sent, when it cannot be written so.
 bool sendEnterCity(const std::string& city);
 
+// ---- The quest list
+// CMD_QUEST_LIST "{}" with the wait overlay, which the list removes.
+void sendQuestList();
+// CMD_QUEST_BUY "{}" (ten more quests), without the wait overlay.
+void sendQuestBuy();
+
 // ---- The world boss
 // The world boss's controls (none with the wait overlay). The switches' bodies are "{enable = 1}" and
 // "{enable = 0}", with a blank on each side of the equals sign.

@@ -32,6 +32,18 @@ void setEquip(engine::Node* cell, const char* slot, bool freshEmitter) {
   drawEquipRecord(cell, record, freshEmitter);
 }
 
+bool isWornCardItem(const Value& item) {
+  return item.isTable() && item["ImageIdx"].isNumber();
+}
+
+void drawCardSlot(engine::Node* cell, const Value& item) {
+  if (!cell) return;
+  const bool worn = isWornCardItem(item);
+  drawEquipRecord(cell, worn ? item : Value::table());
+  if (worn && item["level"].isNumber() && !item["particle"].isTable())
+    itemParticle(cell, item["level"].asInt(), true, 1.0);
+}
+
 void drawEquipRecord(engine::Node* cell, const Value& record, bool freshEmitter) {
   if (!cell) return;
   itemCell::clear(cell);

@@ -40,6 +40,32 @@ inline constexpr std::array<slotTag, 8> WORKSHOP_SLOTS{{{"Helmet", 570},
                                                         {"Armlet", 636},
                                                         {"Boots", 647}}};
 
+// A slot of another player's card: the record key under `Equips`, the cell's tag and the part number
+// the other player's item popup asks for.
+struct cardSlot {
+  const char* key;
+  int tag;
+  int part;
+};
+// The player card (game_scene/main/pk/playerDetail.csb).
+inline constexpr std::array<cardSlot, 8> PLAYER_CARD_SLOTS{{{"Helmet", 725, 4},
+                                                            {"Weapon", 730, 2},
+                                                            {"Cloth", 735, 3},
+                                                            {"Belt", 760, 8},
+                                                            {"Necklace", 755, 5},
+                                                            {"Ring", 750, 7},
+                                                            {"Armlet", 745, 6},
+                                                            {"Boots", 740, 9}}};
+// The friend's card on the friends tab (game_scene/main/social/friendNode.csb).
+inline constexpr std::array<cardSlot, 8> FRIEND_CARD_SLOTS{{{"Helmet", 514, 4},
+                                                            {"Weapon", 525, 2},
+                                                            {"Cloth", 536, 3},
+                                                            {"Belt", 547, 8},
+                                                            {"Necklace", 558, 5},
+                                                            {"Ring", 569, 7},
+                                                            {"Armlet", 580, 6},
+                                                            {"Boots", 591, 9}}};
+
 // The tip of a tap on an empty slot.
 inline constexpr const char* EMPTY_SLOT_TIP = "请先到背包进行装备！";
 
@@ -53,6 +79,13 @@ void setEquip(engine::Node* cell, const char* slot, bool freshEmitter = true);
 // The same rule for one piece of equipment given as its record (a worn piece or a bag record with
 // `type`): the stars only with `level`, the effect only with `level` and `particle`.
 void drawEquipRecord(engine::Node* cell, const Value& record, bool freshEmitter = true);
+
+// A slot of another player's card from the item the card's record names: a worn item (one with an
+// `ImageIdx`) drawn by drawEquipRecord, its quality effect at full fill when it has a `level` but no
+// `particle`; anything else the empty cell.
+void drawCardSlot(engine::Node* cell, const Value& item);
+// True when a card's slot record is a worn item (a tap on it opens the item popup).
+bool isWornCardItem(const Value& item);
 
 // The worn record of `slot`, copied; an empty record for a slot that is missing or empty, or while no
 // worn list has come.

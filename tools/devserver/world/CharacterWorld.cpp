@@ -1,11 +1,12 @@
 // The character's items: the worn list and the bag as the lists carry them, each item's detail, the
-// lock, taking off and putting on, selling, breaking up and using a stack. Every change is sent as
-// the list message the client applies (CMD_EQUIP_DEL, CMD_EQUIP_ADD, CMD_ITEM_DEL, CMD_ITEM_ADD,
-// CMD_BASE_CHANGED, CMD_RED_POINTS) before the command's own answer. What a real server refuses is
-// refused here with no answer at all: an item the player does not have, a locked item sold or broken
-// up, something that is no equipment put on, a stack that cannot be used, an enhancement without its
-// stones or silver.
+// lock, taking off and putting on, selling, breaking up and using a stack, the workshop's enhancement
+// and attribute re-roll. Every change is sent as the list message the client applies (CMD_EQUIP_DEL,
+// CMD_EQUIP_ADD, CMD_ITEM_DEL, CMD_ITEM_ADD, CMD_BASE_CHANGED, CMD_RED_POINTS) before the command's own
+// answer. What a real server refuses is refused here with no answer at all: an item the player does not
+// have, a locked item sold or broken up, something that is no equipment put on, a stack that cannot be
+// used, an enhancement or a re-roll without its stones and money.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -295,19 +296,20 @@ Value costOf(const char* name, long long count) {
   return cost;
 }
 
-long long stonesInBag(const WorldPlayer& p) {
+// The stones of kind `name` in the bag (stacks of material, not equipment).
+long long stonesInBag(const WorldPlayer& p, const char* name = STONE_NAME) {
   long long sum = 0;
   for (const Value::Field& f : p.bag.fields())
-    if (f.value["SortIdx"].asInt(0) == TABLE_STONE[STONE_NAME] && !f.value.has("type"))
+    if (f.value["SortIdx"].asInt(0) == TABLE_STONE[name] && !f.value.has("type"))
       sum += f.value["Count"].asInt64(1);
   return sum;
 }
 
-// Takes `count` stones from the bag's stacks, each change sent as the bag's list message.
-void takeStones(WorldPlayer& p, long long count, World::outbox& out) {
+// Takes `count` stones of kind `name` from the bag's stacks, each change sent as the bag's list message.
+void takeStones(WorldPlayer& p, long long count, World::outbox& out, const char* name = STONE_NAME) {
   std::vector<Value> stacks;
   for (const Value::Field& f : p.bag.fields())
-    if (f.value["SortIdx"].asInt(0) == TABLE_STONE[STONE_NAME] && !f.value.has("type")) stacks.push_back(f.value);
+    if (f.value["SortIdx"].asInt(0) == TABLE_STONE[name] && !f.value.has("type")) stacks.push_back(f.value);
   for (Value stack : stacks) {
     if (count <= 0) return;
     const long long have = stack["Count"].asInt64(1);
@@ -382,6 +384,94 @@ void equipUpgrade(World&, const World::request& r, World::outbox& out) {
   out.reply(CMD_EQUIP_DETAIL, reply);
 }
 
+// The attribute re-roll. A master re-roll costs 2 re-roll stones and 25 gold, a normal one 1 stone and
+// 1250 silver; without them, or for an item not worn or without its four extra values, there is no
+// answer. The costs go out first; then the proposal: each extra value changes by a number drawn from
+// the world's seeded generator (-1 to +4 for a master re-roll, -3 to +3 for a normal one, never below
+// 0), and the quality moves one step the way the sum went. The proposal is kept until a save applies
+// it (a full detail answers) or the next re-roll replaces it; a save without one has no answer.
+constexpr const char* REROLL_STONE = "洗炼石";
+constexpr const char* EXTRAS[] = {"ext1", "ext2", "ext3", "ext4"};
+struct rerollKind {
+  long long stones;
+  const char* currency;
+  long long price;
+  int lowest, highest;
+};
+constexpr rerollKind MASTER_REROLL{2, "gold", 25, -1, 4};
+constexpr rerollKind NORMAL_REROLL{1, "silver", 1250, -3, 3};
+
+void equipRefresh(World& world, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  if (!slot) return;
+  WorldPlayer& p = r.player;
+  const Value whole = detailOf(p, p.worn[*slot]);
+  for (const char* key : EXTRAS)
+    if (!whole[key]["value"].isNumber()) return;
+  const rerollKind& kind = r.data["kind"].asInt(0) == 1 ? MASTER_REROLL : NORMAL_REROLL;
+  const long long money = p.character[kind.currency].asInt64(0);
+  if (stonesInBag(p, REROLL_STONE) < kind.stones || money < kind.price) return;
+  takeStones(p, kind.stones, out, REROLL_STONE);
+  p.character.set(kind.currency, Value(money - kind.price));
+  Value change = Value::table();
+  change.set(kind.currency, Value(money - kind.price));
+  out.change(CMD_BASE_CHANGED, change);
+
+  Value reply = Value::table();
+  reply.set("itemid", whole["ItemID"]);
+  Value proposal = Value::table();
+  long long sum = 0;
+  for (const char* key : EXTRAS) {
+    const long long saved = whole[key]["value"].asInt64(0);
+    const long long span = kind.highest - kind.lowest + 1;
+    const long long drawn = kind.lowest + static_cast<long long>(world.random()() % static_cast<std::uint64_t>(span));
+    const long long moved = std::max(drawn, -saved);
+    sum += moved;
+    reply.set(key, Value(moved));
+    proposal.set(key, Value(saved + moved));
+  }
+  const Value& quality = whole["particle"];
+  if (quality["max_value"].isNumber()) {
+    const long long most = quality["max_value"].asInt64(0);
+    const long long step = sum > 0 ? 1 : sum < 0 ? -1 : 0;
+    Value particle = Value::table();
+    particle.set("value", Value(std::clamp(quality["value"].asInt64(0) + step, 0LL, most)));
+    particle.set("max_value", Value(most));
+    reply.set("particle", particle);
+    proposal.set("particle", particle);
+  }
+  p.rerolls.set(bagKey(whole["ItemID"]), proposal);
+  out.reply(CMD_EQUIP_REFRESH, reply);
+}
+
+void equipRefreshSave(World&, const World::request& r, World::outbox& out) {
+  const std::optional<long long> id = idOf(r.data["ItemID"]);
+  if (!id) return;
+  const std::optional<std::string> slot = wornSlotOf(r.player, *id);
+  if (!slot) return;
+  WorldPlayer& p = r.player;
+  Value list = p.worn[*slot];
+  const std::string key = bagKey(list["ItemID"]);
+  const Value proposal = p.rerolls[key];
+  if (!proposal.isTable() || proposal.fieldCount() == 0) return;
+  p.rerolls.erase(key);
+  Value detail = p.itemDetails[key];
+  for (const char* ext : EXTRAS) {
+    Value extra = detail[ext];
+    if (!extra.isTable() || !proposal[ext].isNumber()) continue;
+    extra.set("value", proposal[ext]);
+    detail.set(ext, extra);
+  }
+  p.itemDetails.set(key, detail);
+  if (proposal["particle"].isTable()) {
+    list.set("particle", proposal["particle"]);
+    p.worn.set(*slot, list);
+  }
+  out.reply(CMD_EQUIP_DETAIL, detailOf(p, p.worn[*slot]));
+}
+
 }  // namespace
 
 void giveStartItems(WorldPlayer& p, const Value& worn, const Value& bag) {
@@ -408,6 +498,24 @@ void giveStartItems(WorldPlayer& p, const Value& worn, const Value& bag) {
   p.nextItemId = std::max(p.nextItemId, highest + 1);
 }
 
+void setStackCount(WorldPlayer& p, const Value& item, long long count, World::outbox& out) {
+  if (count <= 0) {
+    p.itemDetails.erase(bagKey(item["ItemID"]));
+    removeFromBag(p, item["ItemID"], out);
+    return;
+  }
+  Value stack = item;
+  stack.set("Count", Value(count));
+  addToBag(p, stack, out);
+}
+
+void putInBag(WorldPlayer& p, const Value& whole, World::outbox& out) {
+  Value list, detail;
+  split(whole, list, detail);
+  p.itemDetails.set(bagKey(list["ItemID"]), detail);
+  addToBag(p, list, out);
+}
+
 void addCharacterWorld(World& world) {
   world.on(CMD_EQUIP_LIST, equipList);
   world.on(CMD_ITEM_LIST, itemList);
@@ -421,6 +529,9 @@ void addCharacterWorld(World& world) {
   world.on(CMD_ITEM_USE, itemUse);
   world.on(CMD_EQUIP_UPGRADE_QUERY, equipUpgradeQuery);
   world.on(CMD_EQUIP_UPGRADE, equipUpgrade);
+  // CMD_REFRESH_QUERY has no answer: the re-roll page asks it and reads nothing back.
+  world.on(CMD_EQUIP_REFRESH, equipRefresh);
+  world.on(CMD_EQUIP_REFRESH_SAVE, equipRefreshSave);
   world.on(CMD_RANK_EQUIP_DETAIL, [](World& w, const World::request& r, World::outbox& out) {
     othersEquipDetail(w, r, out, CMD_RANK_EQUIP_DETAIL);
   });

@@ -4,6 +4,12 @@
 // whisper to anyone else is answered by the system. Texts that a real server would refuse (none, not
 // a text, blank, longer than the client lets through) get nothing. Both player info commands answer a
 // bot's card record.
+//
+// The mail box and the friends: every account starts with three mails (one with an attachment, one
+// without a sender, a plain one) and 苏小小 as its friend. A mail is opened, its attachment taken
+// (once) and the mail deleted; a bot is added as a friend from its card (with a hint either way),
+// listed with its card record as the detail, and deleted. The scenario may push further mails with
+// CMD_MAIL_LIST: the world keeps them whole and sends only their list fields.
 #include <ctime>
 #include <string_view>
 
@@ -98,30 +104,211 @@ void whisper(World& w, const World::request& r, World::outbox& out) {
                        .field("areaid", static_cast<long long>(b->areaid))));
 }
 
+// The card record of a bot, as the player database, the ranking and the friend detail give it.
+std::optional<Value> cardOf(const bot& b) {
+  std::optional<std::string> head = Body()
+                                        .field("idx", b.idx)
+                                        .quoted("RoleName", b.name)
+                                        .quoted("Family", "峨眉")
+                                        .field("Level", 42)
+                                        .field("Score", 8800)
+                                        .field("head_image", b.headimg)
+                                        .field("areaid", static_cast<long long>(b.areaid))
+                                        .quoted("location", b.location)
+                                        .str();
+  if (!head) return std::nullopt;
+  const std::string text =
+      head->substr(0, head->size() - 1) +
+      ",Equips={Helmet={},Weapon={ItemID=7001,ImageIdx=11,bordercolor=4,level=8,Lock=0},"
+      "Cloth={},Belt={},Necklace={},Ring={ItemID=7002,ImageIdx=12,bordercolor=3,level=6,Lock=1},"
+      "Armlet={},Boots={}}}";
+  return parsePayloadRecord(text);
+}
+
 // A bot's player record, as the player database and the ranking give it: a level-8 weapon, a locked
 // ring, empty boots.
 void playerInfo(World&, const World::request& r, World::outbox& out) {
   const Value& id = r.data["idx"];
   const bot* b = r.readable && id.isNumber() ? findBot(id.asInt64(0)) : nullptr;
+  if (!b) {
+    // The arena's ranked players have cards too.
+    if (r.readable && r.msg == CMD_RANK_PLAYER_INFO) arenaPlayerInfo(r, out);
+    return;
+  }
+  if (std::optional<Value> reply = cardOf(*b)) out.reply(r.msg, *reply);
+}
+
+// ---- Mail and friends
+
+// A friend entry of the list: the contact record the chat's friend store takes.
+Value friendOf(const bot& b) {
+  return record(Body()
+                    .field("idx", b.idx)
+                    .quoted("name", b.name)
+                    .field("areaid", static_cast<long long>(b.areaid))
+                    .field("headimg", b.headimg)
+                    .quoted("location", b.location));
+}
+
+constexpr const char* START_MAILS[] = {
+    "{idx=1,sender='系统',title='新手礼包',CreateTime=1767052800,"
+    "context='少侠初入江湖，特赠金创药三瓶，行走江湖，望少侠珍重。',"
+    "Items={idx=5002,ImageIdx=111,bordercolor=1,count=3}}",
+    "{idx=2,title='江湖告示',CreateTime=1767056400,context='武林大会将于今晚八点开启，各路英雄速来报名！'}",
+    "{idx=3,sender='柳如烟',title='问候',CreateTime=1767060000,context='少侠近来可好？改日扬州城外一叙。'}",
+};
+constexpr long long START_FRIEND = 90002;
+
+std::string keyOf(long long id) {
+  return std::to_string(id);
+}
+
+// The account's mails and friends, given on first use.
+void makeMailbox(WorldPlayer& p) {
+  if (p.mailboxMade) return;
+  p.mailboxMade = true;
+  for (const char* text : START_MAILS)
+    if (std::optional<Value> mail = parsePayloadRecord(text))
+      p.mail.set(keyOf((*mail)["idx"].asInt64(0)), *mail);
+  if (const bot* b = findBot(START_FRIEND)) p.friends.set(keyOf(b->idx), friendOf(*b));
+}
+
+// The id of a request's `idx`, when it is a whole number.
+std::optional<long long> idOfRequest(const World::request& r) {
+  const Value& id = r.data["idx"];
+  if (!r.readable || !id.isNumber() || id.asNumber(0) != static_cast<double>(id.asInt64(0)))
+    return std::nullopt;
+  return id.asInt64(0);
+}
+
+Value hint(std::string_view message) {
+  return record(Body().quoted("message", message));
+}
+
+Value redPoint(const char* name, int enable) {
+  return record(Body().quoted("name", name).field("enable", enable));
+}
+
+// What a mail list carries of a mail: no text and no attachment.
+Value listFields(const Value& mail) {
+  Value out = Value::table();
+  for (const char* key : {"idx", "sender", "title"})
+    if (mail.has(key)) out.set(key, mail[key]);
+  return out;
+}
+
+void mailList(World&, const World::request& r, World::outbox& out) {
+  makeMailbox(r.player);
+  Value list = Value::table();
+  for (const Value::Field& f : r.player.mail.fields())
+    list.set("mail" + std::string(f.key.textView()), listFields(f.value));
+  // The box has been looked at.
+  out.change(CMD_RED_POINTS, redPoint("homepage_mail", 0));
+  out.change(CMD_RED_POINTS, redPoint("homepage_relation", 0));
+  out.reply(CMD_MAIL_LIST, list);
+}
+
+Value* mailOf(const World::request& r) {
+  makeMailbox(r.player);
+  const std::optional<long long> id = idOfRequest(r);
+  return id ? r.player.mail.find(keyOf(*id)) : nullptr;
+}
+
+void mailOpen(World&, const World::request& r, World::outbox& out) {
+  const Value* mail = mailOf(r);
+  if (!mail) return;
+  Value reply = Value::table();
+  reply.set("idx", (*mail)["idx"]);
+  reply.set("context", Value((*mail)["context"].asString("")));
+  reply.set("CreateTime", Value((*mail)["CreateTime"].asInt64(0)));
+  reply.set("Items", (*mail)["Items"].isTable() ? (*mail)["Items"] : Value::table());
+  out.reply(CMD_MAIL_OPEN, reply);
+}
+
+// The attachment goes to the player once; the client reads the mail again to see it gone.
+void mailGetItem(World& w, const World::request& r, World::outbox& out) {
+  Value* mail = mailOf(r);
+  if (!mail) return;
+  const Value items = (*mail)["Items"];
+  if (!items.isTable() || items.fieldCount() == 0) {
+    out.reply(CMD_HINT_WINDOW, hint("该邮件没有可提取的物品"));
+    return;
+  }
+  mail->set("Items", Value::table());
+  const Value& item = w.templateItem(items["idx"]);
+  const std::string name = item["short"].asString("物品");
+  out.reply(CMD_HINT_WINDOW, hint("获得" + name + "x" + items["count"].asString("1")));
+}
+
+void mailDel(World&, const World::request& r, World::outbox& out) {
+  const Value* mail = mailOf(r);
+  if (!mail) {
+    out.reply(CMD_MAIL_DEL, record(Body().field("result", 1)));
+    return;
+  }
+  const Value id = (*mail)["idx"];
+  r.player.mail.erase(keyOf(id.asInt64(0)));
+  Value reply = Value::table();
+  reply.set("result", Value(0));
+  reply.set("idx", id);
+  out.reply(CMD_MAIL_DEL, reply);
+}
+
+// A new mail the scenario pushes: kept whole, sent with its list fields.
+void mailPushed(World&, WorldPlayer& p, Value& body) {
+  makeMailbox(p);
+  Value list = Value::table();
+  const auto keep = [&](const Value::Field& f) {
+    const Value& mail = f.value;
+    if (!mail.isTable() || !mail["idx"].isNumber()) return;
+    p.mail.set(keyOf(mail["idx"].asInt64(0)), mail);
+    list.set(std::string(f.key.textView()), listFields(mail));
+  };
+  for (const Value::Field& f : body.fields())
+    if (f.key.isString()) keep(f);
+  body = list;
+}
+
+void friendList(World&, const World::request& r, World::outbox& out) {
+  makeMailbox(r.player);
+  Value list = Value::table();
+  for (const Value::Field& f : r.player.friends.fields())
+    list.set("friend" + std::string(f.key.textView()), f.value);
+  out.reply(CMD_FRIEND_LIST, list);
+}
+
+void friendDetail(World&, const World::request& r, World::outbox& out) {
+  makeMailbox(r.player);
+  const std::optional<long long> id = idOfRequest(r);
+  if (!id || !r.player.friends.has(keyOf(*id))) return;
+  const bot* b = findBot(*id);
   if (!b) return;
-  std::optional<std::string> head = Body()
-                                        .field("idx", b->idx)
-                                        .quoted("RoleName", b->name)
-                                        .quoted("Family", "峨眉")
-                                        .field("Level", 42)
-                                        .field("Score", 8800)
-                                        .field("head_image", b->headimg)
-                                        .field("areaid", static_cast<long long>(b->areaid))
-                                        .quoted("location", b->location)
-                                        .str();
-  if (!head) return;
-  std::string text =
-      head->substr(0, head->size() - 1) +
-      ",Equips={Helmet={},Weapon={ItemID=7001,ImageIdx=11,bordercolor=4,level=8,Lock=0},"
-      "Cloth={},Belt={},Necklace={},Ring={ItemID=7002,ImageIdx=12,bordercolor=3,level=6,Lock=1},"
-      "Armlet={},Boots={}}}";
-  std::optional<Value> reply = parsePayloadRecord(text);
-  if (reply) out.reply(r.msg, *reply);
+  if (std::optional<Value> card = cardOf(*b)) out.reply(CMD_FRIEND_DETAIL, *card);
+}
+
+// From a player's card: a bot becomes a friend. The outcome is told as a hint.
+void friendAdd(World&, const World::request& r, World::outbox& out) {
+  makeMailbox(r.player);
+  const std::optional<long long> id = idOfRequest(r);
+  const bot* b = id ? findBot(*id) : nullptr;
+  if (!b) {
+    out.reply(CMD_HINT_WINDOW, hint("查无此人"));
+    return;
+  }
+  if (r.player.friends.has(keyOf(b->idx))) {
+    out.reply(CMD_HINT_WINDOW, hint(std::string(b->name) + "已是您的好友"));
+    return;
+  }
+  r.player.friends.set(keyOf(b->idx), friendOf(*b));
+  out.reply(CMD_HINT_WINDOW, hint("已将" + std::string(b->name) + "加为好友"));
+}
+
+void friendDel(World&, const World::request& r, World::outbox& out) {
+  makeMailbox(r.player);
+  const std::optional<long long> id = idOfRequest(r);
+  if (!id || !r.player.friends.has(keyOf(*id))) return;
+  r.player.friends.erase(keyOf(*id));
+  out.reply(CMD_FRIEND_DEL, record(Body().field("idx", *id)));
 }
 
 }  // namespace
@@ -131,6 +318,15 @@ void addSocialWorld(World& world) {
   world.on(CMD_MSG_WHISPER, whisper);
   world.on(CMD_DB_PLAYER_INFO, playerInfo);
   world.on(CMD_RANK_PLAYER_INFO, playerInfo);
+  world.on(CMD_MAIL_LIST, mailList);
+  world.on(CMD_MAIL_OPEN, mailOpen);
+  world.on(CMD_MAIL_GET_ITEM, mailGetItem);
+  world.on(CMD_MAIL_DEL, mailDel);
+  world.watch(CMD_MAIL_LIST, mailPushed);
+  world.on(CMD_FRIEND_LIST, friendList);
+  world.on(CMD_FRIEND_DETAIL, friendDetail);
+  world.on(CMD_FRIEND_ADD, friendAdd);
+  world.on(CMD_FRIEND_DEL, friendDel);
 }
 
 }  // namespace devserver

@@ -2,7 +2,7 @@
 // them once; a new subsystem adds its function here and one line there.
 #pragma once
 
-class Value;
+#include "world/World.h"
 
 namespace devserver {
 
@@ -23,6 +23,14 @@ void addCharacterWorld(World& world);
 // list fields, the details the rest; the next item id follows the highest one given.
 void giveStartItems(WorldPlayer& player, const Value& worn, const Value& bag);
 
+// A bag stack at a new count (CMD_ITEM_ADD), or gone at 0 (CMD_ITEM_DEL); and a whole item record
+// put into the bag, its detail kept apart (CMD_ITEM_ADD). CharacterWorld.cpp.
+void setStackCount(WorldPlayer& player, const Value& item, long long count, World::outbox& out);
+void putInBag(WorldPlayer& player, const Value& whole, World::outbox& out);
+
+// The workshop's crafts: the stone combining and the drug making from the recipes (CraftWorld.cpp).
+void addCraftWorld(World& world);
+
 // The character's skills: the list and the upgrade (SkillWorld.cpp).
 void addSkillWorld(World& world);
 // A new character's skills from the scenario's skill lines (a list of records, in list order).
@@ -35,5 +43,28 @@ void addShopWorld(World& world);
 
 // The trial gates: the counters and the stage lists (TrialWorld.cpp).
 void addTrialWorld(World& world);
+// A fight kind of the trial gates (`boss` 3 to 5): CMD_SET_FIGHT_KIND and CMD_QUICK_FIGHT, which the
+// checkpoints own, hand such a request to the challenge or the sweep of a stage.
+bool isTrialBoss(const Value& boss);
+void trialChallenge(World& world, const World::request& r, World::outbox& out);
+void trialSweep(World& world, const World::request& r, World::outbox& out);
+
+// The arena: the rank card, the opponents, the ranking and the free challenge (ArenaWorld.cpp).
+void addArenaWorld(World& world);
+// A bought arena challenge (CMD_SET_FIGHT_KIND with `boss` 2, which the checkpoints own).
+void arenaBoughtChallenge(World& world, const World::request& r, World::outbox& out);
+// The card of a ranked player the chat does not know (CMD_RANK_PLAYER_INFO, which the chat owns);
+// false when `idx` is none of them.
+bool arenaPlayerInfo(const World::request& r, World::outbox& out);
+
+// The quest list: the character's quests and the purchase of more (QuestWorld.cpp).
+void addQuestWorld(World& world);
+
+// Exploration: the report of what a city's exploration gained, after the city is entered
+// (ExploreWorld.cpp).
+void addExploreWorld(World& world);
+
+// The world boss: the boss's life under the attacks, the damage and the ranking (WorldBossWorld.cpp).
+void addWorldBossWorld(World& world);
 
 }  // namespace devserver

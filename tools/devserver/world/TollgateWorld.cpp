@@ -117,8 +117,10 @@ void tollgateList(World&, const World::request& r, World::outbox& out) {
 
 // boss 0: fight on an open map; boss 1: challenge the boss of an open map. The other kinds belong to
 // the arena and the trial gates.
-void setFightKind(World&, const World::request& r, World::outbox& out) {
+void setFightKind(World& w, const World::request& r, World::outbox& out) {
   const Value& boss = r.data["boss"];
+  if (isTrialBoss(boss)) return trialChallenge(w, r, out);
+  if (boss.isNumber() && boss.asNumber(-1) == 2) return arenaBoughtChallenge(w, r, out);
   if (!boss.isNumber() || (boss.asNumber(-1) != 0 && boss.asNumber(-1) != 1)) return;
   counters c = countersOf(r.player);
   const std::optional<long long> pos = positionOf(r.data["kind"]);
@@ -156,8 +158,10 @@ Value gains(long long seconds, long long fights, long long exp) {
                  {"itemcount", Value(fights / 60)}});
 }
 
-// "{}": the paid quick fight; "{boss=1, kind=<kind>}": the sweep of a beaten boss.
-void quickFight(World&, const World::request& r, World::outbox& out) {
+// "{}": the paid quick fight; "{boss=1, kind=<kind>}": the sweep of a beaten boss; the trial gates'
+// fight kinds sweep a trial stage.
+void quickFight(World& w, const World::request& r, World::outbox& out) {
+  if (isTrialBoss(r.data["boss"])) return trialSweep(w, r, out);
   WorldPlayer& p = r.player;
   counters c = countersOf(p);
   const long long exp = numberIn(p.character, "exp", 0);

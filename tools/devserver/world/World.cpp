@@ -52,6 +52,11 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addSocialWorld(*this);
   addShopWorld(*this);
   addTrialWorld(*this);
+  addCraftWorld(*this);
+  addQuestWorld(*this);
+  addExploreWorld(*this);
+  addWorldBossWorld(*this);
+  addArenaWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {

@@ -39,9 +39,13 @@ struct WorldPlayer {
   Value quests = Value::table();
   Value mail = Value::table();     // mail `idx` -> mail record
   Value friends = Value::table();  // person `idx` -> person record
+  bool mailboxMade = false;        // the mails and friends every account starts with are given
   Value goods = Value::table();    // shop offers by slot ("item1" .. "item8")
   Value shop = Value::table();     // the shop's state: goods drawn and listed, the day's exchanges
   Value tollgate = Value::table(); // the checkpoints: current map, beaten bosses, counters (TollgateWorld.cpp)
+  Value trials = Value::table();   // the trial gates' counters and cleared stages (TrialWorld.cpp)
+  Value arena = Value::table();    // the arena: rank, the day's challenges, the opponents' batch (ArenaWorld.cpp)
+  Value rerolls = Value::table();  // "item<ItemID>" -> the re-roll proposal not saved yet (CharacterWorld.cpp)
   long long nextItemId = 1;
 };
 
@@ -103,10 +107,17 @@ class World {
   const Value& othersItem(const Value& idx, const Value& part) const {
     return othersItems[idx.asString() + "/" + part.asString()];
   }
+  // The workshop's drug recipes, a list of recipe records in list order (CraftWorld.cpp).
+  void setRecipes(Value list) { recipeBook = std::move(list); }
+  const Value& recipes() const { return recipeBook; }
   // Gives the account's character a name, gender and sect.
   void setRole(const std::string& account, const std::string& name, int gender, const std::string& sectCode);
 
   std::mt19937_64& random() { return rng; }
+
+  // The world boss event every player shares: its state, the boss and the damage dealt
+  // (WorldBossWorld.cpp).
+  Value worldBoss = Value::table();
 
  private:
   Value startRecord;
@@ -115,6 +126,7 @@ class World {
   Value startSkills = Value::table();
   Value itemTemplates = Value::table();
   Value othersItems = Value::table();
+  Value recipeBook = Value::table();
   std::map<std::uint32_t, handler> handlers;
   std::map<std::uint32_t, std::vector<watcher>> watchers;
   std::map<std::string, WorldPlayer> players;

@@ -4,7 +4,10 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/equipLayer.h"
 #include "app/scenes/layer/equipPlayer.h"
+#include "app/scenes/layer/factory/composeLayer.h"
 #include "app/scenes/layer/factory/factoryLayer.h"
+#include "app/scenes/layer/factory/refineLayer.h"
+#include "app/scenes/layer/factory/refreshLayer.h"
 #include "app/scenes/layer/factory/strongLayer.h"
 #include "app/scenes/layer/packageLayer.h"
 #include "app/scenes/mainScene.h"
@@ -28,4 +31,9 @@ void registerItemScreens() {
   // from the own-item popup or an empty table from the hub.
   registerScreen<factoryLayer>("app/scenes/layer/factory/factoryLayer");
   registerScreen<strongLayer>("app/scenes/layer/factory/strongLayer");
+  // The stone combining and the drug making, opened by the hub with an empty table.
+  registerScreen<composeLayer>("app/scenes/layer/factory/composeLayer");
+  registerScreen<refineLayer>("app/scenes/layer/factory/refineLayer");
+  // The attribute re-roll page, made the same way from the popup's re-roll button or the hub.
+  registerScreen<refreshLayer>("app/scenes/layer/factory/refreshLayer");
 }

@@ -10,7 +10,6 @@
 #include "app/scenes/layer/socialScreens.h"
 #include "app/scenes/socialRequests.h"
 #include "app/ui/itemCell.h"
-#include "app/ui/itemParticle.h"
 #include "app/ui/screenKit.h"
 #include "engine/core/Logger.h"
 #include "engine/res/SpriteFrameCache.h"
@@ -22,16 +21,6 @@ namespace {
 
 void setLabel(engine::Node* layout, int tag, const std::string& text) {
   if (auto* label = engine::findByTag<engine::Text>(layout, tag)) label->setString(text);
-}
-
-// One worn slot: the record's cell, or the empty cell (frame "item/8.png", the empty picture). A worn
-// item without the fill of its effect shows the effect full.
-void drawSlot(engine::Node* cell, const Value& item) {
-  if (!cell) return;
-  const bool worn = item.isTable() && item["ImageIdx"].isNumber();
-  drawEquipRecord(cell, worn ? item : Value::table());
-  if (worn && item["level"].isNumber() && !item["particle"].isTable())
-    itemParticle(cell, item["level"].asInt(), true, 1.0);
 }
 
 }  // namespace
@@ -83,8 +72,7 @@ void playerDetail::onUpdate(const Value& data) {
       const char* key = slot.key;
       onTapped(frame, [this, part, key] {
         // An empty slot opens nothing.
-        const Value& item = record["Equips"][key];
-        if (!item.isTable() || !item["ImageIdx"].isNumber()) return;
+        if (!isWornCardItem(record["Equips"][key])) return;
         addChild(engine::make<equipPlayer>(itemFlag(), idx, part).get(), ZORDER_UI);
       });
     }
@@ -98,7 +86,7 @@ void playerDetail::onUpdate(const Value& data) {
       if (auto* picture = engine::findByTag<engine::ImageView>(layout, TAG_HEAD))
         picture->loadTexture(*head, engine::TextureResType::PLIST);
   for (const cardSlot& slot : PLAYER_CARD_SLOTS)
-    drawSlot(engine::findByTag(layout, slot.tag), record["Equips"][slot.key]);
+    drawCardSlot(engine::findByTag(layout, slot.tag), record["Equips"][slot.key]);
 }
 
 void playerDetail::onPrivateChat() {

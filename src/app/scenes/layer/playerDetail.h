@@ -14,7 +14,6 @@
 // only the mask and the wait overlay show. The exit button (1061) or a touch on the mask removes it.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -24,21 +23,6 @@
 #include "engine/core/RefCounted.h"
 
 class chatLayer;
-
-// A slot of the card: the record key, the cell's tag and the part number the item popup asks for.
-struct cardSlot {
-  const char* key;
-  int tag;
-  int part;
-};
-inline constexpr std::array<cardSlot, 8> PLAYER_CARD_SLOTS{{{"Helmet", 725, 4},
-                                                            {"Weapon", 730, 2},
-                                                            {"Cloth", 735, 3},
-                                                            {"Belt", 760, 8},
-                                                            {"Necklace", 755, 5},
-                                                            {"Ring", 750, 7},
-                                                            {"Armlet", 745, 6},
-                                                            {"Boots", 740, 9}}};
 
 class playerDetail : public myLayer {
  public:

@@ -5,6 +5,7 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/chatLayer.h"
 #include "app/scenes/layer/playerDetail.h"
+#include "app/scenes/layer/socialLayer.h"
 #include "app/scenes/mainScene.h"
 #include "engine/core/Logger.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,8 @@ void registerSocialScreens() {
       }));
   // The player card, made with {idx=<id>}; the chat page it is added to becomes its parent.
   registerScreen<playerDetail>("app/scenes/layer/playerDetail");
+  // The hall's relations lantern: mail and friends, made afresh on each opening.
+  registerScreen<socialLayer>("app/scenes/layer/socialLayer");
 }
 
 bool openChatWith(long long idx) {

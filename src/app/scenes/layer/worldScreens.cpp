@@ -10,6 +10,7 @@
 #include "app/scenes/layer/fight/npcLookLayer.h"
 #include "app/scenes/layer/fight/peopleLayer.h"
 #include "app/scenes/layer/foundLayer.h"
+#include "app/scenes/layer/pk/pkLayer.h"
 #include "app/scenes/layer/hallLayer.h"
 #include "app/scenes/layer/popups/beatBossLayer.h"
 #include "app/scenes/layer/popups/detailLayer.h"
@@ -19,6 +20,7 @@
 #include "app/scenes/layer/profitLayer.h"
 #include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/layer/skillLayer.h"
+#include "app/scenes/layer/taskLayer.h"
 #include "app/scenes/layer/worldLayer.h"
 #include "app/scenes/mainScene.h"
 
@@ -54,6 +56,10 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/skillLayer", mainScene::pageFactory([](mainScene* main) {
                            return engine::Ref<engine::Node>(engine::make<skillLayer>(main));
                          }));
+  // The quests page (tab 164) goes back to the hall or the fight view through the main scene.
+  modules.registerModule("app/scenes/layer/taskLayer", mainScene::pageFactory([](mainScene* main) {
+                           return engine::Ref<engine::Node>(engine::make<taskLayer>(main));
+                         }));
   // The panels of exploration, opened by the fight view.
   registerScreen<mapViewLayer>("app/scenes/layer/fight/mapViewLayer");
   registerScreen<npcListLayer>("app/scenes/layer/fight/npcListLayer");
@@ -62,6 +68,10 @@ void registerWorldScreens() {
   registerScreen<shopLayer>("app/scenes/layer/shop/marketLayer");
   // The trial hall, opened on the hall by its trials building.
   registerScreen<climbLayer>("app/scenes/layer/climb/climbLayer");
+  // The arena, opened on the hall by its arena building; its challenges turn the main scene's page.
+  modules.registerModule("app/scenes/layer/pk/pkLayer", screenFactory([](const Value&) {
+                           return engine::Ref<engine::Node>(engine::make<pkLayer>(mainScene::current()));
+                         }));
   // The world map, opened by the hall and the quest list with true and by the fight view without it.
   registerScreen<foundLayer>("app/scenes/layer/foundLayer");
   // The world boss, opened by the hall on a join reply of "standby" or "start".

@@ -10,6 +10,7 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/equipLayer.h"
 #include "app/scenes/layer/equipShow.h"
+#include "app/scenes/layer/factory/refreshLayer.h"
 #include "app/ui/equipSlots.h"
 #include "app/ui/itemCell.h"
 #include "app/ui/itemDetailPanel.h"
@@ -163,7 +164,7 @@ TEST_F(EquipScreens, TheActionsSendTheirBodyAndClose) {
       // Enhance opens the enhancement page on the parent, which asks for its preview; re-roll opens
       // nothing while its page is not part of the build.
       {FLAG_EQUIP, 1043, equipShow::TAG_ENHANCE, {{CMD_EQUIP_UPGRADE_QUERY, "{ItemID=1043}"}}},
-      {FLAG_EQUIP, 1043, equipShow::TAG_REFRESH, {}},
+      {FLAG_EQUIP, 1043, equipShow::TAG_REFRESH, {{CMD_REFRESH_QUERY, "{itemid=1043}"}}},
       {FLAG_EQUIP, 1043, equipShow::TAG_CLOSE, {}},
   };
   for (const Case& c : cases) {
@@ -178,21 +179,16 @@ TEST_F(EquipScreens, TheActionsSendTheirBodyAndClose) {
 TEST_F(EquipScreens, EnhanceHandsACopyOfTheRecordToItsPageOnTheParent) {
   moduleRegistry::getInstance().registerModule("test/strongLayer",
                                                makeScreen<myLayer>(std::string("strongLayer")));
-  std::vector<Value> requests;
-  moduleRegistry::getInstance().registerModule(
-      "test/refreshLayer", screenFactory([&requests](const Value& reply) {
-        requests.push_back(reply);
-        return engine::Ref<engine::Node>(engine::make<myLayer>("refreshLayer"));
-      }));
   wornList();
   playerData::getInstance().detailEquipInfo(rec(BOOTS_DETAIL));
   equipLayer* page = open<equipLayer>(stage);
   tap(page->slotCell("Boots"), itemCell::FRAME);
   ASSERT_NE(popup(), nullptr);
   tap(popup()->getLayout(), equipShow::TAG_REFRESH);
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0]["flag"].asInt(), FLAG_EQUIP_REFRESH);
-  EXPECT_EQ(requests[0]["record"]["short"].asString(), "踏雪靴");
+  ASSERT_EQ(childrenOf<refreshLayer>(page).size(), 1u);
+  refreshLayer* reroll = childrenOf<refreshLayer>(page)[0];
+  EXPECT_EQ(reroll->getFlag(), FLAG_EQUIP_REFRESH);
+  EXPECT_EQ(reroll->getRecord()["short"].asString(), "踏雪靴");
   ASSERT_EQ(childrenOf<myLayer>(page).size(), 1u);
   // The page redraws its slots when the re-roll page goes: a level changed meanwhile shows.
   playerData::getInstance().changeEquip(rec("{ItemID=1043,type=9,level=11,bordercolor=3,ImageIdx=81}"));
@@ -203,7 +199,6 @@ TEST_F(EquipScreens, EnhanceHandsACopyOfTheRecordToItsPageOnTheParent) {
   for (int tag : itemCell::STARS) stars += visible(page->slotCell("Boots"), tag);
   EXPECT_EQ(stars, 5);
   moduleRegistry::getInstance().unregisterModule("test/strongLayer");
-  moduleRegistry::getInstance().unregisterModule("test/refreshLayer");
 }
 
 TEST_F(EquipScreens, ThePageAsksForTheListAndDrawsFromTheCacheOrTheReply) {

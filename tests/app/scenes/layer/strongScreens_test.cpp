@@ -8,6 +8,7 @@
 #include "app/common/constants.h"
 #include "app/scenes/layer/equipShow.h"
 #include "app/scenes/layer/factory/factoryLayer.h"
+#include "app/scenes/layer/factory/refreshLayer.h"
 #include "app/scenes/layer/factory/strongLayer.h"
 #include "app/ui/equipSlots.h"
 #include "app/ui/itemCell.h"
@@ -180,7 +181,9 @@ TEST_F(StrongScreens, AFailedAttemptMovesTheLuckAndASuccessOpensThePopup) {
   // A detail of an item not worn changes nothing.
   deliver(CMD_EQUIP_DETAIL, "{ItemID=5555,level=2,exp=80}");
   EXPECT_NEAR(luck(page), 44.4f, 0.1f);
-  deliver(CMD_EQUIP_DETAIL, "{ItemID=1043,level=3,exp=0,success=1,ext1={value=6},ext2={value=4},ext5={value=40}}");
+  deliver(CMD_EQUIP_DETAIL,
+          "{ItemID=1043,level=3,exp=0,success=1,ext1={value=6},ext2={value=4},ext3={value=0},ext4={value=0},"
+          "ext5={value=40}}");
   std::vector<strongSuccess*> popups = childrenOf<strongSuccess>(page);
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(text(popups[0]->getLayout(), strongLayer::TAG_QUALITY), "25.0%");
@@ -189,6 +192,43 @@ TEST_F(StrongScreens, AFailedAttemptMovesTheLuckAndASuccessOpensThePopup) {
   EXPECT_FALSE(playerData::getInstance().equipList->get("Boots").has("success"));
   tap(popups[0]->getLayout(), strongSuccess::TAG_OK);
   EXPECT_TRUE(childrenOf<strongSuccess>(page).empty());
+}
+
+TEST_F(StrongScreens, AListKeepsTheSelectionAndOnlyTheSelectedItemsAnswersCount) {
+  wornList();
+  known(HELMET_DETAIL);
+  known(BOOTS_DETAIL);
+  strongLayer* page = open<strongLayer>(equipShow::pageRequest(FLAG_EQUIP_UPGRADE, rec(BOOTS_DETAIL)));
+  deliver(CMD_EQUIP_UPGRADE_QUERY, "{ItemID=1043,main={name='身法',value=29},bill={name='强化石',count=3}}");
+  sent();
+  // A list asks for no helmet while the boots are selected.
+  deliver(CMD_EQUIP_LIST, WORN);
+  EXPECT_EQ(sent(), std::vector<Msg>{});
+  EXPECT_EQ(page->getSelectedId().asInt(), 1043);
+  // A late preview of another item is not drawn; a reply without costs leaves the cost labels.
+  engine::Node* preview = page->panel(strongLayer::TAG_PREVIEW);
+  deliver(CMD_EQUIP_UPGRADE_QUERY, "{ItemID=1021,main={name='防御',value=43},bill={name='强化石',count=9}}");
+  EXPECT_EQ(text(preview, 238), "29");
+  deliver(CMD_EQUIP_UPGRADE_QUERY, "{ItemID=1043,main={name='身法',value=30}}");
+  EXPECT_EQ(text(preview, 238), "30");
+  EXPECT_EQ(text(page->panel(strongLayer::TAG_COST), strongLayer::TAG_STONE_NEED), "×3");
+  // One attempt until the item's detail comes; a detail without success opens no popup.
+  app().tapNode(enhance(page));
+  app().tapNode(enhance(page));
+  step(0);
+  EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_EQUIP_UPGRADE, "{ItemID=1043}"}}));
+  deliver(CMD_EQUIP_DETAIL, "{ItemID=1043,level=3,exp=0,success=1}");
+  deliver(CMD_EQUIP_DETAIL, "{ItemID=1043,level=3,exp=20}");
+  EXPECT_EQ(childrenOf<strongSuccess>(page).size(), 1u);
+  childrenOf<strongSuccess>(page)[0]->removeFromParent();
+  sent();
+  app().tapNode(enhance(page));
+  step(0);
+  EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_EQUIP_UPGRADE, "{ItemID=1043}"}}));
+  // The marker follows a selection made by a detail reply.
+  deliver(CMD_EQUIP_DETAIL, HELMET_DETAIL);
+  const engine::Vec2 at = engine::findByTag(page->getLayout(), strongLayer::TAG_MARKER)->getPosition();
+  EXPECT_FLOAT_EQ(at.x, page->slotCell("Helmet")->getPosition().x + 55.5f);
 }
 
 TEST_F(StrongScreens, TheHubOpensItsCraftsAndDrugMakingFromLevel12) {
@@ -201,8 +241,12 @@ TEST_F(StrongScreens, TheHubOpensItsCraftsAndDrugMakingFromLevel12) {
   playerData::getInstance().propData.set("level", Value(11));
   tap(hub->getLayout(), factoryLayer::TAG_REFINE);
   EXPECT_EQ(tips(), std::vector<std::string>{"12级开放炼制!"});
+  // The re-roll button reports its touch before the page it opens announces itself.
+  guideLog.clear();
   tap(hub->getLayout(), factoryLayer::TAG_REFRESH);
-  EXPECT_EQ(guideLog.back(), "touch 9245");
+  EXPECT_EQ(guideLog, (std::vector<std::string>{"touch 9245", "layer refreshLayer"}));
+  ASSERT_EQ(childrenOf<refreshLayer>(hub).size(), 1u);
+  childrenOf<refreshLayer>(hub)[0]->removeFromParent();
   // Held here: the exit removes the hub, which would otherwise go when the touch ends.
   engine::Ref<factoryLayer> held(hub);
   tap(hub->getLayout(), TAG_EXIT);

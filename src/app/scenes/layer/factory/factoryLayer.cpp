@@ -16,7 +16,7 @@ factoryLayer::factoryLayer() : myLayer(NAME) {
   onTapped(engine::findByTag(layout, TAG_STRONG), [this] { openCraft(STRONG_PAGE); });
   onTapped(engine::findByTag(layout, TAG_REFRESH), [this] {
     // The tutorial's step on the hub ends with this button, which sends its touch itself, before the
-    // page it opens announces itself: the step after it waits for that page.
+    // page it opens announces itself.
     guideManager::getInstance().dispatchMessage(guideEvent::touch(TAG_REFRESH));
     openCraft(REFRESH_PAGE);
   });

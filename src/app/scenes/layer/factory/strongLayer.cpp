@@ -11,14 +11,11 @@
 #include "app/data/playerData.h"
 #include "app/scenes/itemRequests.h"
 #include "app/ui/equipSlots.h"
-#include "app/ui/helpLayer.h"
-#include "app/ui/itemCell.h"
 #include "app/ui/itemDetailPanel.h"
 #include "app/ui/screenKit.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -33,11 +30,6 @@ void setShown(engine::Node* root, int tag, bool shown) {
   if (engine::Node* n = engine::findByTag(root, tag)) n->setVisible(shown);
 }
 
-void setColour(engine::Node* root, int tag, const engine::Color3B& c) {
-  if (auto* label = engine::findByTag<engine::Text>(root, tag))
-    label->setTextColor(engine::Color4B{c.r, c.g, c.b, 255});
-}
-
 // The luck of `level` as the page shows it: `exp` of L = 50 + 20 x stars.
 float luckPercent(long long exp, int level) {
   return static_cast<float>(exp) * 100.0f / static_cast<float>(playerData::getLuckDividend(level));
@@ -45,112 +37,25 @@ float luckPercent(long long exp, int level) {
 
 }  // namespace
 
-strongLayer::strongLayer(const Value& request) : myLayer(NAME, screenForm::popup) {
-  onReply(CMD_EQUIP_LIST, &strongLayer::onEquipList);
+strongLayer::strongLayer(const Value& request)
+    : equipPickPage(NAME, {.layout = LAYOUT,
+                           .helpPage = HELP_PAGE,
+                           .markerTag = TAG_MARKER,
+                           .slotButtons = false,
+                           .helmetAfterList = true}) {
   onReply(CMD_EQUIP_DETAIL, &strongLayer::onEquipDetail);
   onReply(CMD_EQUIP_UPGRADE_QUERY, &strongLayer::onUpgradeQuery);
-  flag = request["flag"].asInt(0);  // kept; it changes nothing
-  const Value& given = request["record"];
-  const bool withRecord = given.isTable() && given.fieldCount() > 0;
-  // 1. The popup's record names the item.
-  if (withRecord) selectedId = given["ItemID"];
-  // 2. With the worn list: the layout and the slots; from the hub the helmet is the first choice.
-  if (playerData::getInstance().equipList) {
-    loadLayout();
-    drawSlots();
-    if (!withRecord) {
-      const Value helmet = wornRecord("Helmet")["ItemID"];
-      if (isItemId(helmet)) selectedId = helmet;
-    }
-  } else {
-    // 3. Without it: ask, and wait.
-    sendEquipList(true);
-  }
-  // 4. The selection.
-  select(withRecord ? &given : nullptr, selectedId);
+  start(request);
 }
 
-engine::Node* strongLayer::slotCell(const char* slot) const {
-  if (!layout) return nullptr;
-  for (const auto& [name, tag] : WORKSHOP_SLOTS)
-    if (std::string_view(name) == slot) return engine::findByTag(layout, tag);
-  return nullptr;
-}
-
-void strongLayer::loadLayout() {
-  if (layout) return;
-  layout = addCentredLayout(this, LAYOUT);
+void strongLayer::attachControls() {
   enableButton::attach(engine::findByTag<engine::Widget>(layout, TAG_ENHANCE));
   touchButton::attach(engine::findByTag(layout, TAG_ENHANCE), [this](engine::Widget*, int) { onEnhance(); });
-  closeOnTap(engine::findByTag(layout, TAG_EXIT), this);
-  touchButton::attach(engine::findByTag(layout, TAG_HELP), [this](engine::Widget*, int) { onHelp(); });
-  for (const auto& [slot, tag] : WORKSHOP_SLOTS) {
-    engine::Node* cell = engine::findByTag(layout, tag);
-    if (!cell) continue;
-    const char* name = slot;
-    onTapped(engine::findByTag(cell, itemCell::FRAME), [this, name] { onSlotTapped(name); });
-  }
-  for (int panelTag : {TAG_CURRENT, TAG_PREVIEW}) {
-    engine::Node* cell = engine::findByTag(engine::findByTag(layout, panelTag), itemDetailTags::CELL);
-    if (!cell) continue;
-    setShown(cell, itemCell::LOCK, false);
-    setShown(cell, itemCell::COUNT, false);
-    for (int star : itemCell::STARS) setShown(cell, star, false);
-  }
 }
 
-void strongLayer::drawSlots() {
-  for (const auto& [slot, tag] : WORKSHOP_SLOTS) drawSlot(slot, tag);
-}
-
-void strongLayer::drawSlot(const char* slot, int tag) {
-  engine::Node* cell = engine::findByTag(layout, tag);
-  if (!cell) return;
-  setEquip(cell, slot);
-  const Value id = itemIdOf(engine::findByTag(cell, itemCell::FRAME));
-  if (isItemId(id) && sameItem(id, selectedId)) placeMarker(cell);
-}
-
-void strongLayer::placeMarker(engine::Node* cell) {
-  if (engine::Node* marker = engine::findByTag(layout, TAG_MARKER)) {
-    const engine::Vec2 at = cell->getPosition();
-    marker->setPosition(at.x + MARKER_OFFSET, at.y + MARKER_OFFSET);
-  }
-}
-
-void strongLayer::onSlotTapped(const char* slot) {
-  engine::Node* cell = slotCell(slot);
-  if (!cell) return;
-  const Value id = itemIdOf(engine::findByTag(cell, itemCell::FRAME));
-  if (isItemId(id) && sameItem(id, selectedId)) return;
-  if (!isItemId(id)) {
-    showTip(EMPTY_SLOT_TIP);
-    return;
-  }
-  placeMarker(cell);
-  select(nullptr, id);
-}
-
-void strongLayer::select(const Value* given, const Value& id) {
-  if (isItemId(id)) {
-    std::optional<Value> known = knownDetail(FLAG_EQUIP, id);
-    if (!known) {
-      // The detail reply selects the item when it comes.
-      sendEquipDetail(id);
-      return;
-    }
-    selectRecord(*known);
-  } else if (given) {
-    selectRecord(*given);
-  }
-}
-
-void strongLayer::selectRecord(const Value& given) {
-  loadLayout();
-  record = given;
-  selectedId = given["ItemID"];
-  level = given["level"].asInt(0);
-  if (const Value& exp = given["exp"]; exp.isNumber()) {
+void strongLayer::onSelected() {
+  level = record["level"].asInt(0);
+  if (const Value& exp = record["exp"]; exp.isNumber()) {
     if (auto* bar = engine::findByTag<engine::LoadingBar>(layout, TAG_LUCK_BAR))
       bar->setPercent(luckPercent(exp.asInt64(), level));
     setText(layout, TAG_LUCK_LABEL,
@@ -159,22 +64,9 @@ void strongLayer::selectRecord(const Value& given) {
   const bool top = level >= TOP_LEVEL;
   if (auto* button = engine::findByTag<engine::Widget>(layout, TAG_ENHANCE))
     enableButton::setEnabledEx(button, !top);
-  setShown(engine::findByTag(layout, TAG_PREVIEW), TAG_COVER, top);
-  drawPanel(record, engine::findByTag(layout, TAG_CURRENT), false);
+  setShown(panel(TAG_PREVIEW), TAG_COVER, top);
+  drawPanel(record, TAG_CURRENT, false);
   sendEquipUpgradeQuery(selectedId);
-}
-
-void strongLayer::drawPanel(const Value& shown, engine::Node* panel, bool preview) {
-  if (!panel) return;
-  itemDetailPanel(panel, shown, {.qualityTag = TAG_QUALITY, .description = false, .score = !preview});
-  if (preview) setShown(panel, itemDetailTags::SCORE, false);
-}
-
-void strongLayer::onEquipList(const Value&) {
-  loadLayout();
-  const Value helmet = wornRecord("Helmet")["ItemID"];
-  if (isItemId(helmet)) sendEquipDetail(helmet);
-  drawSlots();
 }
 
 void strongLayer::onEquipDetail(const Value& reply) {
@@ -183,14 +75,14 @@ void strongLayer::onEquipDetail(const Value& reply) {
   const float oldFill = bar ? bar->getPercent() : 0;
   std::optional<mergedDetail> merged = mergeEquipDetail(reply);
   if (!merged) return;  // not worn: no selection, no luck
+  enhanceGuard.release();
+  // `success` is the reply's own: the stored record never carries it.
   if (reply["success"].asInt(0) == 1) {
     addChild(engine::make<strongSuccess>(merged->record).get(), ZORDER_UI);
-    const int newLevel = merged->record["level"].asInt(0);
-    if (newLevel > 5) {
+    if (merged->record["level"].asInt(0) > 5) {
       drawSlots();
     } else {
-      for (const auto& [slot, tag] : WORKSHOP_SLOTS)
-        if (merged->slot == slot) drawSlot(slot, tag);
+      drawSlot(merged->slot);
     }
   }
   selectRecord(merged->record);
@@ -210,53 +102,60 @@ void strongLayer::onEquipDetail(const Value& reply) {
 }
 
 void strongLayer::onUpgradeQuery(const Value& reply) {
-  if (!layout || !reply.has("ItemID")) return;
+  // Only the selected item's preview: a late one for an item left behind is not drawn.
+  if (!layout || !reply.has("ItemID") || !sameItem(reply["ItemID"], selectedId)) return;
   Value preview = reply;
   if (std::optional<Value> known = knownDetail(FLAG_EQUIP, reply["ItemID"])) {
     preview = *known;
     for (const Value::Field& f : reply.fields())
       if (f.key.isString()) preview.set(f.key.textView(), f.value);
-    if (const Value& lv = preview["level"]; lv.isNumber()) preview.set("level", Value(lv.asInt() + 1));
+    // One level above the worn one, whatever the reply says of the level.
+    if (const Value& lv = (*known)["level"]; lv.isNumber()) preview.set("level", Value(lv.asInt() + 1));
   }
-  drawPanel(preview, engine::findByTag(layout, TAG_PREVIEW), true);
-  stoneName = preview["bill"]["name"].asString("");
-  stonesNeeded = preview["bill"]["count"].asInt64(0);
-  silverName = preview["money"]["name"].asString("");
-  silverNeeded = preview["money"]["count"].asInt64(0);
-  drawCosts();
+  drawPanel(preview, TAG_PREVIEW, true);
+  drawCosts(preview["bill"], preview["money"]);
 }
 
-void strongLayer::drawCosts() {
+void strongLayer::drawCosts(const Value& bill, const Value& money) {
   engine::Node* cost = engine::findByTag(layout, TAG_COST);
   if (!cost) return;
-  playerData& pd = playerData::getInstance();
-  const long long silver = pd.propData["silver"].asInt64(0);
-  const long long stones = pd.getStone(Value(TABLE_STONE[stoneName]));
-  setText(cost, TAG_SILVER_HAVE, "(" + std::to_string(silver) + ")");
-  setText(cost, TAG_STONE_HAVE, "(" + std::to_string(stones) + ")");
-  setText(cost, TAG_STONE_NAME, stoneName);
-  setText(cost, TAG_SILVER_NAME, silverName);
-  setText(cost, TAG_STONE_NEED, "×" + std::to_string(stonesNeeded));
-  setText(cost, TAG_SILVER_NEED, "×" + std::to_string(silverNeeded));
-  setColour(cost, TAG_STONE_NEED, stonesNeeded <= stones ? COLOR_GREEN_3B : COLOR_RED_3B);
-  setColour(cost, TAG_SILVER_NEED, silverNeeded <= silver ? COLOR_GREEN_3B : COLOR_RED_3B);
+  const long long silver = playerData::getInstance().propData["silver"].asInt64(0);
+  // A cost the reply leaves out keeps what its labels show.
+  if (const Value* name = bill.find("name")) {
+    stoneName = name->asString("");
+    setText(cost, TAG_STONE_NAME, stoneName);
+  }
+  if (const Value* name = money.find("name")) {
+    silverName = name->asString("");
+    setText(cost, TAG_SILVER_NAME, silverName);
+  }
+  const long long stones = stoneCount(stoneName);
+  heldLabel(cost, TAG_SILVER_HAVE, silver);
+  heldLabel(cost, TAG_STONE_HAVE, stones);
+  if (const Value& count = bill["count"]; count.isNumber()) {
+    stonesNeeded = count.asInt64(0);
+    costLabel(cost, TAG_STONE_NEED, stonesNeeded, stones);
+  }
+  if (const Value& count = money["count"]; count.isNumber()) {
+    silverNeeded = count.asInt64(0);
+    costLabel(cost, TAG_SILVER_NEED, silverNeeded, silver);
+  }
 }
 
 void strongLayer::onEnhance() {
-  // No test of stones or silver here: the server decides.
-  if (isItemId(selectedId)) sendEquipUpgrade(selectedId);
-}
-
-void strongLayer::onHelp() {
-  if (engine::Scene* scene = currentScene())
-    scene->addChild(engine::make<helpLayer>(HELP_PAGE).get(), ZORDER_TIP);
+  // No test of stones or silver here: the server decides. One attempt until the item's detail.
+  if (isItemId(selectedId) && enhanceGuard.take()) sendEquipUpgrade(selectedId);
 }
 
 std::optional<std::string> strongQuality(const Value& record) {
   const Value& whole = record["ext5"]["value"];
-  if (!whole.isNumber() || whole.asNumber() == 0) return std::nullopt;
+  if (!whole.isNumber() || !(whole.asNumber() > 0)) return std::nullopt;
   double sum = 0;
-  for (const char* key : {"ext1", "ext2", "ext3", "ext4"}) sum += record[key]["value"].asNumber(0);
+  for (const char* key : {"ext1", "ext2", "ext3", "ext4"}) {
+    const Value& part = record[key]["value"];
+    if (!part.isNumber()) return std::nullopt;
+    sum += part.asNumber();
+  }
   char text[32];
   std::snprintf(text, sizeof text, "%0.1f%%", sum / whole.asNumber() * 100.0);
   return std::string(text);

@@ -15,12 +15,14 @@
 
 #include "app/common/Value.h"
 #include "app/common/myLayer.h"
+#include "app/scenes/layer/factory/equipPickPage.h"
+#include "app/ui/pressGuard.h"
 
 namespace engine {
 class Node;
 }
 
-class strongLayer : public myLayer {
+class strongLayer : public equipPickPage {
  public:
   static constexpr const char* LAYOUT = "game_scene/main/factory/strongScene.csb";
   static constexpr const char* NAME = "strongLayer";
@@ -36,50 +38,29 @@ class strongLayer : public myLayer {
   static constexpr int TAG_STONE_HAVE = 470;
   static constexpr int TAG_SILVER_HAVE = 471;
   static constexpr int TAG_MARKER = 1064;
-  static constexpr int TAG_CURRENT = 1039;
-  static constexpr int TAG_PREVIEW = 1075;
   static constexpr int TAG_COVER = 274;
-  static constexpr int TAG_QUALITY = 1713;
   static constexpr int TOP_LEVEL = 47;
-  // The marker stands this far right of and above its slot cell's position.
-  static constexpr float MARKER_OFFSET = 55.5f;
   static constexpr const char* LUCK_EFFECT = "particle/luckPlist.plist";
 
   // `request`: {flag=, record=} from the own-item popup, or an empty table from the hub.
   explicit strongLayer(const Value& request);
 
-  void onEquipList(const Value& reply);
   void onEquipDetail(const Value& reply);
   void onUpgradeQuery(const Value& reply);
   void onEnhance();
 
-  const Value& getSelectedId() const { return selectedId; }
-  int getFlag() const { return flag; }
   int getLevel() const { return level; }
-  const Value& getRecord() const { return record; }
-  // nullptr until the layout is loaded (a page opened without the worn list waits for it).
-  engine::Node* getLayout() const { return layout; }
-  engine::Node* slotCell(const char* slot) const;
 
  private:
-  void loadLayout();
-  void drawSlots();
-  void drawSlot(const char* slot, int tag);
-  void onSlotTapped(const char* slot);
-  void select(const Value* given, const Value& id);
-  void selectRecord(const Value& given);
-  void drawPanel(const Value& shown, engine::Node* panel, bool preview);
-  void drawCosts();
-  void placeMarker(engine::Node* cell);
-  void onHelp();
+  void attachControls() override;
+  void onSelected() override;
+  void drawCosts(const Value& bill, const Value& money);
 
-  int flag = 0;
-  Value selectedId = Value(0);
-  Value record = Value::table();
   int level = 0;
   std::string stoneName, silverName;
   long long stonesNeeded = 0, silverNeeded = 0;
-  engine::Node* layout = nullptr;
+  // One attempt at a time: taken by enhance, given back by the item's detail.
+  pressGuard enhanceGuard{this};
 };
 
 // The popup of an attempt that succeeded: the item at its new level and the OK button.

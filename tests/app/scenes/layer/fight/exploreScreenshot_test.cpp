@@ -3,37 +3,20 @@
 // characters present, then the dialog card of an NPC over it. The pictures are written out so that
 // they can be looked at.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include "../../../../engine/render/RenderFixture.h"
-#include "app/MyApp.h"
-#include "app/common/ParseScriptData.h"
-#include "app/common/moduleRegistry.h"
-#include "app/common/net.h"
-#include "app/data/friendData.h"
-#include "app/data/playerData.h"
+#include "../../WorldScreenshotFixture.h"
 #include "app/scenes/layer/fight/fightCard.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/fight/mapViewLayer.h"
 #include "app/scenes/layer/fight/npcListLayer.h"
 #include "app/scenes/layer/fight/npcLookLayer.h"
-#include "app/scenes/mainScene.h"
-#include "config.h"
-#include "engine/core/Files.h"
-#include "engine/core/ReleasePool.h"
-#include "engine/platform/Device.h"
-#include "engine/res/ImageResolver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "framework/net/SocketTCP.h"
-#include "support/ScriptedGameServer.h"
 
 namespace {
-
-using testsupport::ScriptedGameServer;
 
 // A card standing in for the combatant card: a framed panel with the name, own cards on the left and
 // enemy cards on the right, placed by the view like the real one.
@@ -59,52 +42,16 @@ class shotCard : public engine::Node, public fightCard {
   engine::Node* panel = nullptr;
 };
 
-class ExploreScreenshot : public engine::test::RenderFixture {
+class ExploreScreenshot : public worldshot::WorldScreenshotFixture {
  protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    char tmpl[] = "/tmp/explore_shot_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder = tmpl;
-    engine::Files::shared().setWritablePath(folder);
-    engine::Device::shared().resetForTests();
-    useImageResolver();
-    playerData::resetForTesting();
-    friendData::getInstance().resetForTesting();
-    resetBuildFlagsForTesting();
-    ASSERT_TRUE(setBuildFlags({4, false, false}));
-    shell = std::make_unique<MyApp>("0.0.0", false, std::make_shared<MyApp::AgentBridge>());
-    registry = moduleRegistry::getInstance().snapshotForTesting();
+    WorldScreenshotFixture::SetUp();
+    if (HasFatalFailure()) return;
     moduleRegistry::getInstance().registerModule(
         "app/scenes/layer/fight/peopleLayer", cardFactory([](const combatant& who, fightLayer*) {
           return engine::Ref<engine::Node>(engine::make<shotCard>(who));
         }));
-    net::getInstance().connect(ScriptedGameServer::kHost, server.port());
-    for (int i = 0; i < 60 && !(net::getInstance().socket && net::getInstance().socket->isConnect()); ++i) {
-      server.pump();
-      if (auto& s = net::getInstance().socket; s && s->tcp && s->tcp->isOpen())
-        s->tcp->poll(50, engine::TcpSocket::Interest::Write);
-      app->step(0.1);
-    }
-    ASSERT_TRUE(net::getInstance().socket->isConnect());
   }
-  void TearDown() override {
-    moduleRegistry::getInstance().restoreForTesting(std::move(registry));
-    net::getInstance().resetForTesting();
-    shell.reset();
-    app->step(0);
-    engine::ReleasePool::drain();
-    playerData::resetForTesting();
-    resetBuildFlagsForTesting();
-    engine::Files::shared().removeDirectory(folder);
-    RenderFixture::TearDown();
-  }
-  static Value record(const char* text) { return *parsePayloadRecord(text); }
-
-  std::string folder;
-  ScriptedGameServer server;
-  std::unique_ptr<MyApp> shell;
-  std::vector<moduleRegistry::Entry> registry;
 };
 
 constexpr const char* TOWN =
@@ -124,11 +71,7 @@ constexpr const char* CARD =
     "Button2={caption='离开',value=0}}";
 
 TEST_F(ExploreScreenshot, TheTownWithItsMapTheListAndAnNpcsCard) {
-  auto* main = dynamic_cast<mainScene*>(shell->enterScene("mainScene"));
-  ASSERT_NE(main, nullptr);
-  app->step(0.1);
-  ASSERT_TRUE(main->showFightPage());
-  auto* view = dynamic_cast<fightLayer*>(main->prelayer.get());
+  fightLayer* view = enterFightView();
   ASSERT_NE(view, nullptr);
   view->onFightPage(
       record("{a={id=1001,camp=1,name='青云',level=15},c={id=2001,camp=2,name='山贼',level=13}}"));
