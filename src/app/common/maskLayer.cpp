@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -132,9 +133,14 @@ void maskLayer::cutHole(const engine::Rect& box, float scale) {
 
 bool maskLayer::takesTouchAt(engine::Vec2 world) const {
   engine::Node* t = target.get();
-  // A target that has left the screen cannot be touched; the mask then holds nothing back.
+  // A target that has left the screen, or that cannot be reached where it is (outside the screen, or
+  // clipped away in a list scrolled past it), cannot be touched; the mask then holds nothing back.
   if (!t || !t->isRunning()) return false;
   const engine::Size size = t->getContentSize();
+  const engine::Vec2 middle = t->convertToWorldSpace({size.width / 2, size.height / 2});
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  if (!engine::Rect(0, 0, screen.width, screen.height).containsPoint(middle)) return false;
+  if (auto* widget = dynamic_cast<engine::Widget*>(t); widget && !widget->hitTest(middle)) return false;
   const engine::Vec2 local = t->convertToNodeSpace(world);
   if (engine::Rect(0, 0, size.width, size.height).containsPoint(local)) return false;
   if (passButton) {

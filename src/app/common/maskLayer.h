@@ -5,7 +5,8 @@
 // text bubble; in both forms the click particle on the target, the bobbing arrow above it, the skip
 // button "跳过引导" unless the step has none, and the touch rule: a touch that begins outside the
 // target and outside the skip button is taken and swallowed, one inside either goes on to the widget
-// under it. A target that has gone from the screen no longer holds touches back.
+// under it. A target that has gone from the screen, or cannot be reached where it is (outside the
+// screen, or clipped away in a scrolled list), no longer holds touches back.
 //
 // Built by guideMask(...), which gives nullptr (and logs) when the target is not on the current scene.
 #pragma once

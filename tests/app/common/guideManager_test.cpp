@@ -275,7 +275,11 @@ TEST_F(GuideTest, TheMaskLetsOnlyTheTargetAndTheSkipButtonBeTouched) {
   app.touchAt({640, 600});
   EXPECT_TRUE(presses.empty());
   EXPECT_EQ(groundTouches, 0);
-  // A target that has gone lets every touch through.
+  // A target out of reach (moved off the screen) lets every touch through, and so does one that has gone.
+  target->setPosition(300, 900);
+  EXPECT_FALSE(m->takesTouchAt({640, 600}));
+  target->setPosition(300, 300);
+  EXPECT_TRUE(m->takesTouchAt({640, 600}));
   target->removeFromParent();
   app.step(0);
   EXPECT_FALSE(m->takesTouchAt({640, 600}));

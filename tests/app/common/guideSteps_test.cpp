@@ -103,6 +103,10 @@ TEST(GuideSteps, EveryAddressedTagFindsTheIntendedWidgetFirst) {
       {"game_scene/main/hallScene.csb", GUIDE_NO_TAG, 194, "rechargeHole"},
       {"game_scene/main/hallScene.csb", GUIDE_NO_TAG, 249, "recharge"},
       {"game_scene/main/factory/factoryScene.csb", GUIDE_NO_TAG, 9245, "refresh"},
+      {"game_scene/main/factory/refreshScene.csb", GUIDE_NO_TAG, 647, "Boots"},
+      {"game_scene/main/factory/refreshScene.csb", GUIDE_NO_TAG, 1739, "master"},
+      {"game_scene/main/factory/refreshScene.csb", GUIDE_NO_TAG, 1727, "save"},
+      {"game_scene/main/factory/refreshScene.csb", TAG_REFRESH_ROOT, 1000, "exit"},
       {"game_scene/skill/skillScene.csb", GUIDE_NO_TAG, 902, nullptr},
       {"game_scene/shop/shopScene.csb", GUIDE_NO_TAG, 914, nullptr},
       {"game_scene/shop/shopScene.csb", GUIDE_NO_TAG, 9139, nullptr},
@@ -120,8 +124,8 @@ TEST(GuideSteps, EveryAddressedTagFindsTheIntendedWidgetFirst) {
     if (c.name) {
       EXPECT_EQ(found->getName(), c.name);
     }
-    // The cells' slot nodes are plain nodes; everything else a step points at takes touches.
-    if (c.tag != 740) {
+    // The slots (740, 647) are plain nodes holding the cells; everything else a step points at takes touches.
+    if (c.tag != 740 && c.tag != 647) {
       EXPECT_TRUE(layoutlint::firstWithTagIs<engine::Widget>(within, c.tag));
     }
   }
