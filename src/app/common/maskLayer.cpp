@@ -91,7 +91,17 @@ maskLayer::maskLayer(guideManager* manager, engine::Node* targetNode, bool maskF
   if (textTag != 5) {
     engine::Ref<engine::Node> pointer = engine::LayoutLoader::createNode(ARROW_LAYOUT);
     const float raise = textTag == 20 ? box.size.height / 2 : box.size.height;
-    pointer->setPosition(middle.x, middle.y + raise);
+    // Above the target; for a target at the top of the screen, where the arrow would be out of sight,
+    // below it and turned to point up.
+    const float arrowHeight = engine::findByName(pointer.get(), "arrow")
+                                  ? engine::findByName(pointer.get(), "arrow")->getContentSize().height
+                                  : 0;
+    if (middle.y + raise + arrowHeight > screen.height) {
+      pointer->setPosition(middle.x, middle.y - raise);
+      pointer->setRotation(180);
+    } else {
+      pointer->setPosition(middle.x, middle.y + raise);
+    }
     addChild(pointer.get(), ZORDER_GUIDE);
     if (engine::Timeline* timeline = engine::Timeline::of(pointer.get())) timeline->gotoFrameAndPlay(0, true);
     arrow = pointer.get();
