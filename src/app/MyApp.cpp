@@ -12,6 +12,7 @@
 #include "app/scenes/layer/itemScreens.h"
 #include "app/scenes/layer/roleScreens.h"
 #include "app/scenes/layer/socialScreens.h"
+#include "app/scenes/layer/offerScreens.h"
 #include "app/scenes/layer/worldScreens.h"
 #include "app/scenes/loginScene.h"
 #include "app/scenes/logoScene.h"
@@ -66,6 +67,7 @@ void MyApp::registerScenes() {
   registerWorldScreens();
   registerItemScreens();
   registerSocialScreens();
+  registerOfferScreens();
 }
 
 MyApp::~MyApp() {

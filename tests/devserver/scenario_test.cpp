@@ -137,6 +137,7 @@ TEST(ScenarioReader, ReportsTheLineItCannotRead) {
       {"other abc Boots {}", "line 2: the other player's idx is no number"},
       {"other 512 Hat {}", "line 2: unknown slot Hat"},
       {"other 512 Boots {short=", "line 2: the other player's item is not a readable record"},
+      {"paysandbox yes", "line 2: paysandbox is on or off"},
   };
   for (const bad& c : cases) {
     std::string error;

@@ -99,10 +99,10 @@ TEST_F(World, TheDefaultPlayTakesAnOldPlayerIntoTheWorldAndPushesOnTheClock) {
   EXPECT_FALSE(link->body(12)["msg"].asString().empty());
   clock.advance(60);
   ASSERT_TRUE(link->waitFor(26));
-  EXPECT_EQ(link->names(13),
-            (list{"CMD_HINT_WINDOW", "CMD_BASE_CHANGED", "CMD_CHAR_ATTRIB", "CMD_WHISPER_GUY", "CMD_MSG_WHISPER",
-                  "CMD_MSG_SCROLL", "CMD_NEW_SYSTEM_OPEN", "CMD_NEW_SYSTEM_OPEN", "CMD_LANTERN_CLOSE",
-                  "CMD_MSG_WHISPER", "CMD_MAIL_LIST", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
+  EXPECT_EQ(link->names(13), (list{"CMD_HINT_WINDOW", "CMD_BASE_CHANGED", "CMD_CHAR_ATTRIB",
+                                   "CMD_WHISPER_GUY", "CMD_MSG_WHISPER", "CMD_MSG_SCROLL",
+                                   "CMD_NEW_SYSTEM_OPEN", "CMD_NEW_SYSTEM_OPEN", "CMD_LANTERN_CLOSE",
+                                   "CMD_MSG_WHISPER", "CMD_MAIL_LIST", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
   Value change = link->body(14);
   EXPECT_GT(change["exp"].asNumber(), record["exp"].asNumber());
   EXPECT_GT(change["silver"].asNumber(), record["silver"].asNumber());
@@ -144,14 +144,15 @@ TEST_F(World, TheDefaultPlayAnswersTheHallsRequests) {
   ASSERT_TRUE(link->request(CMD_DIALOG_READY, "{}", 1));
   ASSERT_TRUE(link->request(CMD_ENTER_WORLD, "{}", 7));
   std::size_t n = link->got.size();
-  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 11));
+  ASSERT_TRUE(link->request(CMD_HOME_PAGE, "{}", 15));
   EXPECT_EQ(link->names(n),
             (list{"CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN",
-                  "CMD_LANTERN_OPEN", "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS",
+                  "CMD_LANTERN_OPEN", "CMD_LANTERN_OPEN", "CMD_RED_POINTS", "CMD_RED_POINTS",
+                  "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS",
                   "CMD_RED_POINTS", "CMD_RED_POINTS", "CMD_RED_POINTS"}));
   std::vector<int> kinds;
-  for (std::size_t i = n; i < n + 5; ++i) kinds.push_back(link->body(i)["kind"].asInt());
-  EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 12, 13}));
+  for (std::size_t i = n; i < n + 6; ++i) kinds.push_back(link->body(i)["kind"].asInt());
+  EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 12, 13, 11}));
   n = link->got.size();
   ASSERT_TRUE(link->request(CMD_WORLD_BOSS_JOIN, "{}", 1));
   EXPECT_EQ(link->got[n].data, "{status='stop',delay=3725}");
@@ -273,24 +274,24 @@ TEST_F(World, RepliesStartAndStopAGroupOfRepeatingPushes) {
 
 TEST(WorldRegistry, AHandlersChangesGoOutBeforeItsRepliesAndOneHandlerServesACommand) {
   devserver::World world(7);
-  world.on(CMD_RECHARGE_RMB,
+  world.on(CMD_CLIENT_LOG,
            [](devserver::World&, const devserver::World::request& r, devserver::World::outbox& out) {
              const long long price = r.data["price"].asInt64(0);
              Value& record = r.player.character;
              record.set("silver", Value(record["silver"].asInt64(0) - price));
-             out.reply(CMD_RECHARGE_RMB, *parsePayloadRecord("{result=1,id=4}"));
+             out.reply(CMD_CLIENT_LOG, *parsePayloadRecord("{result=1,id=4}"));
              out.change(CMD_BASE_CHANGED,
                         *parsePayloadRecord(*Body().field("silver", record["silver"].asInt64(0)).str()));
            });
   // A second handler for the same command is refused: the first one stays.
-  world.on(CMD_RECHARGE_RMB, [](devserver::World&, const devserver::World::request&,
-                            devserver::World::outbox& out) { out.reply(CMD_HINT_WINDOW, Value::table()); });
+  world.on(CMD_CLIENT_LOG, [](devserver::World&, const devserver::World::request&,
+                              devserver::World::outbox& out) { out.reply(CMD_HINT_WINDOW, Value::table()); });
   world.player("a").character.set("silver", Value(100));
 
-  std::vector<devserver::World::message> out = world.handle("a", CMD_RECHARGE_RMB, "{price=30}");
+  std::vector<devserver::World::message> out = world.handle("a", CMD_CLIENT_LOG, "{price=30}");
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], (devserver::World::message{CMD_BASE_CHANGED, "{silver=70}"}));
-  EXPECT_EQ(out[1], (devserver::World::message{CMD_RECHARGE_RMB, "{result=1,id=4}"}));
+  EXPECT_EQ(out[1], (devserver::World::message{CMD_CLIENT_LOG, "{result=1,id=4}"}));
   EXPECT_EQ(world.find("a")->character["silver"].asInt(), 70);
   // Accounts are apart, and a command without a handler is not the world's.
   EXPECT_EQ(world.player("b").character["silver"].asInt(), 0);

@@ -41,6 +41,7 @@
 #include "app/scenes/layer/upgradeLog.h"
 #include "app/scenes/loginLayer.h"
 #include "app/scenes/mainScene.h"
+#include "app/scenes/paymentPath.h"
 #include "app/scenes/selectScene.h"
 #include "app/ui/equipSlots.h"
 #include "app/ui/itemCell.h"
@@ -119,6 +120,9 @@ class DevServer : public roadtest::RoadFixture {
     engine::WallClock::setCurrent(&wallClock);
   }
   void TearDown() override {
+    // Every run of the local server numbers its orders from 1 again: the order ids paid in one play
+    // must not count as paid in the next.
+    paymentPath::forgetPaidForTests();
     engine::WallClock::setCurrent(nullptr);
     pages.reset();
     if (pid > 0) {

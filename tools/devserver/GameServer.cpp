@@ -63,6 +63,7 @@ GameServer::GameServer(Scenario s, int loginPort, int areaPort, Clock* given)
   for (const std::string& body : scenario.recipes) recipes.push(*parsePayloadRecord(body));
   theWorld.setRecipes(std::move(recipes));
   for (const auto& [account, level] : scenario.levels) theWorld.player(account).character.set("level", Value(level));
+  theWorld.setPaySandbox(scenario.paySandbox);
   for (const auto& [account, r] : scenario.roles) {
     roleSteps.preset(account, {r.name, r.gender, r.family});
     theWorld.setRole(account, r.name, r.gender, r.family);

@@ -117,6 +117,11 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string* er
       in >> on;
       if (on != "on" && on != "off") return fail("quicklogin is on or off");
       s.quickLogin = on == "on";
+    } else if (word == "paysandbox") {
+      std::string on;
+      in >> on;
+      if (on != "on" && on != "off") return fail("paysandbox is on or off");
+      s.paySandbox = on == "on";
     } else if (word == "area" || word == "closed") {
       long id = 0;
       if (!(in >> id)) return fail(word + " needs a whole-number id");

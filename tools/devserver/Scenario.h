@@ -4,6 +4,8 @@
 //   account <name> <password>      an account the login accepts (the password is compared as its
 //                                  lower-case MD5 digest, which is what the client sends)
 //   quicklogin on|off              whether a device login (passport and the digest of it) is accepted
+//   paysandbox on|off              whether the world confirms its payment orders itself (off when
+//                                  not given)
 //   area <id> <name>               an area of the list, in list order
 //   recent <id>                    an area shown among the recent ones (at most five, in order)
 //   closed <id> <message>          choosing this area is refused with the message
@@ -94,6 +96,7 @@ struct Scenario {
 
   std::map<std::string, std::string> accounts;  // name -> password digest
   bool quickLogin = true;
+  bool paySandbox = false;
   std::vector<area> areas;
   std::vector<long> recent;
   std::map<long, std::string> closed;

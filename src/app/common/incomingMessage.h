@@ -16,7 +16,8 @@ class incomingMessage {
 
   // The body read as payload text, or nullptr when it cannot be read. The first ask reads it; an
   // unreadable body then costs one "数据无法解析" line and one failure report (the parser's), and
-  // every later ask of the walk gets the same answer without a second attempt.
+  // every later ask of the walk gets the same answer without a second attempt. A quiet body
+  // (quietBodies.h) costs the line only.
   const Value* body() const;
   // Whether some handler has asked for the body (the walk and the tests look).
   bool wasRead() const { return read; }

@@ -14,6 +14,7 @@
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/errorTrap.h"
+#include "app/common/quietBodies.h"
 #include "app/common/stream.h"
 #include "app/ui/screenKit.h"
 #include "config.h"
@@ -92,8 +93,9 @@ net& net::getInstance() {
 }
 
 net::net() : uiHooks(std::make_shared<netUiHooks>()) {
-  // Bodies and replies carry these; the logger masks their values on every line.
-  for (const char* key : {"pwd", "psw", "Passport", "SessionID"}) engine::Logger::addSecretKey(key);
+  // Bodies and replies carry these; the logger masks their values on every line. `EXT` is the id of a
+  // payment order.
+  for (const char* key : {"pwd", "psw", "Passport", "SessionID", "EXT"}) engine::Logger::addSecretKey(key);
 }
 
 net::~net() {
@@ -275,7 +277,13 @@ void net::dispatchMessage(int msg, const std::string& data) {
     return;
   }
   const bool detail = logs(LogLevel::Debug);
-  if (logs(LogLevel::Info)) ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
+  if (logs(LogLevel::Info)) {
+    if (isQuietBody(msg)) {
+      ENGINE_LOG_INFO("msg: %d, data: (not shown)", msg);
+    } else {
+      ENGINE_LOG_INFO("msg: %d, data: %s", msg, data.c_str());
+    }
+  }
   if (baseScene* handler = baseScene::from(scene.get())) {
     engine::guarded("message handler", [&] { handler->onMessage(message); });
   }
@@ -317,7 +325,9 @@ void net::onData(const engine::Event& event) {
   const bool startsAtFrame = buffer->size() == 0;
   buffer->push(*bytes);
   bool onlyBeats = true;
+  bool quiet = false;
   while (std::optional<::stream::packet> p = buffer->getData()) {
+    quiet = quiet || isQuietBody(static_cast<int>(p->msg));
     if (p->msg == static_cast<std::uint32_t>(CMD_PING)) {
       heartBeatCount = std::min(heartBeatCount + 1, MAX_BEATCOUNT_COUNT);
       continue;
@@ -329,7 +339,10 @@ void net::onData(const engine::Event& event) {
   if (!logs(level)) return;
   // The logger masks secrets by their keys; a chunk that starts or ends inside a frame may have cut a
   // key from its value, so its bytes are not shown. Whole bodies also reach the dispatch lines.
-  if (startsAtFrame && buffer->size() == 0) {
+  // A chunk with a quiet body in it is not shown either.
+  if (quiet) {
+    ENGINE_LOG_AT(level, "onData %zu bytes (a payment order among them, not shown)", bytes->size());
+  } else if (startsAtFrame && buffer->size() == 0) {
     ENGINE_LOG_AT(level, "onData %zu bytes: %s", bytes->size(), printable(*bytes).c_str());
   } else {
     ENGINE_LOG_AT(level, "onData %zu bytes (part of a frame, not shown)", bytes->size());

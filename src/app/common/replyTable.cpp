@@ -1,6 +1,7 @@
 #include "app/common/replyTable.h"
 
 #include "app/common/incomingMessage.h"
+#include "app/common/quietBodies.h"
 #include "app/common/recordForLog.h"
 #include "engine/core/Logger.h"
 
@@ -26,9 +27,14 @@ std::optional<bool> replyTable::dispatch(const incomingMessage& message) const {
   const Value* reply = message.body();
   // A record read is shown as read, so its secrets are masked by key however the text spelled them;
   // an unreadable body is shown as it came (the logger masks the key forms it can see).
-  if (engine::Logger::level() <= engine::LogLevel::Info)
-    ENGINE_LOG_INFO("msg: %d, data: %s", message.msg,
-                    reply ? recordForLog(*reply).c_str() : message.data.c_str());
+  if (engine::Logger::level() <= engine::LogLevel::Info) {
+    if (isQuietBody(message.msg)) {
+      ENGINE_LOG_INFO("msg: %d, data: (not shown)", message.msg);
+    } else {
+      ENGINE_LOG_INFO("msg: %d, data: %s", message.msg,
+                      reply ? recordForLog(*reply).c_str() : message.data.c_str());
+    }
+  }
   if (!reply) return false;
   // The handler may replace the table's entries (a screen that changes what it listens to); the
   // copy keeps this one alive through its own call.

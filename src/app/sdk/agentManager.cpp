@@ -244,7 +244,11 @@ void agentManager::resetLogoutSuccess() {
 }
 
 void agentManager::pay(const Value& order) {
-  if (!agentMgr || !IAPPlugin) return;
+  if (!agentMgr || !IAPPlugin) {
+    // Nothing is bought here: the gold of a payment is the server's to give.
+    ENGINE_LOG_INFO("pay: no payment service in this build");
+    return;
+  }
   std::string orderId = order["EXT"].asString();
   // The order id names a payment: it stays out of the console.
   engine::Logger::addSecretValue(orderId);

@@ -131,8 +131,8 @@ void playerInfo(World&, const World::request& r, World::outbox& out) {
   const Value& id = r.data["idx"];
   const bot* b = r.readable && id.isNumber() ? findBot(id.asInt64(0)) : nullptr;
   if (!b) {
-    // The arena's ranked players have cards too.
-    if (r.readable && r.msg == CMD_RANK_PLAYER_INFO) arenaPlayerInfo(r, out);
+    // The arena's ranked players and the sects' members have cards too.
+    if (r.readable && r.msg == CMD_RANK_PLAYER_INFO && !arenaPlayerInfo(r, out)) familyPlayerInfo(r, out);
     return;
   }
   if (std::optional<Value> reply = cardOf(*b)) out.reply(r.msg, *reply);

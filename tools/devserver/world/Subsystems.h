@@ -57,6 +57,11 @@ void arenaBoughtChallenge(World& world, const World::request& r, World::outbox& 
 // false when `idx` is none of them.
 bool arenaPlayerInfo(const World::request& r, World::outbox& out);
 
+// The sects: the standing, the members' rankings and the worship (FamilyWorld.cpp).
+void addFamilyWorld(World& world);
+// The card of a sect member (CMD_RANK_PLAYER_INFO, which the chat owns); false when `idx` is none.
+bool familyPlayerInfo(const World::request& r, World::outbox& out);
+
 // The quest list: the character's quests and the purchase of more (QuestWorld.cpp).
 void addQuestWorld(World& world);
 
@@ -66,5 +71,18 @@ void addExploreWorld(World& world);
 
 // The world boss: the boss's life under the attacks, the damage and the ranking (WorldBossWorld.cpp).
 void addWorldBossWorld(World& world);
+
+// Top-ups: the offers, payment orders, the sandbox's confirmation and the VIP record (PayWorld.cpp).
+void addPayWorld(World& world);
+// The activities: the daily limited buy, the month card, the VIP welfare and the gift codes
+// (ActivityWorld.cpp).
+void addActivityWorld(World& world);
+// A top-up of `amount` yuan reaches the activities: one of MONTH_CARD_PRICE starts the month card (or
+// adds its days to the days left). Gives the CMD_RED_POINTS body the top-up raises (the month card's),
+// to be sent as a change, or nil when it starts nothing:
+//   if (Value red = activityTopUp(r.player, 30); !red.isNil()) out.change(CMD_RED_POINTS, red);
+inline constexpr long long MONTH_CARD_PRICE = 30;
+inline constexpr long long MONTH_CARD_DAYS = 30;
+Value activityTopUp(WorldPlayer& player, long long amount);
 
 }  // namespace devserver

@@ -57,6 +57,9 @@ World::World(std::uint64_t seed, Value start) : startRecord(std::move(start)), r
   addExploreWorld(*this);
   addWorldBossWorld(*this);
   addArenaWorld(*this);
+  addPayWorld(*this);
+  addActivityWorld(*this);
+  addFamilyWorld(*this);
 }
 
 void World::on(std::uint32_t msg, handler h) {

@@ -46,6 +46,9 @@ struct WorldPlayer {
   Value trials = Value::table();   // the trial gates' counters and cleared stages (TrialWorld.cpp)
   Value arena = Value::table();    // the arena: rank, the day's challenges, the opponents' batch (ArenaWorld.cpp)
   Value rerolls = Value::table();  // "item<ItemID>" -> the re-roll proposal not saved yet (CharacterWorld.cpp)
+  Value recharge = Value::table(); // top-ups: sum, first-recharge gift state, orders issued (PayWorld.cpp)
+  Value activity = Value::table(); // the activities: daily buys, month card, VIP welfare, gift codes (ActivityWorld.cpp)
+  Value family = Value::table();   // the sect: the day's worship and the prestige it gave (FamilyWorld.cpp)
   long long nextItemId = 1;
 };
 
@@ -118,6 +121,9 @@ class World {
   // The world boss event every player shares: its state, the boss and the damage dealt
   // (WorldBossWorld.cpp).
   Value worldBoss = Value::table();
+  // Whether the world confirms payment orders itself (the scenario's `paysandbox on`).
+  void setPaySandbox(bool on) { sandbox = on; }
+  bool paySandbox() const { return sandbox; }
 
  private:
   Value startRecord;
@@ -131,6 +137,7 @@ class World {
   std::map<std::uint32_t, std::vector<watcher>> watchers;
   std::map<std::string, WorldPlayer> players;
   std::mt19937_64 rng;
+  bool sandbox = false;
 };
 
 }  // namespace devserver

@@ -4,6 +4,7 @@
 #include "app/common/screenFactory.h"
 #include "app/scenes/layer/changeMapLayer.h"
 #include "app/scenes/layer/climb/climbLayer.h"
+#include "app/scenes/layer/family/familyLayer.h"
 #include "app/scenes/layer/fight/fightLayer.h"
 #include "app/scenes/layer/fight/mapViewLayer.h"
 #include "app/scenes/layer/fight/npcListLayer.h"
@@ -18,9 +19,11 @@
 #include "app/scenes/layer/popups/successTip.h"
 #include "app/scenes/layer/popups/upgradeLayer.h"
 #include "app/scenes/layer/profitLayer.h"
+#include "app/scenes/layer/rechargeLayer.h"
 #include "app/scenes/layer/shop/marketLayer.h"
 #include "app/scenes/layer/skillLayer.h"
 #include "app/scenes/layer/taskLayer.h"
+#include "app/scenes/layer/vipLayer.h"
 #include "app/scenes/layer/worldLayer.h"
 #include "app/scenes/mainScene.h"
 
@@ -72,8 +75,16 @@ void registerWorldScreens() {
   modules.registerModule("app/scenes/layer/pk/pkLayer", screenFactory([](const Value&) {
                            return engine::Ref<engine::Node>(engine::make<pkLayer>(mainScene::current()));
                          }));
+  // The sect screen, opened on the hall by its sect building.
+  registerScreen<familyLayer>("app/scenes/layer/family/familyLayer");
   // The world map, opened by the hall and the quest list with true and by the fight view without it.
   registerScreen<foundLayer>("app/scenes/layer/foundLayer");
   // The world boss, opened by the hall on a join reply of "standby" or "start".
   registerScreen<worldLayer>("app/scenes/layer/worldLayer");
+  // The recharge screen, opened by name from the hall, the main scene and the offer screens.
+  registerScreen<rechargeLayer>("app/scenes/layer/rechargeLayer");
+  // The VIP book, opened by the hall with the VIP record; its recharge screen goes on the main scene.
+  modules.registerModule("app/scenes/layer/vipLayer", screenFactory([](const Value& record) {
+                           return engine::Ref<engine::Node>(engine::make<vipLayer>(mainScene::current(), record));
+                         }));
 }

@@ -30,8 +30,8 @@ TEST_F(CraftScreenshot, TheDrugMakingWithThreeIngredientsOneShort) {
   auto refine = engine::make<refineLayer>();
   page->addChild(refine.get(), ZORDER_UI);
   refine->onDrugList(record(
-      "{item1={name='回气丹',desc='金创药二、百草丹一，炼成回气丹一枚。',value=1},"
-      "item2={name='大还丹',desc='金创药三、回气丹二、百草丹三，炼成大还丹一枚。',value=2}}"));
+      "{item1={name='大还丹',desc='金创药三、回气丹二、百草丹三，炼成大还丹一枚。',value=2},"
+      "item2={name='回气丹',desc='金创药二、百草丹一，炼成回气丹一枚。',value=1}}"));
   refine->onDrugFormula(record(
       "{item1={ItemID=2201,bordercolor=1,ImageIdx=111,short='金创药',count=3,bagcount=12},"
       "item2={ItemID=2202,bordercolor=2,ImageIdx=112,short='回气丹',count=2,bagcount=3},"
