@@ -62,6 +62,10 @@ class ScreenFixture : public GameRunFixture {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     folder = tmpl;
     engine::Files::shared().setWritablePath(folder);
+    // The guides are switched off, as after their skip button: a screen test sees its screen alone.
+    // A test of the tutorial removes the file (guideOn) or writes its own progress.
+    guideManager::getInstance().resetForTesting();
+    guideManager::getInstance().saveStep(2, 1, 1, 1);
     playerData::resetForTesting();
     friendData::getInstance().resetForTesting();
     engine::ImageResolver::shared().installForSprites();
@@ -74,6 +78,7 @@ class ScreenFixture : public GameRunFixture {
   }
   void TearDown() override {
     guideManager::getInstance().setObserver({});
+    guideManager::getInstance().resetForTesting();
     net::getInstance().resetForTesting();
     shell.reset();
     appHolder.reset();
@@ -92,6 +97,9 @@ class ScreenFixture : public GameRunFixture {
     shell->registerScene(
         "stage", [](const std::any&) { return engine::Ref<engine::Scene>(engine::make<stageScene>()); });
   }
+  // A fresh installation as far as the tutorial goes: no progress file.
+  void guideOn() { engine::Files::shared().removeFile(folder + "/" + guideManager::PROGRESS_FILE); }
+
   // Makes the stage scene current.
   stageScene* enterStage() {
     stage = dynamic_cast<stageScene*>(shell->enterScene("stage"));

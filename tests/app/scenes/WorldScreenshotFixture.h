@@ -15,6 +15,7 @@
 #include "../../engine/render/RenderFixture.h"
 #include "app/MyApp.h"
 #include "app/common/ParseScriptData.h"
+#include "app/common/guideManager.h"
 #include "app/common/moduleRegistry.h"
 #include "app/common/net.h"
 #include "app/data/friendData.h"
@@ -43,6 +44,9 @@ class ShellScreenshotFixture : public engine::test::RenderFixture {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     folder = tmpl;
     engine::Files::shared().setWritablePath(folder);
+    // The guides switched off, as after their skip button; the tutorial's own pictures remove the file.
+    guideManager::getInstance().resetForTesting();
+    guideManager::getInstance().saveStep(2, 1, 1, 1);
     engine::Device::shared().resetForTests();
     useImageResolver();
     playerData::resetForTesting();

@@ -348,10 +348,11 @@ TEST(FightLayout, TheSecondCountdownLabelIsFoundBeforeTheHealButton) {
 TEST(FightLayout, TheTagsTheTutorialSeeksInTheSceneAreTheFightViewsAlone) {
   const char* res = std::getenv("CLIENT_RES_DIR");
   ASSERT_NE(res, nullptr);
-  // The tutorial's own arrow carries tag 1; the skill buttons get 1 to 3 only at run time.
-  auto tutorialOwn = [](const std::string& path) { return path.rfind("game_scene/guide/", 0) == 0; };
+  // The skill buttons get 1 to 3 only at run time; no layout (the tutorial's arrow included) uses them.
   for (int tag : {1, 2, 3})
-    EXPECT_EQ(layoutlint::layoutsWithTag(res, tag, tutorialOwn), std::vector<std::string>{}) << tag;
+    EXPECT_EQ(layoutlint::layoutsWithTag(res, tag, [](const std::string&) { return false; }),
+              std::vector<std::string>{})
+        << tag;
   for (int tag : {10363, 52})
     EXPECT_EQ(layoutlint::layoutsWithTag(res, tag, [](const std::string&) { return false; }),
               std::vector<std::string>{"game_scene/fight/fightMain.csb"})
