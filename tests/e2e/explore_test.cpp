@@ -50,6 +50,30 @@ TEST_F(DevServer, TheHallsWorldMapTakesThePlayerIntoTownAndTheExplorationReportF
   EXPECT_EQ(report->mode, profitLayer::MODE_VENTURE);
 }
 
+// The default play has the world map too: its town leads to the fight view of the round, and the
+// exploration's report follows there as well.
+TEST_F(DevServer, TheDefaultPlaysWorldMapLeadsToTheFightViewAndTheReport) {
+  mainScene* main = intoTheQuietWorld();
+  ASSERT_NE(main, nullptr);
+  hallScene* hall = hallOf(main);
+  ASSERT_NE(hall, nullptr);
+  app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_FOUND));
+  step(0);
+  foundLayer* map = topOf<foundLayer>(hall);
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(until([&] { return map->cityButton("扬州") && map->cityButton("洛阳"); }, 100));
+  const std::size_t ventures = readCount(CMD_OFFLINE_VENTURE);
+  app().tapNode(map->cityButton("扬州"));
+  step(0);
+  EXPECT_EQ(main->pretag, TAG_FIGHT);
+  ASSERT_NE(dynamic_cast<fightLayer*>(main->prelayer.get()), nullptr);
+  ASSERT_TRUE(until([&] { return readCount(CMD_OFFLINE_VENTURE) > ventures; }, 400));
+  step(0);
+  profitLayer* report = topOf<profitLayer>(main);
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->mode, profitLayer::MODE_VENTURE);
+}
+
 TEST_F(DevServer, TheQuestsTabShowsTheTwoQuestsARewardsDetailAndBuysMoreForGold) {
   mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
