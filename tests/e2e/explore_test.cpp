@@ -17,7 +17,28 @@
 namespace devplay {
 namespace {
 
-TEST_F(DevServer, TheHallsWorldMapTakesThePlayerIntoTownAndTheExplorationReportFollows) {
+class Exploration : public DevServer {
+ protected:
+  // The hall's exploration building opens the world map on the hall; nullptr unless the server's two
+  // cities came.
+  foundLayer* openWorldMap(hallScene* hall) {
+    app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_FOUND));
+    step(0);
+    foundLayer* map = topOf<foundLayer>(hall);
+    if (!map || !until([&] { return map->cityButton("扬州") && map->cityButton("洛阳"); }, 100))
+      return nullptr;
+    return map;
+  }
+  // The exploration's report after `before` reports: it comes, in its own mode.
+  bool ventureReportFollows(mainScene* main, std::size_t before) {
+    if (!until([&] { return readCount(CMD_OFFLINE_VENTURE) > before; }, 400)) return false;
+    step(0);
+    profitLayer* report = topOf<profitLayer>(main);
+    return report && report->mode == profitLayer::MODE_VENTURE;
+  }
+};
+
+TEST_F(Exploration, TheHallsWorldMapTakesThePlayerIntoTownAndTheExplorationReportFollows) {
   startDefault("explore.scenario");
   mainScene* main = intoTheWorldPastTheCover();
   ASSERT_NE(main, nullptr);
@@ -25,11 +46,8 @@ TEST_F(DevServer, TheHallsWorldMapTakesThePlayerIntoTownAndTheExplorationReportF
   ASSERT_NE(hall, nullptr);
 
   // The exploration building opens the map on the hall; the server places an open and a closed city.
-  app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_FOUND));
-  step(0);
-  foundLayer* map = topOf<foundLayer>(hall);
+  foundLayer* map = openWorldMap(hall);
   ASSERT_NE(map, nullptr);
-  ASSERT_TRUE(until([&] { return map->cityButton("扬州") && map->cityButton("洛阳"); }, 100));
   EXPECT_FALSE(map->cityButton("洛阳")->isEnabled());
 
   // Into the town: the fight view is the page, the town's map opens on it.
@@ -43,35 +61,24 @@ TEST_F(DevServer, TheHallsWorldMapTakesThePlayerIntoTownAndTheExplorationReportF
   EXPECT_EQ(view->getTitle()->getString(), "扬州");
 
   // A little later the exploration's gains come as the report in its own mode.
-  ASSERT_TRUE(until([&] { return readCount(CMD_OFFLINE_VENTURE) > ventures; }, 400));
-  step(0);
-  profitLayer* report = topOf<profitLayer>(main);
-  ASSERT_NE(report, nullptr);
-  EXPECT_EQ(report->mode, profitLayer::MODE_VENTURE);
+  EXPECT_TRUE(ventureReportFollows(main, ventures));
 }
 
 // The default play has the world map too: its town leads to the fight view of the round, and the
 // exploration's report follows there as well.
-TEST_F(DevServer, TheDefaultPlaysWorldMapLeadsToTheFightViewAndTheReport) {
+TEST_F(Exploration, TheDefaultPlaysWorldMapLeadsToTheFightViewAndTheReport) {
   mainScene* main = intoTheQuietWorld();
   ASSERT_NE(main, nullptr);
   hallScene* hall = hallOf(main);
   ASSERT_NE(hall, nullptr);
-  app().tapNode(engine::findByTag(hall->getLayout(), hallScene::TAG_FOUND));
-  step(0);
-  foundLayer* map = topOf<foundLayer>(hall);
+  foundLayer* map = openWorldMap(hall);
   ASSERT_NE(map, nullptr);
-  ASSERT_TRUE(until([&] { return map->cityButton("扬州") && map->cityButton("洛阳"); }, 100));
   const std::size_t ventures = readCount(CMD_OFFLINE_VENTURE);
   app().tapNode(map->cityButton("扬州"));
   step(0);
   EXPECT_EQ(main->pretag, TAG_FIGHT);
   ASSERT_NE(dynamic_cast<fightLayer*>(main->prelayer.get()), nullptr);
-  ASSERT_TRUE(until([&] { return readCount(CMD_OFFLINE_VENTURE) > ventures; }, 400));
-  step(0);
-  profitLayer* report = topOf<profitLayer>(main);
-  ASSERT_NE(report, nullptr);
-  EXPECT_EQ(report->mode, profitLayer::MODE_VENTURE);
+  EXPECT_TRUE(ventureReportFollows(main, ventures));
 }
 
 TEST_F(DevServer, TheQuestsTabShowsTheTwoQuestsARewardsDetailAndBuysMoreForGold) {

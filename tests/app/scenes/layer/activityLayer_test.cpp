@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../ScreenFixture.h"
-#include "../StandInPages.h"
+#include "OfferScreenFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/constants.h"
 #include "app/common/screenFactory.h"
@@ -35,34 +34,12 @@ std::string vipLines(int count, int firstClaimable) {
   return body + "}";
 }
 
-class ActivityTest : public screentest::ScreenFixture {
+// The recharge screen is another's: a plain screen stands in for it.
+class ActivityTest : public screentest::OfferScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    enterStage();
-    connect();
-    // The recharge screen is another's: a plain screen stands in for it.
-    standIns = std::make_unique<maintest::moduleStandIns>();
-    standIns->replace("rechargeLayer", screenFactory([this](const Value&) {
-                        ++recharges;
-                        return engine::Ref<engine::Node>(engine::make<myLayer>("rechargeLayer"));
-                      }));
-  }
-  void TearDown() override {
-    standIns.reset();
-    ScreenFixture::TearDown();
-  }
   activityLayer* openOn(int page) {
     activity = open<activityLayer>(static_cast<engine::Node*>(stage), Value(page));
     return activity;
-  }
-  std::string text(engine::Node* root, int tag) const {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  bool shown(engine::Node* root, int tag) const {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
   }
   std::vector<engine::Node*> rows() const {
     std::vector<engine::Node*> out;
@@ -76,9 +53,7 @@ class ActivityTest : public screentest::ScreenFixture {
     return out;
   }
 
-  std::unique_ptr<maintest::moduleStandIns> standIns;
   activityLayer* activity = nullptr;
-  int recharges = 0;
 };
 
 TEST_F(ActivityTest, OpeningOnTheDailyPageAsksForItAndEachTabAsksForItsOwn) {
@@ -113,8 +88,8 @@ TEST_F(ActivityTest, TheDailyBuyDrawsItsLinesAndMarksOnlyTheLineBought) {
   EXPECT_EQ(text(r[0], activityLayer::TAG_LINE_TITLE), "限购1");
   EXPECT_EQ(text(r[1], activityLayer::TAG_PRICE), "120");
   // Two rewards: the third cell hidden, the counts by the count rule.
-  EXPECT_TRUE(shown(r[0], activityLayer::REWARD_TOUCHES[1]));
-  EXPECT_FALSE(shown(r[0], activityLayer::REWARD_TOUCHES[2]));
+  EXPECT_TRUE(visible(r[0], activityLayer::REWARD_TOUCHES[1]));
+  EXPECT_FALSE(visible(r[0], activityLayer::REWARD_TOUCHES[2]));
   EXPECT_FALSE(engine::findByTag(r[0], activityLayer::REWARD_PICTURES[2])->getParent()->isVisible());
   EXPECT_EQ(text(engine::findByTag(r[0], activityLayer::REWARD_PICTURES[0])->getParent(), 124), "x5");
   EXPECT_EQ(text(engine::findByTag(r[0], activityLayer::REWARD_PICTURES[1])->getParent(), 124), "");
@@ -126,7 +101,8 @@ TEST_F(ActivityTest, TheDailyBuyDrawsItsLinesAndMarksOnlyTheLineBought) {
   press(r[1], activityLayer::TAG_BUY);
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_LIMIT_BUY_GET, "{kind=2}"}}));
   deliver(CMD_LIMIT_BUY_GET, "{idx=2,enable=0}");
-  EXPECT_EQ(captions(activity->getEverydayActions()), (std::vector<std::string>{"购 买", "已购买", "已购买"}));
+  EXPECT_EQ(captions(activity->getEverydayActions()),
+            (std::vector<std::string>{"购 买", "已购买", "已购买"}));
   EXPECT_FALSE(activity->getEverydayActions()[1]->button()->isEnabled());
 
   // A reward cell asks for its item's detail.
@@ -143,14 +119,15 @@ TEST_F(ActivityTest, TheMonthCardFollowsItsStatusAndOnlyTheShortReplyMarksIt) {
   };
   for (const Case& c : {Case{"0", "未达成", false}, Case{"2", "已领取", false}, Case{"1", "领 取", true}}) {
     sent();
-    deliver(CMD_MONTH_CARD, "{remain=27,enable="s + c.enable + ",item1=" + reward(1, 100) + ",item2=" + reward(2) +
-                                ",item3=" + reward(3) + "}");
+    deliver(CMD_MONTH_CARD, "{remain=27,enable="s + c.enable + ",item1=" + reward(1, 100) +
+                                ",item2=" + reward(2) + ",item3=" + reward(3) + "}");
     ASSERT_NE(activity->getMonthAction(), nullptr);
     EXPECT_EQ(activity->getMonthAction()->caption(), c.caption);
     EXPECT_EQ(activity->getMonthAction()->button()->isEnabled(), c.enabled);
     press(activity->getPage(), activityLayer::TAG_MONTH_CLAIM);
     press(activity->getPage(), activityLayer::TAG_MONTH_CLAIM);
-    const std::vector<Msg> claims = c.enabled ? std::vector<Msg>{{CMD_MONTH_CARD_GET, "{}"}} : std::vector<Msg>{};
+    const std::vector<Msg> claims =
+        c.enabled ? std::vector<Msg>{{CMD_MONTH_CARD_GET, "{}"}} : std::vector<Msg>{};
     EXPECT_EQ(sent(), claims);
   }
   EXPECT_EQ(text(activity->getPage(), activityLayer::TAG_MONTH_DAYS), "27");
@@ -163,7 +140,7 @@ TEST_F(ActivityTest, TheMonthCardFollowsItsStatusAndOnlyTheShortReplyMarksIt) {
   // Without `remain` the days show 0.
   deliver(CMD_MONTH_CARD, "{enable=0,item1=" + reward(1) + "}");
   EXPECT_EQ(text(activity->getPage(), activityLayer::TAG_MONTH_DAYS), "0");
-  EXPECT_FALSE(shown(activity->getPage(), activityLayer::MONTH_TOUCHES[1]));
+  EXPECT_FALSE(visible(activity->getPage(), activityLayer::MONTH_TOUCHES[1]));
 }
 
 TEST_F(ActivityTest, AReplyForAPageThatDoesNotShowChangesNothing) {
@@ -188,8 +165,8 @@ TEST_F(ActivityTest, TheVipLinesComeInNumberOrderToTheFirstGapAndAShortReplyMark
   ASSERT_EQ(r.size(), 12u);
   EXPECT_EQ(text(r[8], activityLayer::TAG_LINE_TITLE), "VIP 9");
   EXPECT_EQ(text(r[9], activityLayer::TAG_LINE_TITLE), "VIP 10");
-  EXPECT_FALSE(shown(r[0], activityLayer::REWARD_TOUCHES[1]));
-  EXPECT_FALSE(shown(r[0], activityLayer::REWARD_TOUCHES[3]));
+  EXPECT_FALSE(visible(r[0], activityLayer::REWARD_TOUCHES[1]));
+  EXPECT_FALSE(visible(r[0], activityLayer::REWARD_TOUCHES[3]));
 
   press(r[2], activityLayer::TAG_VIP_CLAIM);
   press(r[2], activityLayer::TAG_VIP_CLAIM);
@@ -222,8 +199,8 @@ TEST_F(ActivityTest, TheVipListOpensWithTheLineBeforeTheFirstClaimableAtTheTop) 
     float offset;
   };
   const float top = 460 - 12 * 128;
-  for (const Case& c : {Case{0, top}, Case{1, top}, Case{2, top}, Case{3, top + 128}, Case{5, top + 384},
-                        Case{12, 0}}) {
+  for (const Case& c :
+       {Case{0, top}, Case{1, top}, Case{2, top}, Case{3, top + 128}, Case{5, top + 384}, Case{12, 0}}) {
     SCOPED_TRACE(c.n);
     EXPECT_FLOAT_EQ(activityLayer::vipListOffset(c.n, 460, 12 * 128), c.offset);
   }
@@ -272,7 +249,9 @@ TEST_F(ActivityTest, EachRechargeButtonOpensTheRechargeScreenAndTheActivityGoes)
   int expected = 0;
   for (const auto& [pageId, button] : buttons) {
     openOn(pageId);
-    const int cmd = pageId == TAG_EVERYDAY ? CMD_LIMIT_BUY : pageId == TAG_MONTH ? CMD_MONTH_CARD : CMD_VIP_WELFARE;
+    const int cmd = pageId == TAG_EVERYDAY ? CMD_LIMIT_BUY
+                    : pageId == TAG_MONTH  ? CMD_MONTH_CARD
+                                           : CMD_VIP_WELFARE;
     deliver(cmd, "{line1={vip=1,enable=1},remain=1}");
     press(activity->getPage(), button);
     SCOPED_TRACE(button);
@@ -289,13 +268,13 @@ TEST_F(ActivityTest, TheRedPointsFollowThePlayerData) {
   playerData& pd = playerData::getInstance();
   pd.redpointList["act_month_gift"] = 1;
   openOn(TAG_CDKEY);
-  EXPECT_TRUE(shown(activity->getLayout(), activityLayer::TAG_RED_MONTH));
-  EXPECT_FALSE(shown(activity->getLayout(), activityLayer::TAG_RED_VIP));
+  EXPECT_TRUE(visible(activity->getLayout(), activityLayer::TAG_RED_MONTH));
+  EXPECT_FALSE(visible(activity->getLayout(), activityLayer::TAG_RED_VIP));
   pd.redpointList["act_month_gift"] = 0;
   pd.redpointList["act_vip_gift"] = 1;
   deliver(CMD_RED_POINTS, "{name='act_vip_gift',enable=1}");
-  EXPECT_FALSE(shown(activity->getLayout(), activityLayer::TAG_RED_MONTH));
-  EXPECT_TRUE(shown(activity->getLayout(), activityLayer::TAG_RED_VIP));
+  EXPECT_FALSE(visible(activity->getLayout(), activityLayer::TAG_RED_MONTH));
+  EXPECT_TRUE(visible(activity->getLayout(), activityLayer::TAG_RED_VIP));
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 // short replies) and the sign-in calendar with its stamps, its one clock and its animation.
 #include <gtest/gtest.h>
 
-#include "../../../ScreenFixture.h"
-#include "../../StandInPages.h"
+#include "../OfferScreenFixture.h"
 #include "app/common/cmd.h"
 #include "app/common/screenFactory.h"
 #include "app/data/playerData.h"
@@ -26,7 +25,8 @@ using screentest::Msg;
 using namespace std::string_literals;
 
 std::string reward(int id, int count = 1, const std::string& more = "") {
-  return "{ItemID=" + std::to_string(id) + ",ImageIdx=101,bordercolor=3,Count=" + std::to_string(count) + more + "}";
+  return "{ItemID=" + std::to_string(id) + ",ImageIdx=101,bordercolor=3,Count=" + std::to_string(count) +
+         more + "}";
 }
 
 // Seven lines of the given statuses, line n with n rewards' worth (up to four) and a price of 10 n.
@@ -36,40 +36,14 @@ std::string sevenLines(const std::vector<int>& statuses) {
     const int n = static_cast<int>(i) + 1;
     body += ",line" + std::to_string(n) + "={enable=" + std::to_string(statuses[i]) +
             ",gold=" + std::to_string(10 * n);
-    for (int k = 1; k <= std::min(n, 4); ++k) body += ",item" + std::to_string(k) + "=" + reward(100 * n + k, k);
+    for (int k = 1; k <= std::min(n, 4); ++k)
+      body += ",item" + std::to_string(k) + "=" + reward(100 * n + k, k);
     body += "}";
   }
   return body + "}";
 }
 
-class LanternOffersTest : public screentest::ScreenFixture {
- protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    enterStage();
-    connect();
-    standIns = std::make_unique<maintest::moduleStandIns>();
-    standIns->replace("rechargeLayer", screenFactory([this](const Value&) {
-                        ++recharges;
-                        return engine::Ref<engine::Node>(engine::make<myLayer>("rechargeLayer"));
-                      }));
-  }
-  void TearDown() override {
-    standIns.reset();
-    ScreenFixture::TearDown();
-  }
-  static std::string text(engine::Node* root, int tag) {
-    auto* t = engine::findByTag<engine::Text>(root, tag);
-    return t ? t->getString() : "<none>";
-  }
-  static bool shown(engine::Node* root, int tag) {
-    engine::Node* n = engine::findByTag(root, tag);
-    return n && n->isVisible();
-  }
-
-  std::unique_ptr<maintest::moduleStandIns> standIns;
-  int recharges = 0;
-};
+using LanternOffersTest = screentest::OfferScreenFixture;
 
 // ---- The first recharge
 
@@ -86,11 +60,13 @@ TEST_F(LanternOffersTest, TheFirstRechargeIsDrawnFromItsFullReplyAndClaimedOnce)
                                   ",item3=" + reward(3) + "}");
   ASSERT_TRUE(first->isDrawn());
   EXPECT_TRUE(first->getLayout()->isVisible());
-  EXPECT_TRUE(shown(first->getLayout(), firstLayer::REWARD_CELLS[2]));
-  EXPECT_FALSE(shown(first->getLayout(), firstLayer::REWARD_CELLS[3]));
+  EXPECT_TRUE(visible(first->getLayout(), firstLayer::REWARD_CELLS[2]));
+  EXPECT_FALSE(visible(first->getLayout(), firstLayer::REWARD_CELLS[3]));
   EXPECT_EQ(text(first->widget<engine::Node>(firstLayer::REWARD_CELLS[1]), itemCell::COUNT), "x20");
   // The reward with a level carries the quality effect.
-  EXPECT_NE(engine::findByTag(first->widget<engine::Node>(firstLayer::REWARD_CELLS[0]), ITEM_PARTICLE_GLOW_TAG), nullptr);
+  EXPECT_NE(
+      engine::findByTag(first->widget<engine::Node>(firstLayer::REWARD_CELLS[0]), ITEM_PARTICLE_GLOW_TAG),
+      nullptr);
   EXPECT_EQ(first->getAction()->caption(), "未达成");
   press(first->getLayout(), firstLayer::TAG_CLAIM);
   EXPECT_EQ(sent(), std::vector<Msg>{});
@@ -98,7 +74,7 @@ TEST_F(LanternOffersTest, TheFirstRechargeIsDrawnFromItsFullReplyAndClaimedOnce)
   // A later full reply (claimable now) points the same button at the new status; a double tap claims once.
   deliver(CMD_RECHARGE_FIRST, "{enable=1,item1=" + reward(1) + "}");
   EXPECT_EQ(first->getAction()->caption(), "领 取");
-  EXPECT_FALSE(shown(first->getLayout(), firstLayer::REWARD_CELLS[1]));
+  EXPECT_FALSE(visible(first->getLayout(), firstLayer::REWARD_CELLS[1]));
   press(first->getLayout(), firstLayer::TAG_CLAIM);
   press(first->getLayout(), firstLayer::TAG_CLAIM);
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_RECHARGE_FIRST_GET, "{}"}}));
@@ -132,13 +108,13 @@ TEST_F(LanternOffersTest, TheLimitedPurchaseOpensOnTheFirstOpenTierOrOnTierOne) 
   EXPECT_EQ(guideLog.front(), "layer limitLayer");
   EXPECT_EQ(limit->getSelected(), 3);
   EXPECT_EQ(limit->getAction()->caption(), "购 买");
-  EXPECT_FALSE(shown(limit->getLayout(), TAG_HELP));
+  EXPECT_FALSE(visible(limit->getLayout(), TAG_HELP));
   EXPECT_EQ(text(limit->getLayout(), limitLayer::TAG_REMAIN), "2天13小时");
   EXPECT_EQ(limit->widget<engine::Node>(limitLayer::TAG_HIGHLIGHT)->getPosition(),
             limit->lineNode(3)->getPosition());
   // Tier 3's three rewards, the fourth cell hidden.
-  EXPECT_TRUE(shown(limit->getLayout(), lineOfferLayer::REWARD_CELLS[2]));
-  EXPECT_FALSE(shown(limit->getLayout(), lineOfferLayer::REWARD_CELLS[3]));
+  EXPECT_TRUE(visible(limit->getLayout(), lineOfferLayer::REWARD_CELLS[2]));
+  EXPECT_FALSE(visible(limit->getLayout(), lineOfferLayer::REWARD_CELLS[3]));
   EXPECT_EQ(text(limit->widget<engine::Node>(lineOfferLayer::REWARD_CELLS[2]), itemCell::COUNT), "x3");
   // The tiers: "第n重", the price, the stamp by the status (grey once bought, none before it can be).
   struct tier {
@@ -149,12 +125,13 @@ TEST_F(LanternOffersTest, TheLimitedPurchaseOpensOnTheFirstOpenTierOrOnTierOne) 
     const char* stampText;
     bool grey;
   };
-  for (const tier& t : {tier{1, "第1重", "10", true, "已购买", true}, tier{3, "第3重", "30", true, "可购买", false},
-                        tier{4, "第4重", "40", false, "", false}}) {
+  for (const tier& t :
+       {tier{1, "第1重", "10", true, "已购买", true}, tier{3, "第3重", "30", true, "可购买", false},
+        tier{4, "第4重", "40", false, "", false}}) {
     engine::Node* node = limit->lineNode(t.n);
     EXPECT_EQ(text(node, limitLayer::TAG_LINE_LABEL), t.label);
     EXPECT_EQ(text(node, limitLayer::TAG_PRICE), t.price);
-    EXPECT_EQ(shown(node, limitLayer::TAG_STAMP), t.stamp) << t.n;
+    EXPECT_EQ(visible(node, limitLayer::TAG_STAMP), t.stamp) << t.n;
     if (t.stamp) {
       EXPECT_EQ(text(node, limitLayer::TAG_STAMP_TEXT), t.stampText);
     }
@@ -184,7 +161,7 @@ TEST_F(LanternOffersTest, ATierIsBoughtOnceAndItsShortReplyIsStoredForLaterSelec
   EXPECT_EQ(limit->getSelected(), 1);
   EXPECT_EQ(limit->getAction()->caption(), "已购买");
   EXPECT_FALSE(limit->getAction()->button()->isEnabled());
-  EXPECT_FALSE(shown(limit->getLayout(), lineOfferLayer::REWARD_CELLS[1]));
+  EXPECT_FALSE(visible(limit->getLayout(), lineOfferLayer::REWARD_CELLS[1]));
   tap(limit->lineNode(3), limitLayer::TAG_LINE_BUTTON);
   press(limit->getLayout(), lineOfferLayer::TAG_ACTION);
   EXPECT_EQ(sent(), std::vector<Msg>{});
@@ -210,7 +187,8 @@ TEST_F(LanternOffersTest, ATierIsBoughtOnceAndItsShortReplyIsStoredForLaterSelec
   deliver(CMD_SEVENDAY_LIMIT_BUY, "{line3={enable=1}}");
   press(other->getLayout(), lineOfferLayer::TAG_ACTION);
   // The refusal ended the press: the second one sends again.
-  EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_SEVENDAY_LIMIT_BUY_GET, "{kind=3}"}, {CMD_SEVENDAY_LIMIT_BUY_GET, "{kind=3}"}}));
+  EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_SEVENDAY_LIMIT_BUY_GET, "{kind=3}"},
+                                      {CMD_SEVENDAY_LIMIT_BUY_GET, "{kind=3}"}}));
 }
 
 TEST_F(LanternOffersTest, MissingTiersStayEmptyAndCannotBeSelected) {
@@ -218,19 +196,20 @@ TEST_F(LanternOffersTest, MissingTiersStayEmptyAndCannotBeSelected) {
   EXPECT_EQ(limit->getSelected(), 2);
   EXPECT_EQ(text(limit->lineNode(6), limitLayer::TAG_LINE_LABEL), "");
   EXPECT_EQ(text(limit->lineNode(6), limitLayer::TAG_PRICE), "");
-  EXPECT_FALSE(shown(limit->lineNode(7), limitLayer::TAG_STAMP));
+  EXPECT_FALSE(visible(limit->lineNode(7), limitLayer::TAG_STAMP));
   tap(limit->lineNode(7), limitLayer::TAG_LINE_BUTTON);
   EXPECT_EQ(limit->getSelected(), 2);
   // A short reply naming a tier that is not there, or of another form, changes nothing.
   deliver(CMD_SEVENDAY_LIMIT_BUY, "{line7={enable=2}}");
   deliver(CMD_SEVENDAY_LIMIT_BUY, "{line2=2}");
-  EXPECT_FALSE(shown(limit->lineNode(7), limitLayer::TAG_STAMP));
+  EXPECT_FALSE(visible(limit->lineNode(7), limitLayer::TAG_STAMP));
   EXPECT_EQ(limit->getAction()->caption(), "购 买");
 }
 
 TEST_F(LanternOffersTest, TheSevenDayGiftClaimsItsDayWithItsOwnTagsAndTexts) {
   sevendayLayer* seven = openWith<sevendayLayer>(
-      "{FreeRemain='4天',line1={enable=2,item1=" + reward(1) + "},line2={enable=1,item1=" + reward(2, 2, ",level=30") +
+      "{FreeRemain='4天',line1={enable=2,item1=" + reward(1) +
+      "},line2={enable=1,item1=" + reward(2, 2, ",level=30") +
       "},line3={enable=0},line4={enable=0},line5={enable=0},line6={enable=0},line7={enable=0}}");
   EXPECT_EQ(guideLog.front(), "layer sevendayLayer");
   EXPECT_EQ(seven->getSelected(), 2);
@@ -238,10 +217,13 @@ TEST_F(LanternOffersTest, TheSevenDayGiftClaimsItsDayWithItsOwnTagsAndTexts) {
   EXPECT_EQ(text(seven->lineNode(2), sevendayLayer::TAG_LINE_LABEL), "第2重");
   EXPECT_EQ(text(seven->lineNode(1), sevendayLayer::TAG_STAMP_TEXT), "已领取");
   EXPECT_EQ(text(seven->lineNode(2), sevendayLayer::TAG_STAMP_TEXT), "可领取");
-  EXPECT_EQ(seven->widget<engine::Node>(sevendayLayer::TAG_HIGHLIGHT)->getPosition(), seven->lineNode(2)->getPosition());
+  EXPECT_EQ(seven->widget<engine::Node>(sevendayLayer::TAG_HIGHLIGHT)->getPosition(),
+            seven->lineNode(2)->getPosition());
   EXPECT_EQ(seven->getAction()->caption(), "领 取");
   // No quality effect on the seven-day gift's rewards, level or not.
-  EXPECT_EQ(engine::findByTag(seven->widget<engine::Node>(lineOfferLayer::REWARD_CELLS[0]), ITEM_PARTICLE_GLOW_TAG), nullptr);
+  EXPECT_EQ(
+      engine::findByTag(seven->widget<engine::Node>(lineOfferLayer::REWARD_CELLS[0]), ITEM_PARTICLE_GLOW_TAG),
+      nullptr);
   sent();
   press(seven->getLayout(), lineOfferLayer::TAG_ACTION);
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_SEVENDAY_GIFT_GET, "{kind=2}"}}));
@@ -256,7 +238,8 @@ TEST_F(LanternOffersTest, TheSevenDayGiftClaimsItsDayWithItsOwnTagsAndTexts) {
 // ---- The sign-in
 
 std::string registList(int total, int can, const std::string& more = "") {
-  std::string body = "{CanRegist=" + std::to_string(can) + ",TotalCount=" + std::to_string(total) + ",FreeRemain=3725";
+  std::string body =
+      "{CanRegist=" + std::to_string(can) + ",TotalCount=" + std::to_string(total) + ",FreeRemain=3725";
   for (int n = 1; n <= 30; ++n) {
     const int vip = n == 3 ? 3 : n == 4 ? 0 : -1;
     body += ",item" + std::to_string(n) + "=" +
@@ -276,7 +259,7 @@ class RegistTest : public LanternOffersTest {
   std::vector<long> stamped() const {
     std::vector<long> days;
     for (long n = 1; n <= registLayer::DAYS; ++n)
-      if (shown(regist->dayCell(n), registLayer::TAG_SIGNED)) days.push_back(n);
+      if (visible(regist->dayCell(n), registLayer::TAG_SIGNED)) days.push_back(n);
     return days;
   }
   static std::vector<long> daysTo(long last) {
@@ -299,18 +282,18 @@ TEST_F(RegistTest, TheCalendarIsDrawnFromTheStoredListWithItsStampsAndVipDays) {
   EXPECT_EQ(playerData::getInstance().registList["TotalCount"].asInt(), 5);
   EXPECT_EQ(playerData::getInstance().propData["FreeRemain"].asInt(), 3725);
   EXPECT_EQ(stamped(), daysTo(5));
-  EXPECT_TRUE(shown(regist->dayCell(3), registLayer::TAG_VIP_PICTURE));
+  EXPECT_TRUE(visible(regist->dayCell(3), registLayer::TAG_VIP_PICTURE));
   EXPECT_EQ(text(regist->dayCell(3), registLayer::TAG_VIP_TEXT), "VIP3双倍");
   for (long n : {4L, 5L}) {
-    EXPECT_FALSE(shown(regist->dayCell(n), registLayer::TAG_VIP_PICTURE)) << n;
-    EXPECT_FALSE(shown(regist->dayCell(n), registLayer::TAG_VIP_TEXT)) << n;
+    EXPECT_FALSE(visible(regist->dayCell(n), registLayer::TAG_VIP_PICTURE)) << n;
+    EXPECT_FALSE(visible(regist->dayCell(n), registLayer::TAG_VIP_TEXT)) << n;
   }
   EXPECT_EQ(text(regist->dayCell(12), itemCell::COUNT), "x12");
-  EXPECT_FALSE(shown(regist->getLayout(), registLayer::TAG_STAMP_EFFECT));
+  EXPECT_FALSE(visible(regist->getLayout(), registLayer::TAG_STAMP_EFFECT));
   ASSERT_NE(regist->getClock(), nullptr);
   EXPECT_EQ(regist->getClock()->getRemaining(), 3725);
   EXPECT_TRUE(regist->getAction()->button()->isEnabled());
-  EXPECT_TRUE(shown(regist->getLayout(), registLayer::TAG_SIGN_IN_RED));
+  EXPECT_TRUE(visible(regist->getLayout(), registLayer::TAG_SIGN_IN_RED));
 
   tap(regist->dayCell(2), itemCell::FRAME);
   EXPECT_EQ(sent(), (std::vector<Msg>{{CMD_ITEM_DETAIL, "{ItemID=502,count=2}"}}));
@@ -334,7 +317,7 @@ TEST_F(RegistTest, ASignInPlaysTheStampOverTheDayGrantedAndClosesTheButton) {
   EXPECT_NEAR(at.y, over.y, 0.01);
   EXPECT_TRUE(engine::Timeline::of(regist->getLayout())->isPlaying());
   EXPECT_FALSE(regist->getAction()->button()->isEnabled());
-  EXPECT_FALSE(shown(regist->getLayout(), registLayer::TAG_SIGN_IN_RED));
+  EXPECT_FALSE(visible(regist->getLayout(), registLayer::TAG_SIGN_IN_RED));
   EXPECT_EQ(playerData::getInstance().registList["CanRegist"].asInt(), 0);
   press(regist->getLayout(), registLayer::TAG_SIGN_IN);
   EXPECT_EQ(sent(), std::vector<Msg>{});
@@ -347,21 +330,22 @@ TEST_F(RegistTest, ASignInPlaysTheStampOverTheDayGrantedAndClosesTheButton) {
 TEST_F(RegistTest, AMissingGrantIdxIsTakenFromTheTotalAndHeldToTheCalendar) {
   openRegist(registList(5, 0));
   EXPECT_FALSE(regist->getAction()->button()->isEnabled());
-  EXPECT_FALSE(shown(regist->getLayout(), registLayer::TAG_SIGN_IN_RED));
+  EXPECT_FALSE(visible(regist->getLayout(), registLayer::TAG_SIGN_IN_RED));
   struct Case {
     const char* reply;
     long stampsTo;
   };
-  for (const Case& c : {Case{"{TotalCount=8,CanRegist=0,effect=1}", 7}, Case{"{TotalCount=9,CanRegist=0,grantIdx=99}", 30},
-                        Case{"{TotalCount=9,CanRegist=0,grantIdx=-2,effect=1}", 0},
-                        Case{"{TotalCount=9,CanRegist=0,grantIdx='x'}", 0}}) {
+  for (const Case& c :
+       {Case{"{TotalCount=8,CanRegist=0,effect=1}", 7}, Case{"{TotalCount=9,CanRegist=0,grantIdx=99}", 30},
+        Case{"{TotalCount=9,CanRegist=0,grantIdx=-2,effect=1}", 0},
+        Case{"{TotalCount=9,CanRegist=0,grantIdx='x'}", 0}}) {
     deliver(CMD_REGIST_IDX, c.reply);
     EXPECT_EQ(stamped(), daysTo(c.stampsTo)) << c.reply;
   }
   // CanRegist 1 from the answer opens the button again.
   deliver(CMD_REGIST_IDX, "{TotalCount=9,CanRegist=1,grantIdx=9}");
   EXPECT_TRUE(regist->getAction()->button()->isEnabled());
-  EXPECT_TRUE(shown(regist->getLayout(), registLayer::TAG_SIGN_IN_RED));
+  EXPECT_TRUE(visible(regist->getLayout(), registLayer::TAG_SIGN_IN_RED));
 }
 
 TEST_F(RegistTest, ASecondListRedrawsWithTheOneClock) {
